@@ -1,0 +1,220 @@
+#include "dbf1.h"
+
+#include "Lib1.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 20;
+constexpr int kReadRepeats = 1000;
+constexpr std::uint8_t kEndMarker = 0x1A;
+
+int PosixOpen(const char *path, int flags) { return ::open(path, flags); }
+int PosixClose(int fd) { return ::close(fd); }
+
+bool IsBlank(unsigned char c) { return c <= 0x20; }
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view CutAtNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+// Errors that mean there is no table file of that name to open.
+bool NoSuchTable(int err) {
+    return err == ENOENT || err == ENOTDIR || err == EISDIR || err == ENXIO;
+}
+
+} // namespace
+
+const DbfFileOps &PosixFileOps() {
+    static const DbfFileOps ops{PosixOpen, ::pread, PosixClose};
+    return ops;
+}
+
+std::string TrimmedName(const char (&NameArea)[11]) {
+    return std::string(TrimBlanks(CutAtNul(std::string_view(NameArea, 11))));
+}
+
+Tdbf::Tdbf(const DbfFileOps &ops) : FOps(ops) {
+    FHeader.Version = 3;
+    FHeader.HeaderSize = 33;
+    FHeader.RecordSize = 1;
+}
+
+// Also closes a file the user forgot to close: a handle must not outlive its reader.
+Tdbf::~Tdbf() { Close(); }
+
+bool Tdbf::OpenShared() { return Open(fmOpenRead | fmShareDenyNone); }
+
+bool Tdbf::Open(int Mode) {
+    FError = true;
+    static constexpr int kAccess[4] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
+    // Non-blocking, so that a FIFO or a device cannot hold the open up; it is
+    // refused right after by the file-type test.
+    const int flags = kAccess[Mode & 3] | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = FOps.open(FFileName.c_str(), flags);
+    if (fd < 0 && NoSuchTable(errno)) return false;
+    if (fd < 0) fd = FOps.open(FFileName.c_str(), flags);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            FOps.close(fd);
+            return false;
+        }
+    }
+    FHandle = fd < 0 ? -1 : fd;
+    FPos = 0;
+    FBlockLen = 0;
+
+    TDbfHeader image;
+    const ReadResult head = ReadAt(&image, sizeof image);
+    std::memcpy(&FHeader, &image, head.failed ? 0 : head.count);
+
+    if (FHeader.HeaderSize < 32 || FHeader.RecordSize == 0) {
+        // No descriptor area and no room for the deletion byte: refused outright.
+        FFieldCount = 0;
+        return false;
+    }
+    FFieldCount = FHeader.HeaderSize / 32 - 1;
+    FFields = std::make_unique<TDbfField[]>(static_cast<std::size_t>(FFieldCount) + 1);
+    FRecBuf = std::make_unique<std::uint8_t[]>(FHeader.RecordSize);
+
+    // The whole rest of the header is read so that the records start at
+    // HeaderSize; only what fits the descriptor area is kept.
+    const std::size_t want = FHeader.HeaderSize - 32u;
+    const std::size_t area = static_cast<std::size_t>(FFieldCount) * 32 + 2;
+    std::vector<std::uint8_t> rest(want);
+    const ReadResult desc = ReadAt(rest.data(), want);
+    const std::size_t got = desc.failed ? 0 : desc.count;
+    std::memcpy(FFields.get(), rest.data(), std::min(got, area));
+
+    const bool whole = !desc.failed && desc.count == want;
+    if (whole) {
+        std::uint16_t offset = 0;
+        for (std::int32_t i = 0; i < FFieldCount; ++i) {
+            FFields[i].Offset = offset;
+            offset = static_cast<std::uint16_t>(offset + FFields[i].Size);
+        }
+    }
+    FRecNo = 0;
+    FError = !whole;
+    return !FError;
+}
+
+Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count) {
+    auto *out = static_cast<std::uint8_t *>(dest);
+    const bool inBlock = FPos >= FBlockStart &&
+                         static_cast<std::uint64_t>(FPos - FBlockStart) + count <= FBlockLen;
+    if (!inBlock) {
+        if (!FBlock) FBlock = std::make_unique<std::uint8_t[]>(kBlockSize);
+        FBlockStart = FPos;
+        FBlockLen = 0;
+        while (FBlockLen < kBlockSize) {
+            const ssize_t n = FOps.pread(FHandle, FBlock.get() + FBlockLen, kBlockSize - FBlockLen,
+                                         FBlockStart + static_cast<off_t>(FBlockLen));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                FBlockLen = 0;
+                return {true, 0};
+            }
+            if (n == 0) break;
+            FBlockLen += static_cast<std::size_t>(n);
+            // A regular file only delivers less at its end; stop once the
+            // request is served rather than asking again for the rest.
+            if (FBlockLen >= count) break;
+        }
+    }
+    const std::size_t have = FBlockLen - static_cast<std::size_t>(FPos - FBlockStart);
+    const std::size_t n = std::min(count, have);
+    std::memcpy(out, FBlock.get() + (FPos - FBlockStart), n);
+    FPos += static_cast<std::int64_t>(n);
+    return {false, n};
+}
+
+Tdbf::ReadResult Tdbf::ReadRecord() { return ReadAt(FRecBuf.get(), FHeader.RecordSize); }
+
+bool Tdbf::Next() {
+    if (!FRecBuf || FRecNo < 0 || FRecNo == INT32_MAX) {
+        FError = true;
+        return false;
+    }
+    ReadResult r = ReadRecord();
+    for (int i = 0; r.failed && i < kReadRepeats; ++i) r = ReadRecord();
+    FError = r.failed || r.count != FHeader.RecordSize;
+    const std::int32_t k = FRecNo + 1;
+    const bool atEnd = k >= FHeader.RecordCount && FRecBuf[0] == kEndMarker;
+    if (FError || atEnd)
+        Seek(k);
+    else
+        FRecNo = k;
+    if (atEnd) FError = false;
+    return !FError && !atEnd;
+}
+
+void Tdbf::Seek(std::int32_t RecNo) {
+    std::int64_t n = static_cast<std::int64_t>(RecNo) - 1;
+    if (n < 0)
+        n = 0;
+    else if (n > FHeader.RecordCount)
+        n = FHeader.RecordCount;
+    FRecNo = static_cast<std::int32_t>(n);
+    const std::int64_t pos = FHeader.HeaderSize + static_cast<std::int64_t>(FHeader.RecordSize) * n;
+    // Like a failed lseek, a position before the start leaves the file where it was.
+    if (pos >= 0) FPos = pos;
+}
+
+void Tdbf::Close() {
+    if (FHandle > 0) FOps.close(FHandle);
+    FHandle = 0;
+    FRecNo = -1;
+    FFields.reset();
+    FRecBuf.reset();
+    FBlock.reset();
+    FBlockLen = 0;
+}
+
+bool Tdbf::Deleted() const { return FRecBuf && FHeader.RecordSize > 0 && FRecBuf[0] != 0x20; }
+
+std::string_view Tdbf::FieldBytes(std::int32_t Index) const {
+    if (Index < 0 || Index >= FFieldCount || !FFields || !FRecBuf) return {};
+    const TDbfField &f = FFields[Index];
+    const std::size_t recSize = FHeader.RecordSize;
+    const std::size_t start = 1u + f.Offset;
+    if (start >= recSize) return {};
+    const std::size_t len = std::min<std::size_t>(f.Size, recSize - start);
+    return {reinterpret_cast<const char *>(FRecBuf.get()) + start, len};
+}
+
+std::string_view Tdbf::FieldView(std::int32_t Index) const { return CutAtNul(FieldBytes(Index)); }
+
+std::string Tdbf::FieldText(std::int32_t Index) const { return std::string(FieldView(Index)); }
+
+std::string Tdbf::FieldByName(std::string_view Name) const {
+    std::string wanted(TrimBlanks(Name));
+    UpperWinInPlace(wanted);
+    for (std::int32_t i = 0; i < FFieldCount && FFields; ++i)
+        if (TrimmedName(FFields[i].Name) == wanted) return FieldText(i);
+    return {};
+}
+
+void Tdbf::GetFieldDef(std::int32_t Index, TDbfField &Def) const {
+    std::memset(&Def, 0, sizeof Def);
+    if (Index >= 0 && Index < FFieldCount && FFields) Def = FFields[Index];
+}
+
+std::size_t Tdbf::GetFieldData(std::int32_t Index, void *Dest) const {
+    const std::string_view bytes = FieldBytes(Index);
+    if (!bytes.empty()) std::memcpy(Dest, bytes.data(), bytes.size());
+    return bytes.size();
+}

@@ -1,0 +1,126 @@
+// Sequential read-only reader of one dBase table file.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+static_assert(std::endian::native == std::endian::little,
+              "the 32-byte records are read byte-exact from little-endian files");
+
+// The file header, byte-exact as stored at offset 0.
+struct TDbfHeader {
+    std::uint8_t Version;
+    std::uint8_t UpdateYear;
+    std::uint8_t UpdateMonth;
+    std::uint8_t UpdateDay;
+    std::int32_t RecordCount;
+    std::uint16_t HeaderSize;
+    std::uint16_t RecordSize;
+    std::uint8_t Reserved[20];
+};
+
+// A field descriptor, byte-exact as stored; in the reader's copy Offset holds
+// the field's offset in the record, counted after the deletion byte.
+struct TDbfField {
+    char Name[11];
+    char FieldType;
+    std::uint16_t Offset;
+    std::uint8_t Reserved1[2];
+    std::uint8_t Size;
+    std::uint8_t Decimals;
+    std::uint8_t Reserved2[14];
+};
+
+static_assert(sizeof(TDbfHeader) == 32 && offsetof(TDbfHeader, RecordCount) == 4 &&
+              offsetof(TDbfHeader, HeaderSize) == 8 && offsetof(TDbfHeader, RecordSize) == 10);
+static_assert(sizeof(TDbfField) == 32 && offsetof(TDbfField, FieldType) == 11 &&
+              offsetof(TDbfField, Offset) == 12 && offsetof(TDbfField, Size) == 16 &&
+              offsetof(TDbfField, Decimals) == 17);
+
+// The three system calls the reader makes, so that tests can make them fail.
+struct DbfFileOps {
+    int (*open)(const char *path, int flags);
+    ssize_t (*pread)(int fd, void *buf, std::size_t count, off_t offset);
+    int (*close)(int fd);
+};
+const DbfFileOps &PosixFileOps();
+
+// Open modes: access in the low two bits, sharing in bits 4 to 7. Sharing has
+// no meaning on POSIX; every open lets other processes read and write.
+enum : int {
+    fmOpenRead = 0,
+    fmOpenWrite = 1,
+    fmOpenReadWrite = 2,
+    fmShareExclusive = 16,
+    fmShareDenyWrite = 32,
+    fmShareDenyRead = 48,
+    fmShareDenyNone = 64,
+};
+
+// The name in an 11-byte name area, cut at the first NUL, with bytes of value
+// 0x20 or below trimmed at both ends.
+std::string TrimmedName(const char (&NameArea)[11]);
+
+class Tdbf {
+  public:
+    explicit Tdbf(const DbfFileOps &ops = PosixFileOps()); // Create
+    ~Tdbf();                                                // Destroy
+    Tdbf(const Tdbf &) = delete;
+    Tdbf &operator=(const Tdbf &) = delete;
+
+    bool Open(int Mode);
+    bool OpenShared();
+    bool Next();
+    void Seek(std::int32_t RecNo);
+    void Close();
+
+    bool Deleted() const;
+    std::string FieldByName(std::string_view Name) const;
+    std::string FieldText(std::int32_t Index) const;
+    // FieldText without the copy: valid until the next Next or Close.
+    std::string_view FieldView(std::int32_t Index) const;
+    void GetFieldDef(std::int32_t Index, TDbfField &Def) const;
+    // Copies the field's Size raw bytes; bytes lying outside the record are
+    // not read, so fewer may be copied (the count is returned).
+    std::size_t GetFieldData(std::int32_t Index, void *Dest) const;
+
+    // The state the reader's users read (FFieldCount, FHeader) or set
+    // (FFileName) directly; the rest is readable for tests.
+    int FHandle = 0;
+    std::int32_t FFieldCount = 0;
+    std::int32_t FRecNo = -1;
+    bool FError = false;
+    std::string FFileName;
+    TDbfHeader FHeader{};
+
+    // The file position the next read starts at (byte offset).
+    std::int64_t Position() const { return FPos; }
+    const TDbfField *Fields() const { return FFields.get(); }
+
+  private:
+    struct ReadResult {
+        bool failed;       // the read reported an error
+        std::size_t count; // bytes delivered
+    };
+    ReadResult ReadAt(void *dest, std::size_t count);
+    ReadResult ReadRecord();
+    std::string_view FieldBytes(std::int32_t Index) const;
+
+    const DbfFileOps &FOps;
+    // FFieldCount descriptors and the 2 spare bytes behind them; allocated one
+    // descriptor longer, but nothing is ever stored past that area.
+    std::unique_ptr<TDbfField[]> FFields;
+    std::unique_ptr<std::uint8_t[]> FRecBuf;
+    std::int64_t FPos = 0;
+
+    // Records are served from a block read ahead of them, so that Next makes
+    // one system call per block rather than per record.
+    std::unique_ptr<std::uint8_t[]> FBlock;
+    std::int64_t FBlockStart = 0;
+    std::size_t FBlockLen = 0;
+};

@@ -1,0 +1,82 @@
+#include "Lib1.h"
+
+namespace {
+
+constexpr std::array<std::uint8_t, 256> MakeOemToWin() {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = static_cast<std::uint8_t>(b);
+    for (int b = 0x80; b <= 0xAF; ++b) t[b] = static_cast<std::uint8_t>(b + 0x40); // А..п
+    for (int b = 0xE0; b <= 0xEF; ++b) t[b] = static_cast<std::uint8_t>(b + 0x10); // р..я
+    // Box drawing, as plain lines the Windows page can show.
+    constexpr std::uint8_t box[][2] = {
+        {0xB3, 0x7C}, {0xB4, 0x7C}, {0xBF, 0x2D}, {0xC0, 0x2D}, {0xC1, 0x97}, {0xC2, 0x97},
+        {0xC3, 0x7C}, {0xC4, 0x97}, {0xC5, 0x2B}, {0xD9, 0x2D}, {0xDA, 0x2D}, {0xFE, 0x95},
+    };
+    // Letters and signs both pages have: Ё ё Ґ ґ Є є І і Ї ї · № ¤ and no-break space.
+    constexpr std::uint8_t same[][2] = {
+        {0xF0, 0xA8}, {0xF1, 0xB8}, {0xF2, 0xA5}, {0xF3, 0xB4}, {0xF4, 0xAA}, {0xF5, 0xBA},
+        {0xF6, 0xB2}, {0xF7, 0xB3}, {0xF8, 0xAF}, {0xF9, 0xBF}, {0xFA, 0xB7}, {0xFC, 0xB9},
+        {0xFD, 0xA4}, {0xFF, 0xA0},
+    };
+    for (auto &p : box) t[p[0]] = p[1];
+    for (auto &p : same) t[p[0]] = p[1];
+    return t;
+}
+
+constexpr std::array<std::uint8_t, 256> MakeUpperWin() {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = static_cast<std::uint8_t>(b);
+    for (int b = 0xE0; b <= 0xFF; ++b) t[b] = static_cast<std::uint8_t>(b - 0x20); // а..я
+    for (int b = 0x61; b <= 0x7A; ++b) t[b] = static_cast<std::uint8_t>(b - 0x20); // a..z
+    // The remaining lower-case letters of the page: є ї і ё ґ ў ѓ ђ љ њ ќ ћ џ ј ѕ.
+    constexpr std::uint8_t pairs[][2] = {
+        {0xBA, 0xAA}, {0xBF, 0xAF}, {0xB3, 0xB2}, {0xB8, 0xA8}, {0xB4, 0xA5},
+        {0xA2, 0xA1}, {0x83, 0x81}, {0x90, 0x80}, {0x9A, 0x8A}, {0x9C, 0x8C},
+        {0x9D, 0x8D}, {0x9E, 0x8E}, {0x9F, 0x8F}, {0xBC, 0xA3}, {0xBE, 0xBD},
+    };
+    for (auto &p : pairs) t[p[0]] = p[1];
+    return t;
+}
+
+constexpr auto kOemToWin = MakeOemToWin();
+constexpr auto kUpperWin = MakeUpperWin();
+
+inline char Map(const std::array<std::uint8_t, 256> &t, char c) {
+    return static_cast<char>(t[static_cast<std::uint8_t>(c)]);
+}
+
+} // namespace
+
+const std::array<std::uint8_t, 256> &UpperWinTable() { return kUpperWin; }
+const std::array<std::uint8_t, 256> &OemToWinTable() { return kOemToWin; }
+
+void UpCaseWinChar(char &c) { c = Map(kUpperWin, c); }
+
+void UpperWinInPlace(std::string &s) {
+    for (char &c : s) c = Map(kUpperWin, c);
+}
+
+std::string UpperWin(std::string_view s) {
+    std::string r(s);
+    UpperWinInPlace(r);
+    return r;
+}
+
+void OemCharToWin(char &c) { c = Map(kOemToWin, c); }
+
+// Bytes below 0x80 map to themselves, so one pass over the table converts
+// every byte exactly once.
+void OemToWinInPlace(std::string &s) {
+    for (char &c : s) c = Map(kOemToWin, c);
+}
+
+std::string OemToWin(std::string_view s) {
+    std::string r(s);
+    OemToWinInPlace(r);
+    return r;
+}
+
+void OemToWinInto(std::string_view s, std::string &out) {
+    out.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) out[i] = Map(kOemToWin, s[i]);
+}

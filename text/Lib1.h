@@ -1,0 +1,27 @@
+// Byte-string conversions for table text: the DOS Cyrillic (OEM) page to
+// Windows-1251, and the Windows-1251 upper-casing used for comparisons.
+// Strings are 8-bit byte strings of any content; no operation changes a length.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// One byte of Windows-1251 text to its capital letter (unchanged if none).
+void UpCaseWinChar(char &c);
+void UpperWinInPlace(std::string &s);
+std::string UpperWin(std::string_view s);
+
+// One OEM byte (0x80 and above) to its Windows-1251 byte.
+void OemCharToWin(char &c);
+void OemToWinInPlace(std::string &s);
+std::string OemToWin(std::string_view s);
+
+// The 256-entry mappings behind the functions above, for loops that must not
+// build a string per call (the search, the cell fill).
+const std::array<std::uint8_t, 256> &UpperWinTable();
+const std::array<std::uint8_t, 256> &OemToWinTable();
+
+// Converts s into out (resized to s's length) without an intermediate copy.
+void OemToWinInto(std::string_view s, std::string &out);
