@@ -1,0 +1,103 @@
+// A string grid on a scroll area: fixed header rows, cells writable at any
+// index (also past the counts, where they are stored but never shown), a
+// current cell with a selection anchor, and the events the window relies on.
+// It scrolls by rows and columns and paints only what is on screen, so its
+// cost grows with the cells written, never with RowCount.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+class QPainter;
+class CellStore;
+
+// A cell rectangle in viewport coordinates; Right and Bottom are exclusive.
+struct TRect {
+    int Left, Top, Right, Bottom;
+};
+
+// The selection: whole cells, inclusive, Left <= Right and Top <= Bottom.
+struct TGridRect {
+    int Left, Top, Right, Bottom;
+};
+
+// What OnDrawCell draws with: the painter, and the brush and font colours the
+// grid chose for the cell. Text is Windows-1251 bytes.
+class GridCanvas {
+  public:
+    explicit GridCanvas(QPainter &p) : FPainter(p) {}
+    QColor BrushColor;
+    QColor FontColor;
+    int TextWidth(std::string_view s) const;
+    void FillRect(const TRect &r);
+    // Fills r with the brush, then draws s with its top-left at (x, y), clipped to r.
+    void TextRect(const TRect &r, int x, int y, std::string_view s);
+    QPainter &Painter() { return FPainter; }
+
+  private:
+    QPainter &FPainter;
+};
+
+class StringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    explicit StringGrid(QWidget *parent = nullptr);
+    ~StringGrid() override;
+
+    int ColCount() const;
+    void SetColCount(int n); // below 1 gives 1
+    int RowCount() const;
+    void SetRowCount(int n); // below 1 gives 1; not above FixedRows lowers FixedRows to n - 1
+    int FixedRows() const;
+    void SetFixedRows(int n);
+    int DefaultRowHeight() const; // 20
+    int DefaultColWidth() const;  // 64
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int width);
+
+    // Cells hold 8-bit strings; any col, row >= 0 is accepted. The view stays
+    // valid until the next write to the grid's cells.
+    std::string_view Cell(int col, int row) const;
+    void SetCell(int col, int row, std::string_view text);
+
+    // The current (focused) cell. Setting a new value moves the focus like any
+    // other move: the selection shrinks to the cell, it is scrolled into view
+    // and OnClick is raised. Setting the same value does nothing.
+    int Col() const;
+    void SetCol(int col);
+    int Row() const;
+    void SetRow(int row);
+    TGridRect Selection() const;
+
+    int TopRow() const;  // first data row shown below the fixed rows
+    int LeftCol() const; // first column shown
+    int VisibleRowCount() const; // data rows that fit wholly in the view
+    TRect CellRect(int col, int row) const; // empty (all 0) when not on screen
+    // The cell under a viewport point; false when there is none.
+    bool MouseToCell(const QPoint &p, int &col, int &row) const;
+
+    std::function<void()> OnClick;
+    std::function<void(int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas)> OnDrawCell;
+    std::function<void(char16_t &Key)> OnKeyPress;
+
+  protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> d;
+    std::unique_ptr<CellStore> FCells;
+};
