@@ -78,7 +78,7 @@ bool Tdbf::Open(int Mode) {
     FBlockLen = 0;
 
     TDbfHeader image;
-    const ReadResult head = ReadAt(&image, sizeof image);
+    const ReadResult head = ReadAt(&image, sizeof image, false);
     std::memcpy(&FHeader, &image, head.failed ? 0 : head.count);
 
     if (FHeader.HeaderSize < 32 || FHeader.RecordSize == 0) {
@@ -95,7 +95,7 @@ bool Tdbf::Open(int Mode) {
     const std::size_t want = FHeader.HeaderSize - 32u;
     const std::size_t area = static_cast<std::size_t>(FFieldCount) * 32 + 2;
     std::vector<std::uint8_t> rest(want);
-    const ReadResult desc = ReadAt(rest.data(), want);
+    const ReadResult desc = ReadAt(rest.data(), want, false);
     const std::size_t got = desc.failed ? 0 : desc.count;
     std::memcpy(FFields.get(), rest.data(), std::min(got, area));
 
@@ -112,16 +112,19 @@ bool Tdbf::Open(int Mode) {
     return !FError;
 }
 
-Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count) {
+// Serves a read from the block, refilling it at the current position when it
+// does not hold the whole request. Only record reads read ahead.
+Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count, bool readAhead) {
     auto *out = static_cast<std::uint8_t *>(dest);
     const bool inBlock = FPos >= FBlockStart &&
                          static_cast<std::uint64_t>(FPos - FBlockStart) + count <= FBlockLen;
     if (!inBlock) {
         if (!FBlock) FBlock = std::make_unique<std::uint8_t[]>(kBlockSize);
+        const std::size_t want = readAhead ? kBlockSize : count;
         FBlockStart = FPos;
         FBlockLen = 0;
-        while (FBlockLen < kBlockSize) {
-            const ssize_t n = FOps.pread(FHandle, FBlock.get() + FBlockLen, kBlockSize - FBlockLen,
+        while (FBlockLen < want) {
+            const ssize_t n = FOps.pread(FHandle, FBlock.get() + FBlockLen, want - FBlockLen,
                                          FBlockStart + static_cast<off_t>(FBlockLen));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
@@ -142,7 +145,7 @@ Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count) {
     return {false, n};
 }
 
-Tdbf::ReadResult Tdbf::ReadRecord() { return ReadAt(FRecBuf.get(), FHeader.RecordSize); }
+Tdbf::ReadResult Tdbf::ReadRecord() { return ReadAt(FRecBuf.get(), FHeader.RecordSize, true); }
 
 bool Tdbf::Next() {
     if (!FRecBuf || FRecNo < 0 || FRecNo == INT32_MAX) {

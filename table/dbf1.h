@@ -107,7 +107,7 @@ class Tdbf {
         bool failed;       // the read reported an error
         std::size_t count; // bytes delivered
     };
-    ReadResult ReadAt(void *dest, std::size_t count);
+    ReadResult ReadAt(void *dest, std::size_t count, bool readAhead);
     ReadResult ReadRecord();
     std::string_view FieldBytes(std::int32_t Index) const;
 
