@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -25,3 +26,22 @@ const std::array<std::uint8_t, 256> &OemToWinTable();
 
 // Converts s into out (resized to s's length) without an intermediate copy.
 void OemToWinInto(std::string_view s, std::string &out);
+
+// Number text of 8-byte values. NumberDigits: digits after the decimal
+// separator (0 to 7); NumberPrecision: most significant digits a text carries.
+extern std::int32_t NumberDigits;
+extern std::int32_t NumberPrecision;
+// Single characters (Windows-1251 bytes) from the user's numeric locale.
+extern char DecimalSeparator;
+extern char ThousandSeparator;
+// Takes both separators from the C library's current LC_NUMERIC locale.
+void LoadSeparatorsFromLocale();
+
+// The invalid-operation error NumberToText raises for a NaN.
+struct EInvalidOp : std::runtime_error {
+    EInvalidOp() : std::runtime_error("Invalid floating point operation") {}
+};
+
+// Empty below 1e-8 in magnitude, "INF" for infinities, otherwise fixed point
+// with grouped thousands (scientific from 1e16 on).
+std::string NumberToText(double x);
