@@ -95,8 +95,22 @@ class StringGrid : public QAbstractScrollArea {
     void mouseReleaseEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
   private:
+    int FitRows() const;
+    int MaxTopRow() const;
+    int MaxLeftCol() const;
+    int ColAt(int x) const;
+    int ColLeft(int col) const;
+    int SplitterAt(const QPoint &p) const;
+    bool MoveTo(int col, int row, bool extend);
+    void ClampPositions();
+    void ScrollIntoView();
+    void UpdateScrollBars();
+    void PaintCell(QPainter &p, int col, int row, const QRect &r, bool header);
+
     struct State;
     std::unique_ptr<State> d;
     std::unique_ptr<CellStore> FCells;

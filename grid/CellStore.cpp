@@ -1,0 +1,387 @@
+#include "CellStore.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr int kPageShift = 8; // 256 rows a page
+constexpr int kPageRows = 1 << kPageShift;
+constexpr int kDirShift = 12; // 4096 pages, about a million rows, a directory
+constexpr int kDirPages = 1 << kDirShift;
+// Columns below this are packed into the row records; a stray write far to the
+// right must not make every later write of that row pay for the gap.
+constexpr int kPackedCols = 4096;
+constexpr std::uint64_t kNoRecord = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint16_t kWide = 0x8000;
+// Garbage below this is left alone: compacting tiny pages would cost more
+// than the bytes it gives back.
+constexpr std::size_t kMinGarbage = 1024;
+
+struct RecordHead {
+    unsigned Count;
+    bool Wide;
+};
+
+RecordHead ReadHead(const char *rec) {
+    std::uint16_t h;
+    std::memcpy(&h, rec, sizeof h);
+    return {static_cast<unsigned>(h & ~kWide), (h & kWide) != 0};
+}
+
+std::uint32_t ReadEnd(const char *ends, unsigned i, bool wide) {
+    if (wide) {
+        std::uint32_t e;
+        std::memcpy(&e, ends + 4 * std::size_t{i}, sizeof e);
+        return e;
+    }
+    std::uint16_t e;
+    std::memcpy(&e, ends + 2 * std::size_t{i}, sizeof e);
+    return e;
+}
+
+std::size_t RecordSize(const char *rec) {
+    const RecordHead h = ReadHead(rec);
+    if (h.Count == 0) return 2;
+    const std::size_t w = h.Wide ? 4 : 2;
+    return 2 + h.Count * w + ReadEnd(rec + 2, h.Count - 1, h.Wide);
+}
+
+std::string_view RecordCell(const char *rec, unsigned col) {
+    const RecordHead h = ReadHead(rec);
+    if (col >= h.Count) return {};
+    const char *ends = rec + 2;
+    const char *text = ends + h.Count * std::size_t{h.Wide ? 4u : 2u};
+    const std::uint32_t b = col == 0 ? 0 : ReadEnd(ends, col - 1, h.Wide);
+    const std::uint32_t e = ReadEnd(ends, col, h.Wide);
+    return {text + b, e - b};
+}
+
+} // namespace
+
+// Page arenas come from malloc so that growing the page being filled and
+// trimming a finished one can happen in place.
+struct CellStore::Buffer {
+    struct Free {
+        void operator()(char *p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> Data;
+    std::size_t Cap = 0;
+
+    bool Holds(std::string_view s) const {
+        const char *p = s.data();
+        return p && Data && std::less_equal<const char *>()(Data.get(), p) &&
+               std::less<const char *>()(p, Data.get() + Cap);
+    }
+};
+
+// The arena holds the records in row order around a single gap: rows below
+// GapRow before it, the others after. Writing rows in order then only ever
+// writes into the gap, and a record that changes size needs no garbage.
+struct CellStore::Page {
+    Page() { Off.fill(kNoRecord); }
+    Buffer Arena;
+    std::array<std::uint64_t, kPageRows> Off; // record offsets in Arena
+    std::size_t GapAt = 0;
+    std::size_t Gap = 0;
+    unsigned GapRow = 0;
+    unsigned Records = 0;
+};
+
+struct CellStore::Dir {
+    std::array<std::unique_ptr<Page>, kDirPages> Pages;
+    unsigned Count = 0;
+};
+
+CellStore::CellStore() = default;
+CellStore::~CellStore() = default;
+
+CellStore::Page *CellStore::FindPage(int row) const {
+    const std::size_t d = static_cast<std::size_t>(row) >> (kPageShift + kDirShift);
+    if (d >= FDirs.size() || !FDirs[d]) return nullptr;
+    return FDirs[d]->Pages[(row >> kPageShift) & (kDirPages - 1)].get();
+}
+
+CellStore::Page &CellStore::MakePage(int row) {
+    const std::size_t d = static_cast<std::size_t>(row) >> (kPageShift + kDirShift);
+    if (d >= FDirs.size()) FDirs.resize(d + 1);
+    if (!FDirs[d]) {
+        FDirs[d] = std::make_unique<Dir>();
+        ++FDirCount;
+    }
+    Dir &dir = *FDirs[d];
+    auto &slot = dir.Pages[(row >> kPageShift) & (kDirPages - 1)];
+    if (!slot) {
+        slot = std::make_unique<Page>();
+        ++dir.Count;
+        ++FPageCount;
+    }
+    return *slot;
+}
+
+void CellStore::DropPage(int row) {
+    const std::size_t d = static_cast<std::size_t>(row) >> (kPageShift + kDirShift);
+    Dir &dir = *FDirs[d];
+    auto &slot = dir.Pages[(row >> kPageShift) & (kDirPages - 1)];
+    FArenaBytes -= slot->Arena.Cap;
+    slot.reset();
+    --FPageCount;
+    if (--dir.Count == 0) {
+        FDirs[d].reset();
+        --FDirCount;
+    }
+}
+
+void CellStore::Resize(Buffer &b, std::size_t cap) {
+    if (cap == 0) {
+        b.Data.reset();
+    } else {
+        char *p = static_cast<char *>(std::realloc(b.Data.get(), cap));
+        if (!p) throw std::bad_alloc();
+        (void)b.Data.release();
+        b.Data.reset(p);
+    }
+    FArenaBytes += cap;
+    FArenaBytes -= b.Cap;
+    b.Cap = cap;
+}
+
+std::string_view CellStore::Get(int col, int row) const {
+    if (col < 0 || row < 0) return {};
+    if (col >= kPackedCols) {
+        const auto it = FFar.find({row, col});
+        return it == FFar.end() ? std::string_view{} : std::string_view{it->second};
+    }
+    if (row == FOpenRow) {
+        if (static_cast<std::size_t>(col) >= FSlots.size()) return {};
+        const Slot s = FSlots[col];
+        return {FText.data() + s.Offset, s.Length};
+    }
+    const Page *page = FindPage(row);
+    if (!page) return {};
+    const std::uint64_t off = page->Off[row & (kPageRows - 1)];
+    if (off == kNoRecord) return {};
+    return RecordCell(page->Arena.Data.get() + off, static_cast<unsigned>(col));
+}
+
+void CellStore::Set(int col, int row, std::string_view text) {
+    if (col < 0 || row < 0) return;
+    if (col >= kPackedCols) {
+        const auto it = FFar.find({row, col});
+        // A map node and its string's heap block, roughly.
+        constexpr std::size_t kNode = 48 + sizeof(decltype(FFar)::value_type);
+        if (it != FFar.end()) {
+            FFarBytes -= kNode + it->second.capacity();
+            if (text.empty()) {
+                FFar.erase(it);
+                return;
+            }
+            it->second.assign(text);
+            FFarBytes += kNode + it->second.capacity();
+        } else if (!text.empty()) {
+            const auto ins = FFar.emplace(std::pair{row, col}, std::string(text)).first;
+            FFarBytes += kNode + ins->second.capacity();
+        }
+        return;
+    }
+
+    // The text may be a view into this store (another cell's Get); packing
+    // and unpacking rows would move it, so take a copy first.
+    std::string copy;
+    const auto aliases = [&] {
+        if (text.empty()) return false;
+        const char *p = text.data();
+        if (std::less_equal<const char *>()(FText.data(), p) &&
+            std::less<const char *>()(p, FText.data() + FText.capacity()))
+            return true;
+        const Page *page = FOpenRow >= 0 && row != FOpenRow ? FindPage(FOpenRow) : nullptr;
+        return page && page->Arena.Holds(text);
+    };
+    if (aliases()) {
+        copy.assign(text);
+        text = copy;
+    }
+
+    if (row != FOpenRow) {
+        Flush();
+        Open(row);
+    }
+    if (static_cast<std::size_t>(col) >= FSlots.size()) {
+        if (text.empty()) return;
+        FSlots.resize(static_cast<std::size_t>(col) + 1, Slot{0, 0});
+    }
+    Slot &s = FSlots[col];
+    const auto len = static_cast<std::uint32_t>(text.size());
+    if (len <= s.Length) {
+        std::memcpy(FText.data() + s.Offset, text.data(), len);
+    } else {
+        s.Offset = static_cast<std::uint32_t>(FText.size());
+        FText.append(text);
+    }
+    FLive = FLive - s.Length + len;
+    s.Length = len;
+    if (FText.size() - FLive > FLive + kMinGarbage) CompactStaging();
+}
+
+void CellStore::CompactStaging() {
+    std::string text;
+    text.reserve(FLive);
+    for (Slot &s : FSlots) {
+        const std::uint32_t at = static_cast<std::uint32_t>(text.size());
+        text.append(FText, s.Offset, s.Length);
+        s.Offset = at;
+    }
+    FText = std::move(text);
+}
+
+void CellStore::Open(int row) {
+    FOpenRow = row;
+    // Rows tend to be as wide as the last one: sizing the slots up front
+    // spares the writes of this row growing them one by one.
+    FSlots.assign(FRowWidth, Slot{0, 0});
+    FText.clear();
+    FLive = 0;
+    const Page *page = FindPage(row);
+    if (!page) return;
+    const std::uint64_t off = page->Off[row & (kPageRows - 1)];
+    if (off == kNoRecord) return;
+    const char *rec = page->Arena.Data.get() + off;
+    const RecordHead h = ReadHead(rec);
+    if (h.Count == 0) return;
+    const char *ends = rec + 2;
+    const char *text = ends + h.Count * std::size_t{h.Wide ? 4u : 2u};
+    if (FSlots.size() < h.Count) FSlots.resize(h.Count);
+    std::uint32_t b = 0;
+    for (unsigned i = 0; i < h.Count; ++i) {
+        const std::uint32_t e = ReadEnd(ends, i, h.Wide);
+        FSlots[i] = {b, e - b};
+        b = e;
+    }
+    FText.assign(text, b);
+    FLive = b;
+}
+
+void CellStore::MoveGap(Page &page, unsigned row) {
+    char *base = page.Arena.Data.get();
+    if (row > page.GapRow) {
+        // Records of rows [GapRow, row) sit right after the gap: slide them down.
+        const std::size_t from = page.GapAt + page.Gap;
+        std::size_t end = from;
+        for (unsigned r = page.GapRow; r < row; ++r) {
+            if (page.Off[r] == kNoRecord) continue;
+            end = page.Off[r] + RecordSize(base + page.Off[r]);
+            page.Off[r] -= page.Gap;
+        }
+        if (end > from) std::memmove(base + page.GapAt, base + from, end - from);
+        page.GapAt += end - from;
+    } else if (row < page.GapRow) {
+        // Records of rows [row, GapRow) sit right before the gap: slide them up.
+        std::size_t start = page.GapAt;
+        for (unsigned r = row; r < page.GapRow; ++r) {
+            if (page.Off[r] == kNoRecord) continue;
+            start = std::min<std::size_t>(start, page.Off[r]);
+            page.Off[r] += page.Gap;
+        }
+        if (start < page.GapAt) std::memmove(base + start + page.Gap, base + start, page.GapAt - start);
+        page.GapAt = start;
+    }
+    page.GapRow = row;
+}
+
+void CellStore::GrowGap(Page &page, std::size_t extra) {
+    // Grow by a quarter at least, so that appends cost amortised constant time.
+    const std::size_t add = std::max(extra, page.Arena.Cap / 4 + 256);
+    const std::size_t after = page.GapAt + page.Gap;
+    const std::size_t tail = page.Arena.Cap - after;
+    Resize(page.Arena, page.Arena.Cap + add);
+    char *base = page.Arena.Data.get();
+    if (tail) std::memmove(base + after + add, base + after, tail);
+    for (unsigned r = page.GapRow; r < kPageRows; ++r)
+        if (page.Off[r] != kNoRecord) page.Off[r] += add;
+    page.Gap += add;
+}
+
+void CellStore::TrimGap(Page &page) {
+    // Keep a little room so that the next rewrite of the page, with lengths
+    // a bit different, fits without moving the page.
+    MoveGap(page, kPageRows);
+    page.Gap = page.GapAt / 32 + 64;
+    Resize(page.Arena, page.GapAt + page.Gap);
+}
+
+void CellStore::Flush() {
+    if (FOpenRow < 0) return;
+    const int row = FOpenRow;
+    FOpenRow = -1;
+    const unsigned idx = static_cast<unsigned>(row) & (kPageRows - 1);
+
+    std::size_t n = FSlots.size();
+    while (n && FSlots[n - 1].Length == 0) --n;
+    FRowWidth = n;
+    Page *page = FindPage(row);
+    if (!page) {
+        if (n == 0) return;
+        page = &MakePage(row);
+    }
+    MoveGap(*page, idx);
+    const bool had = page->Off[idx] != kNoRecord;
+    std::size_t room = page->Gap + (had ? RecordSize(page->Arena.Data.get() + page->Off[idx]) : 0);
+    if (n == 0) {
+        page->Off[idx] = kNoRecord;
+        page->Gap = room;
+        page->GapRow = idx + 1;
+        if (--page->Records == 0) DropPage(row);
+        return;
+    }
+
+    const bool wide = FLive > 0xFFFF;
+    const std::size_t w = wide ? 4 : 2;
+    const std::size_t size = 2 + n * w + FLive;
+    if (size > room) {
+        const std::size_t before = page->Gap;
+        // A new page will likely grow as big as the last finished one.
+        GrowGap(*page, std::max(size - room, page->Arena.Cap ? 0 : FPageHint));
+        room += page->Gap - before;
+    }
+    char *dst = page->Arena.Data.get() + page->GapAt;
+    page->Off[idx] = page->GapAt;
+    page->GapAt += size;
+    page->Gap = room - size;
+    page->GapRow = idx + 1;
+    if (!had) ++page->Records;
+
+    const auto head = static_cast<std::uint16_t>(n | (wide ? kWide : 0));
+    std::memcpy(dst, &head, sizeof head);
+    char *ends = dst + 2;
+    char *text = ends + n * w;
+    std::uint32_t end = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Slot s = FSlots[i];
+        std::memcpy(text + end, FText.data() + s.Offset, s.Length);
+        end += s.Length;
+        if (wide) {
+            std::memcpy(ends + 4 * i, &end, 4);
+        } else {
+            const auto e16 = static_cast<std::uint16_t>(end);
+            std::memcpy(ends + 2 * i, &e16, 2);
+        }
+    }
+
+    // Rows are mostly written top to bottom: a page whose last row is done
+    // gives back most of its gap. A gap grown past the live bytes (rows
+    // emptied or shortened out of order) is given back too.
+    const std::size_t live = page->Arena.Cap - page->Gap;
+    if ((idx == kPageRows - 1 && page->Gap > live / 16 + 256) || page->Gap > live + kMinGarbage)
+        TrimGap(*page);
+    if (idx == kPageRows - 1) FPageHint = page->Arena.Cap;
+}
+
+std::size_t CellStore::BytesUsed() const {
+    return FDirs.capacity() * sizeof(FDirs[0]) + FDirCount * sizeof(Dir) + FPageCount * sizeof(Page) +
+           FArenaBytes + FSlots.capacity() * sizeof(Slot) + FText.capacity() + FFarBytes;
+}

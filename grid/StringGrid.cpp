@@ -1,0 +1,420 @@
+// The grid's model, scrolling and navigation; painting is in StringGridPaint.cpp.
+#include "StringGrid.h"
+
+#include "CellStore.h"
+#include "StringGridState.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdint>
+
+using namespace gridgeom;
+
+StringGrid::StringGrid(QWidget *parent)
+    : QAbstractScrollArea(parent), d(std::make_unique<State>()), FCells(std::make_unique<CellStore>()) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true); // for the split cursor over header lines
+    viewport()->setBackgroundRole(QPalette::Base);
+    UpdateScrollBars();
+}
+
+StringGrid::~StringGrid() = default;
+
+// ---- counts and sizes ----
+
+int StringGrid::ColCount() const { return d->ColCount; }
+
+void StringGrid::SetColCount(int n) {
+    d->ColCount = std::max(1, n);
+    ClampPositions();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int StringGrid::RowCount() const { return d->RowCount; }
+
+void StringGrid::SetRowCount(int n) {
+    d->RowCount = std::max(1, n);
+    if (d->FixedRows >= d->RowCount) d->FixedRows = d->RowCount - 1;
+    ClampPositions();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int StringGrid::FixedRows() const { return d->FixedRows; }
+
+void StringGrid::SetFixedRows(int n) {
+    d->FixedRows = std::clamp(n, 0, d->RowCount - 1);
+    ClampPositions();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int StringGrid::DefaultRowHeight() const { return kRowHeight; }
+int StringGrid::DefaultColWidth() const { return kDefaultColWidth; }
+int StringGrid::ColWidth(int col) const { return d->Width(col); }
+
+void StringGrid::SetColWidth(int col, int width) {
+    if (col < 0) return;
+    width = std::max(0, width);
+    if (static_cast<std::size_t>(col) >= d->Widths.size()) {
+        if (width == kDefaultColWidth) return;
+        d->Widths.resize(static_cast<std::size_t>(col) + 1, kDefaultColWidth);
+    }
+    d->Widths[col] = width;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+// ---- cells ----
+
+std::string_view StringGrid::Cell(int col, int row) const { return FCells->Get(col, row); }
+
+void StringGrid::SetCell(int col, int row, std::string_view text) {
+    FCells->Set(col, row, text);
+    // Only a cell on screen needs a repaint; the window writes millions that are not.
+    if (col >= d->LeftCol && col < d->ColCount && row >= 0 && row < d->RowCount &&
+        (row < d->FixedRows || (row >= d->TopRow && std::int64_t{row} - d->TopRow <= FitRows())))
+        viewport()->update();
+}
+
+// ---- current cell and selection ----
+
+int StringGrid::Col() const { return d->Col; }
+int StringGrid::Row() const { return d->Row; }
+
+void StringGrid::SetCol(int col) {
+    col = std::clamp(col, 0, d->ColCount - 1);
+    if (col == d->Col) return;
+    MoveTo(col, d->Row, false);
+    if (OnClick) OnClick();
+}
+
+void StringGrid::SetRow(int row) {
+    row = std::clamp(row, d->FixedRows, d->RowCount - 1);
+    if (row == d->Row) return;
+    MoveTo(d->Col, row, false);
+    if (OnClick) OnClick();
+}
+
+TGridRect StringGrid::Selection() const {
+    return {std::min(d->Col, d->AnchorCol), std::min(d->Row, d->AnchorRow), std::max(d->Col, d->AnchorCol),
+            std::max(d->Row, d->AnchorRow)};
+}
+
+// Moves the current cell (and with it the anchor unless extending), shows it
+// and repaints. True when the current cell changed.
+bool StringGrid::MoveTo(int col, int row, bool extend) {
+    const bool changed = col != d->Col || row != d->Row;
+    d->Col = col;
+    d->Row = row;
+    if (!extend) {
+        d->AnchorCol = col;
+        d->AnchorRow = row;
+    }
+    ScrollIntoView();
+    viewport()->update();
+    return changed;
+}
+
+void StringGrid::ClampPositions() {
+    const int lastRow = d->RowCount - 1;
+    d->Col = std::clamp(d->Col, 0, d->ColCount - 1);
+    d->AnchorCol = std::clamp(d->AnchorCol, 0, d->ColCount - 1);
+    d->Row = std::clamp(d->Row, d->FixedRows, lastRow);
+    d->AnchorRow = std::clamp(d->AnchorRow, d->FixedRows, lastRow);
+    d->LeftCol = std::clamp(d->LeftCol, 0, d->ColCount - 1);
+    d->TopRow = std::clamp(d->TopRow, d->FixedRows, lastRow);
+}
+
+// ---- geometry ----
+
+int StringGrid::TopRow() const { return d->TopRow; }
+int StringGrid::LeftCol() const { return d->LeftCol; }
+
+// Data rows whose cells fit wholly below the fixed rows (the last line may be cut).
+int StringGrid::FitRows() const {
+    const int room = viewport()->height() - d->FixedRows * kRowPitch + kLine;
+    return std::max(0, room / kRowPitch);
+}
+
+int StringGrid::VisibleRowCount() const {
+    return static_cast<int>(std::min<std::int64_t>(FitRows(), std::int64_t{d->RowCount} - d->TopRow));
+}
+
+int StringGrid::MaxTopRow() const {
+    const std::int64_t top = std::int64_t{d->RowCount} - std::max(1, FitRows());
+    return static_cast<int>(std::max<std::int64_t>(d->FixedRows, top));
+}
+
+// The first column that still lets the last one be seen whole.
+int StringGrid::MaxLeftCol() const {
+    const int room = viewport()->width();
+    int col = d->ColCount - 1;
+    std::int64_t used = d->Width(col);
+    while (col > 0 && used + kLine + d->Width(col - 1) <= room) {
+        --col;
+        used += kLine + d->Width(col);
+    }
+    return col;
+}
+
+// Viewport x of a column at or right of LeftCol.
+int StringGrid::ColLeft(int col) const {
+    std::int64_t x = 0;
+    for (int c = d->LeftCol; c < col && x <= viewport()->width(); ++c) x += d->Width(c) + kLine;
+    return static_cast<int>(std::min<std::int64_t>(x, INT32_MAX));
+}
+
+// The column under viewport x (its right line included): -1 left of the view,
+// ColCount right of the last column.
+int StringGrid::ColAt(int x) const {
+    if (x < 0) return -1;
+    std::int64_t left = 0;
+    for (int c = d->LeftCol; c < d->ColCount; ++c) {
+        left += d->Width(c) + kLine;
+        if (x < left) return c;
+    }
+    return d->ColCount;
+}
+
+TRect StringGrid::CellRect(int col, int row) const {
+    if (col < d->LeftCol || col >= d->ColCount || row < 0 || row >= d->RowCount) return {0, 0, 0, 0};
+    const int x = ColLeft(col);
+    if (x >= viewport()->width()) return {0, 0, 0, 0};
+    std::int64_t y;
+    if (row < d->FixedRows) {
+        y = std::int64_t{row} * kRowPitch;
+    } else {
+        if (row < d->TopRow) return {0, 0, 0, 0};
+        y = std::int64_t{d->FixedRows} * kRowPitch + (std::int64_t{row} - d->TopRow) * kRowPitch;
+    }
+    if (y >= viewport()->height()) return {0, 0, 0, 0};
+    const int top = static_cast<int>(y);
+    return {x, top, x + d->Width(col), top + kRowHeight};
+}
+
+bool StringGrid::MouseToCell(const QPoint &p, int &col, int &row) const {
+    if (p.x() < 0 || p.y() < 0 || p.x() >= viewport()->width() || p.y() >= viewport()->height()) return false;
+    const int c = ColAt(p.x());
+    if (c < 0 || c >= d->ColCount) return false;
+    const int fixedHeight = d->FixedRows * kRowPitch;
+    std::int64_t r;
+    if (p.y() < fixedHeight)
+        r = p.y() / kRowPitch;
+    else
+        r = std::int64_t{d->TopRow} + (p.y() - fixedHeight) / kRowPitch;
+    if (r >= d->RowCount) return false;
+    col = c;
+    row = static_cast<int>(r);
+    return true;
+}
+
+// The column whose right line in a header row is within reach of p, or -1.
+int StringGrid::SplitterAt(const QPoint &p) const {
+    if (p.y() < 0 || p.y() >= d->FixedRows * kRowPitch) return -1;
+    std::int64_t line = -kLine;
+    int best = -1, bestDist = kSplitZone + 1;
+    for (int c = d->LeftCol; c < d->ColCount && line <= viewport()->width() + kSplitZone; ++c) {
+        line += d->Width(c) + kLine; // the line's pixel column
+        const std::int64_t dist = line > p.x() ? line - p.x() : p.x() - line;
+        if (dist <= bestDist) { // the later of two equally near lines: a zero-width column stays reachable
+            best = c;
+            bestDist = static_cast<int>(dist);
+        }
+    }
+    return best;
+}
+
+// ---- scrolling ----
+
+void StringGrid::ScrollIntoView() {
+    const int fit = std::max(1, FitRows());
+    if (d->Row >= d->FixedRows) {
+        if (d->Row < d->TopRow)
+            d->TopRow = d->Row;
+        else if (std::int64_t{d->Row} - d->TopRow >= fit)
+            d->TopRow = d->Row - fit + 1;
+    }
+    if (d->Col < d->LeftCol) {
+        d->LeftCol = d->Col;
+    } else {
+        std::int64_t right = 0; // right edge of the current column
+        for (int c = d->LeftCol; c <= d->Col; ++c) right += d->Width(c) + kLine;
+        right -= kLine;
+        while (d->LeftCol < d->Col && right > viewport()->width()) {
+            right -= d->Width(d->LeftCol) + kLine;
+            ++d->LeftCol;
+        }
+    }
+    UpdateScrollBars();
+}
+
+void StringGrid::UpdateScrollBars() {
+    d->TopRow = std::clamp(d->TopRow, d->FixedRows, MaxTopRow());
+    d->LeftCol = std::clamp(d->LeftCol, 0, MaxLeftCol());
+    d->SettingBars = true;
+    QScrollBar *v = verticalScrollBar();
+    v->setRange(0, MaxTopRow() - d->FixedRows);
+    v->setPageStep(std::max(1, FitRows()));
+    v->setSingleStep(1);
+    v->setValue(d->TopRow - d->FixedRows);
+    QScrollBar *h = horizontalScrollBar();
+    h->setRange(0, MaxLeftCol());
+    h->setPageStep(1);
+    h->setSingleStep(1);
+    h->setValue(d->LeftCol);
+    d->SettingBars = false;
+}
+
+void StringGrid::scrollContentsBy(int, int) {
+    if (d->SettingBars) return;
+    // The user moved a bar: only the view moves, never the current cell.
+    d->TopRow = d->FixedRows + verticalScrollBar()->value();
+    d->LeftCol = horizontalScrollBar()->value();
+    viewport()->update();
+}
+
+void StringGrid::resizeEvent(QResizeEvent *e) {
+    QAbstractScrollArea::resizeEvent(e);
+    UpdateScrollBars();
+}
+
+// ---- keyboard ----
+
+void StringGrid::keyPressEvent(QKeyEvent *e) {
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int page = std::max(1, FitRows());
+    std::int64_t col = d->Col, row = d->Row;
+    std::int64_t top = d->TopRow;
+    switch (e->key()) {
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Left: --col; break;
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_PageUp: row -= page; top -= page; break;
+    case Qt::Key_PageDown: row += page; top += page; break;
+    case Qt::Key_Home:
+        col = 0;
+        if (ctrl) row = d->FixedRows;
+        break;
+    case Qt::Key_End:
+        col = d->ColCount - 1;
+        if (ctrl) row = d->RowCount - 1;
+        break;
+    default: {
+        // Character keys go to OnKeyPress; the rest (function keys and the
+        // like) go on to the parent.
+        const QString text = e->text();
+        const int k = e->key();
+        const bool charKey =
+            k <= Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Backspace;
+        if (text.size() == 1 && charKey) {
+            char16_t key = text.at(0).unicode();
+            if (OnKeyPress) OnKeyPress(key);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return;
+    }
+    }
+    e->accept();
+    // The page keys move the view with the cell, so it stays where it was on screen.
+    if (top != d->TopRow) d->TopRow = static_cast<int>(std::clamp<std::int64_t>(top, d->FixedRows, MaxTopRow()));
+    const int c = static_cast<int>(std::clamp<std::int64_t>(col, 0, d->ColCount - 1));
+    const int r = static_cast<int>(std::clamp<std::int64_t>(row, d->FixedRows, d->RowCount - 1));
+    if (MoveTo(c, r, shift) && OnClick) OnClick();
+}
+
+void StringGrid::wheelEvent(QWheelEvent *e) {
+    e->accept();
+    d->WheelRest += e->angleDelta().y();
+    const int notches = d->WheelRest / QWheelEvent::DefaultDeltasPerStep;
+    if (notches == 0) return;
+    d->WheelRest -= notches * QWheelEvent::DefaultDeltasPerStep;
+    const int r = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{d->Row} - notches, d->FixedRows, d->RowCount - 1));
+    if (MoveTo(d->Col, r, false) && OnClick) OnClick();
+}
+
+// ---- mouse ----
+
+void StringGrid::mousePressEvent(QMouseEvent *e) {
+    if (e->button() != Qt::LeftButton) {
+        // The right button is the context menu's, through contextMenuPolicy.
+        QAbstractScrollArea::mousePressEvent(e);
+        return;
+    }
+    const QPoint p = e->position().toPoint();
+    const int split = SplitterAt(p);
+    if (split >= 0) {
+        d->Mode = State::Drag::Size;
+        d->SizingCol = split;
+        return;
+    }
+    int col, row;
+    if (!MouseToCell(p, col, row) || row < d->FixedRows) return;
+    d->Mode = State::Drag::Select;
+    MoveTo(col, row, e->modifiers() & Qt::ShiftModifier);
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent *e) {
+    const QPoint p = e->position().toPoint();
+    if (d->Mode == State::Drag::Size) {
+        SetColWidth(d->SizingCol, p.x() - ColLeft(d->SizingCol));
+        return;
+    }
+    if (d->Mode == State::Drag::Select) {
+        // Past an edge of the view the selection goes one cell beyond what
+        // is shown, which scrolls the view along.
+        const int fixedHeight = d->FixedRows * kRowPitch;
+        std::int64_t row;
+        if (p.y() < fixedHeight)
+            row = std::int64_t{d->TopRow} - 1;
+        else if (p.y() >= viewport()->height())
+            row = std::int64_t{d->TopRow} + FitRows();
+        else
+            row = std::int64_t{d->TopRow} + (p.y() - fixedHeight) / kRowPitch;
+        int col;
+        if (p.x() < 0)
+            col = d->LeftCol - 1;
+        else if (p.x() >= viewport()->width())
+            col = ColAt(viewport()->width() - 1) + 1;
+        else
+            col = ColAt(p.x());
+        const int c = std::clamp(col, 0, d->ColCount - 1);
+        const int r = static_cast<int>(std::clamp<std::int64_t>(row, d->FixedRows, d->RowCount - 1));
+        if (c != d->Col || r != d->Row) MoveTo(c, r, true);
+        return;
+    }
+    if (SplitterAt(p) >= 0)
+        viewport()->setCursor(Qt::SplitHCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent *e) {
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(e);
+        return;
+    }
+    const State::Drag mode = d->Mode;
+    d->Mode = State::Drag::None;
+    if (mode == State::Drag::Select && OnClick) OnClick();
+}
+
+void StringGrid::focusInEvent(QFocusEvent *e) {
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update(); // the focus rectangle
+}
+
+void StringGrid::focusOutEvent(QFocusEvent *e) {
+    QAbstractScrollArea::focusOutEvent(e);
+    viewport()->update();
+}

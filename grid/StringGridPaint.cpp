@@ -1,0 +1,119 @@
+// Painting: only the rows and columns on screen, so a paint costs the same
+// for five rows as for two billion.
+#include "StringGrid.h"
+
+#include "Cp1251.h"
+#include "StringGridState.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <string>
+
+using namespace gridgeom;
+
+namespace {
+
+QRect ToQRect(const TRect &r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+
+// Cell text is Windows-1251; it becomes Unicode only here, on its way to the screen.
+QString ToQString(std::string_view s, std::u16string &scratch) {
+    scratch.clear();
+    AppendCp1251AsUtf16(s, scratch);
+    return QString(reinterpret_cast<const QChar *>(scratch.data()), static_cast<qsizetype>(scratch.size()));
+}
+
+} // namespace
+
+// ---- GridCanvas ----
+
+int GridCanvas::TextWidth(std::string_view s) const {
+    std::u16string scratch;
+    return QFontMetrics(FPainter.font()).horizontalAdvance(ToQString(s, scratch));
+}
+
+void GridCanvas::FillRect(const TRect &r) { FPainter.fillRect(ToQRect(r), BrushColor); }
+
+void GridCanvas::TextRect(const TRect &r, int x, int y, std::string_view s) {
+    const QRect rect = ToQRect(r);
+    FPainter.fillRect(rect, BrushColor);
+    if (s.empty()) return;
+    std::u16string scratch;
+    const QString text = ToQString(s, scratch);
+    FPainter.save();
+    FPainter.setClipRect(rect, Qt::IntersectClip);
+    FPainter.setPen(FontColor);
+    FPainter.drawText(QPoint(x, y + QFontMetrics(FPainter.font()).ascent()), text);
+    FPainter.restore();
+}
+
+// ---- StringGrid ----
+
+void StringGrid::PaintCell(QPainter &p, int col, int row, const QRect &r, bool header) {
+    const TGridRect sel = Selection();
+    const bool selected = !header && col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
+    const QPalette &pal = palette();
+    const QColor brush = selected ? pal.color(QPalette::Highlight) : pal.color(header ? QPalette::Button : QPalette::Base);
+    const QColor ink = selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
+
+    p.setFont(font());
+    p.fillRect(r, brush);
+    const std::string_view s = Cell(col, row);
+    if (!s.empty()) {
+        p.setClipRect(r);
+        p.setPen(ink);
+        p.drawText(QPoint(r.left() + 2, r.top() + 2 + p.fontMetrics().ascent()), ToQString(s, d->Text));
+        p.setClipping(false);
+    }
+    if (OnDrawCell) {
+        GridCanvas canvas(p);
+        canvas.BrushColor = brush;
+        canvas.FontColor = ink;
+        const TRect rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        p.save();
+        OnDrawCell(col, row, rect, canvas);
+        p.restore();
+    }
+}
+
+void StringGrid::paintEvent(QPaintEvent *e) {
+    QPainter p(viewport());
+    const QRect area = e->rect();
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const QColor lineColor = palette().color(QPalette::Mid);
+    p.fillRect(area, palette().color(QPalette::Base));
+
+    auto paintRow = [&](int row, int y) {
+        if (y + kRowPitch <= area.top() || y > area.bottom()) return;
+        const bool header = row < d->FixedRows;
+        int x = 0;
+        for (int col = d->LeftCol; col < d->ColCount && x < width; ++col) {
+            const int w = d->Width(col);
+            if (x + w + kLine > area.left() && x <= area.right()) {
+                PaintCell(p, col, row, QRect(x, y, w, kRowHeight), header);
+                p.fillRect(QRect(x + w, y, kLine, kRowPitch), lineColor);
+                p.fillRect(QRect(x, y + kRowHeight, w, kLine), lineColor);
+            }
+            x += w + kLine;
+        }
+    };
+
+    int y = 0;
+    for (int row = 0; row < d->FixedRows && y < height; ++row, y += kRowPitch) paintRow(row, y);
+    // Rows are placed relative to TopRow, so far rows never need far pixels.
+    for (int row = d->TopRow; row < d->RowCount && y < height; ++row, y += kRowPitch) paintRow(row, y);
+
+    if (hasFocus()) {
+        const TRect r = CellRect(d->Col, d->Row);
+        if (r.Right > r.Left) {
+            QPen pen(palette().color(QPalette::HighlightedText));
+            pen.setStyle(Qt::DotLine);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1));
+        }
+    }
+}

@@ -1,0 +1,36 @@
+// What the grid's two source files share: its geometry constants and state.
+#pragma once
+
+#include "StringGrid.h"
+
+#include <string>
+#include <vector>
+
+namespace gridgeom {
+constexpr int kRowHeight = 20;
+constexpr int kLine = 1; // grid line after every cell, across and down
+constexpr int kRowPitch = kRowHeight + kLine;
+constexpr int kDefaultColWidth = 64;
+constexpr int kSplitZone = 3; // how near a header line the width drag starts
+} // namespace gridgeom
+
+struct StringGrid::State {
+    int ColCount = 5;
+    int RowCount = 5;
+    int FixedRows = 1;
+    std::vector<int> Widths; // only as far as widths were set; the rest are default
+
+    int Col = 0, Row = 1;             // current cell
+    int AnchorCol = 0, AnchorRow = 1; // the selection's fixed corner
+    int TopRow = 1, LeftCol = 0;
+
+    enum class Drag { None, Select, Size } Mode = Drag::None;
+    int SizingCol = -1;
+    int WheelRest = 0;       // angle not yet turned into whole rows
+    bool SettingBars = false; // our own scroll bar updates are not user scrolling
+    std::u16string Text;     // paint scratch for the converted cell text
+
+    int Width(int col) const {
+        return col >= 0 && static_cast<std::size_t>(col) < Widths.size() ? Widths[col] : gridgeom::kDefaultColWidth;
+    }
+};
