@@ -356,6 +356,8 @@ void StringGrid::mousePressEvent(QMouseEvent *e) {
     if (split >= 0) {
         d->Mode = State::Drag::Size;
         d->SizingCol = split;
+        // Keep the line where it was grabbed relative to the mouse.
+        d->SizingGrab = ColLeft(split) + d->Width(split) - p.x();
         return;
     }
     int col, row;
@@ -367,7 +369,7 @@ void StringGrid::mousePressEvent(QMouseEvent *e) {
 void StringGrid::mouseMoveEvent(QMouseEvent *e) {
     const QPoint p = e->position().toPoint();
     if (d->Mode == State::Drag::Size) {
-        SetColWidth(d->SizingCol, p.x() - ColLeft(d->SizingCol));
+        SetColWidth(d->SizingCol, p.x() + d->SizingGrab - ColLeft(d->SizingCol));
         return;
     }
     if (d->Mode == State::Drag::Select) {

@@ -26,6 +26,7 @@ struct StringGrid::State {
 
     enum class Drag { None, Select, Size } Mode = Drag::None;
     int SizingCol = -1;
+    int SizingGrab = 0; // line x minus mouse x at the press
     int WheelRest = 0;       // angle not yet turned into whole rows
     bool SettingBars = false; // our own scroll bar updates are not user scrolling
     std::u16string Text;     // paint scratch for the converted cell text

@@ -1,0 +1,439 @@
+// The grid's model and input: counts, cells, keyboard, mouse, wheel, scroll
+// bars, and exactly when OnClick and OnKeyPress come.
+#include "GridFixture.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+using Grid = GridFixture;
+
+TEST_F(Grid, StartsFiveByFiveWithOneHeaderRow) {
+    EXPECT_EQ(grid->ColCount(), 5);
+    EXPECT_EQ(grid->RowCount(), 5);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->DefaultRowHeight(), 20);
+    EXPECT_EQ(grid->ColWidth(3), 64);
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(Grid, CountsHaveMinimumsAndFewRowsLowerFixedRows) {
+    struct Case {
+        int cols, rows, wantCols, wantRows, wantFixed;
+    } cases[] = {
+        {0, 0, 1, 1, 0}, {-7, -3, 1, 1, 0}, {1, 1, 1, 1, 0}, {3, 2, 3, 2, 1}, {12, 1000, 12, 1000, 1},
+    };
+    for (const Case &c : cases) {
+        StringGrid g;
+        g.SetColCount(c.cols);
+        g.SetRowCount(c.rows);
+        SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows);
+        EXPECT_EQ(g.ColCount(), c.wantCols);
+        EXPECT_EQ(g.RowCount(), c.wantRows);
+        EXPECT_EQ(g.FixedRows(), c.wantFixed);
+        // The current row is a data row: row 0 once there is no header row.
+        EXPECT_EQ(g.Row(), c.wantFixed);
+    }
+}
+
+TEST_F(Grid, OneRowGridMakesRowZeroAnOrdinaryDataRow) {
+    grid->SetRowCount(1);
+    ASSERT_EQ(grid->FixedRows(), 0);
+    Press(Center(2, 0));
+    Release(Center(2, 0));
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Grid, ShrinkingCountsClampsCurrentCellAndSelection) {
+    grid->SetColCount(10);
+    grid->SetRowCount(100);
+    grid->SetCol(8);
+    grid->SetRow(60);
+    QTest::keyClick(grid.get(), Qt::Key_Up, Qt::ShiftModifier);
+    grid->SetRowCount(20);
+    grid->SetColCount(4);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 19);
+    EXPECT_EQ(Sel(), std::make_tuple(3, 19, 3, 19));
+    EXPECT_GE(grid->TopRow(), grid->FixedRows());
+    EXPECT_LE(grid->TopRow(), 19);
+}
+
+TEST_F(Grid, CellsAnywhereAreStoredAndReadBack) {
+    grid->SetColCount(3);
+    grid->SetRowCount(4);
+    const struct {
+        int col, row;
+        std::string text;
+    } cells[] = {{0, 0, "name"}, {2, 3, "last"}, {3, 2, "*"}, {40, 9, "past rows"}, {9000, 7, "far right"},
+                 {1, INT_MAX - 1, "bottom"}, {1, 1, std::string(70000, 'w')}};
+    for (const auto &c : cells) grid->SetCell(c.col, c.row, c.text);
+    for (const auto &c : cells) EXPECT_EQ(grid->Cell(c.col, c.row), c.text) << c.col << "," << c.row;
+    EXPECT_EQ(grid->Cell(2, 2), "");
+    EXPECT_EQ(grid->Cell(3, 3), "");
+    grid->SetCell(-1, 0, "no");
+    grid->SetCell(0, -1, "no");
+    EXPECT_EQ(grid->Cell(-1, 0), "");
+    EXPECT_EQ(grid->Cell(0, -1), "");
+    EXPECT_EQ(grid->Cell(0, 0), "name");
+}
+
+TEST_F(Grid, CellsPastTheCountsAreNeverShown) {
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetCell(3, 1, "hidden");
+    grid->SetCell(0, 3, "hidden");
+    std::vector<std::pair<int, int>> drawn;
+    grid->OnDrawCell = [&](int c, int r, const TRect &, GridCanvas &) { drawn.push_back({c, r}); };
+    grid->grab();
+    ASSERT_FALSE(drawn.empty());
+    for (auto [c, r] : drawn) {
+        EXPECT_LT(c, 3);
+        EXPECT_LT(r, 3);
+    }
+    EXPECT_EQ(grid->CellRect(3, 1).Right, 0);
+    EXPECT_EQ(grid->CellRect(0, 3).Right, 0);
+}
+
+// ---- keyboard ----
+
+struct KeyStep {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods = {};
+};
+
+struct KeyCase {
+    const char *name;
+    int startCol, startRow;
+    std::vector<KeyStep> keys;
+    int col, row;                      // current cell afterwards
+    std::tuple<int, int, int, int> sel; // left, top, right, bottom
+    int clicks;
+};
+
+TEST_F(Grid, KeyboardMovesAndExtends) {
+    grid->SetColCount(8);
+    grid->SetRowCount(100);
+    const int page = grid->VisibleRowCount();
+    ASSERT_GT(page, 2);
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const KeyCase cases[] = {
+        {"down", 2, 5, {{Qt::Key_Down}}, 2, 6, {2, 6, 2, 6}, 1},
+        {"up stops at the first data row", 2, 1, {{Qt::Key_Up}}, 2, 1, {2, 1, 2, 1}, 0},
+        {"left stops at column 0", 0, 5, {{Qt::Key_Left}}, 0, 5, {0, 5, 0, 5}, 0},
+        {"right stops at the last column", 7, 5, {{Qt::Key_Right}}, 7, 5, {7, 5, 7, 5}, 0},
+        {"down stops at the last row", 3, 99, {{Qt::Key_Down}}, 3, 99, {3, 99, 3, 99}, 0},
+        {"shift extends from the anchor", 2, 5, {{Qt::Key_Down, shift}, {Qt::Key_Right, shift}}, 3, 6, {2, 5, 3, 6}, 2},
+        {"shift up and left", 4, 8, {{Qt::Key_Up, shift}, {Qt::Key_Left, shift}}, 3, 7, {3, 7, 4, 8}, 2},
+        {"plain move collapses", 2, 5, {{Qt::Key_Down, shift}, {Qt::Key_Down}}, 2, 7, {2, 7, 2, 7}, 2},
+        {"plain move at an edge still collapses", 2, 98, {{Qt::Key_Down, shift}, {Qt::Key_Down}}, 2, 99, {2, 99, 2, 99}, 1},
+        {"home and end stay in the row", 3, 5, {{Qt::Key_End}}, 7, 5, {7, 5, 7, 5}, 1},
+        {"home", 3, 5, {{Qt::Key_Home}}, 0, 5, {0, 5, 0, 5}, 1},
+        {"shift end", 3, 5, {{Qt::Key_End, shift}}, 7, 5, {3, 5, 7, 5}, 1},
+        {"ctrl end", 3, 5, {{Qt::Key_End, ctrl}}, 7, 99, {7, 99, 7, 99}, 1},
+        {"ctrl home", 3, 50, {{Qt::Key_Home, ctrl}}, 0, 1, {0, 1, 0, 1}, 1},
+        {"shift ctrl end", 3, 5, {{Qt::Key_End, shift | ctrl}}, 7, 99, {3, 5, 7, 99}, 1},
+        {"shift ctrl home", 3, 5, {{Qt::Key_Home, shift | ctrl}}, 0, 1, {0, 1, 3, 5}, 1},
+        {"page down", 1, 5, {{Qt::Key_PageDown}}, 1, 5 + page, {1, 5 + page, 1, 5 + page}, 1},
+        {"page up stops at the first data row", 1, 5, {{Qt::Key_PageUp}}, 1, 1, {1, 1, 1, 1}, 1},
+        {"shift page down", 1, 5, {{Qt::Key_PageDown, shift}}, 1, 5 + page, {1, 5, 1, 5 + page}, 1},
+        {"page down stops at the last row", 1, 98, {{Qt::Key_PageDown}}, 1, 99, {1, 99, 1, 99}, 1},
+    };
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetCol(c.startCol);
+        grid->SetRow(c.startRow);
+        QTest::keyClick(grid.get(), Qt::Key_Left); // collapse whatever the last case left
+        grid->SetCol(c.startCol);
+        ASSERT_EQ(Sel(), std::make_tuple(c.startCol, c.startRow, c.startCol, c.startRow));
+        clicks = 0;
+        for (const KeyStep &k : c.keys) QTest::keyClick(grid.get(), k.key, k.mods);
+        EXPECT_EQ(grid->Col(), c.col);
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_EQ(Sel(), c.sel);
+        EXPECT_EQ(clicks, c.clicks);
+        // The current cell is always on screen after a move.
+        EXPECT_LT(grid->CellRect(grid->Col(), grid->Row()).Left, grid->CellRect(grid->Col(), grid->Row()).Right);
+    }
+}
+
+TEST_F(Grid, KeyboardScrollsTheCurrentCellIntoView) {
+    grid->SetColCount(30);
+    grid->SetRowCount(500);
+    QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->TopRow(), 499 - grid->VisibleRowCount() + 1);
+    EXPECT_GT(grid->LeftCol(), 0);
+    const TRect r = grid->CellRect(29, 499);
+    EXPECT_LE(r.Right, View()->width());
+    EXPECT_LE(r.Bottom, View()->height());
+    QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->TopRow(), 1);
+    EXPECT_EQ(grid->LeftCol(), 0);
+}
+
+TEST_F(Grid, TabMovesFocusOnNotBetweenCells) {
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *g = new StringGrid(&form);
+    auto *edit = new QLineEdit(&form);
+    layout->addWidget(g);
+    layout->addWidget(edit);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    g->setFocus();
+    ASSERT_TRUE(g->hasFocus());
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(g->Col(), 0);
+}
+
+TEST_F(Grid, OnKeyPressGetsCharacterKeysOnly) {
+    std::vector<char16_t> got;
+    grid->OnKeyPress = [&](char16_t &k) { got.push_back(k); };
+    struct Case {
+        Qt::Key key;
+        std::vector<char16_t> want;
+    } cases[] = {
+        {Qt::Key_Return, {13}}, {Qt::Key_Enter, {13}}, {Qt::Key_Escape, {27}}, {Qt::Key_A, {u'a'}},
+        {Qt::Key_5, {u'5'}},    {Qt::Key_F3, {}},      {Qt::Key_F10, {}},      {Qt::Key_Down, {}},
+        {Qt::Key_Left, {}},     {Qt::Key_PageDown, {}}, {Qt::Key_Home, {}},    {Qt::Key_Delete, {}},
+    };
+    for (const Case &c : cases) {
+        got.clear();
+        QTest::keyClick(grid.get(), c.key);
+        EXPECT_EQ(got, c.want) << "key " << std::hex << c.key;
+    }
+    // Shifted and non-Latin characters arrive as typed, and move nothing.
+    const int row = grid->Row(), col = grid->Col();
+    for (auto [key, ch] : {std::pair<int, char16_t>{Qt::Key_A, u'A'}, {0x0416, u'\u0416'}}) {
+        got.clear();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier, QString(QChar(ch)));
+        QApplication::sendEvent(grid.get(), &press);
+        EXPECT_EQ(got, std::vector<char16_t>{ch});
+    }
+    EXPECT_EQ(std::make_pair(grid->Row(), grid->Col()), std::make_pair(row, col));
+}
+
+TEST_F(Grid, WidgetShortcutsOnTheGridStillFire) {
+    std::vector<char16_t> got;
+    grid->OnKeyPress = [&](char16_t &k) { got.push_back(k); };
+    for (const QKeySequence &seq : {QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                    QKeySequence(Qt::Key_F10)}) {
+        QAction action(grid.get());
+        action.setShortcut(seq);
+        action.setShortcutContext(Qt::WidgetShortcut);
+        grid->addAction(&action);
+        QSignalSpy fired(&action, &QAction::triggered);
+        QTest::keySequence(grid.get(), seq);
+        EXPECT_EQ(fired.count(), 1) << seq.toString().toStdString();
+        grid->removeAction(&action);
+    }
+    EXPECT_TRUE(got.empty());
+}
+
+// ---- mouse ----
+
+TEST_F(Grid, PressDragReleaseSelectsAndClicksOnce) {
+    grid->SetColCount(6);
+    grid->SetRowCount(20);
+    Press(Center(1, 2));
+    EXPECT_EQ(std::make_pair(grid->Col(), grid->Row()), std::make_pair(1, 2));
+    Move(Center(3, 5));
+    Move(Center(4, 6));
+    EXPECT_EQ(clicks, 0);
+    Release(Center(4, 6));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(std::make_pair(grid->Col(), grid->Row()), std::make_pair(4, 6));
+    EXPECT_EQ(Sel(), std::make_tuple(1, 2, 4, 6));
+
+    // Dragging back over the anchor shrinks the selection again.
+    Press(Center(3, 4));
+    Move(Center(2, 3));
+    Release(Center(2, 3));
+    EXPECT_EQ(Sel(), std::make_tuple(2, 3, 3, 4));
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Grid, ShiftPressExtendsFromTheAnchor) {
+    grid->SetRowCount(20);
+    Press(Center(1, 2));
+    Release(Center(1, 2));
+    Press(Center(3, 6), Qt::ShiftModifier);
+    Release(Center(3, 6));
+    EXPECT_EQ(Sel(), std::make_tuple(1, 2, 3, 6));
+    EXPECT_EQ(std::make_pair(grid->Col(), grid->Row()), std::make_pair(3, 6));
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Grid, ClickOnTheCurrentCellStillClicks) {
+    const QPoint p = Center(grid->Col(), grid->Row());
+    QTest::mouseClick(View(), Qt::LeftButton, {}, p);
+    QTest::mouseClick(View(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Grid, HeaderAndRightClicksNeitherSelectNorClick) {
+    grid->SetRowCount(20);
+    grid->SetRow(4);
+    clicks = 0;
+    QTest::mouseClick(View(), Qt::LeftButton, {}, Center(2, 0));
+    QTest::mouseClick(View(), Qt::RightButton, {}, Center(3, 6));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(std::make_pair(grid->Col(), grid->Row()), std::make_pair(0, 4));
+    EXPECT_EQ(Sel(), std::make_tuple(0, 4, 0, 4));
+}
+
+TEST_F(Grid, ContextMenuRequestReachesTheWindow) {
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy asked(grid.get(), &QWidget::customContextMenuRequested);
+    const QPoint p = Center(2, 3);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, p, View()->mapToGlobal(p));
+    QApplication::sendEvent(View(), &e);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.at(0).at(0).toPoint(), p);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Grid, WheelMovesOneRowPerNotchAndCollapses) {
+    grid->SetRowCount(30);
+    grid->SetRow(5);
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    clicks = 0;
+    Wheel(-120);
+    EXPECT_EQ(grid->Row(), 7);
+    EXPECT_EQ(Sel(), std::make_tuple(0, 7, 0, 7));
+    EXPECT_EQ(clicks, 1);
+    Wheel(-240);
+    EXPECT_EQ(grid->Row(), 9);
+    Wheel(120);
+    EXPECT_EQ(grid->Row(), 8);
+    EXPECT_EQ(clicks, 3);
+    // Half notches add up.
+    Wheel(60);
+    EXPECT_EQ(grid->Row(), 8);
+    Wheel(60);
+    EXPECT_EQ(grid->Row(), 7);
+    // Nothing to move to: nothing raised.
+    grid->SetRow(1);
+    clicks = 0;
+    Wheel(120);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Grid, ScrollBarsOnlyScroll) {
+    grid->SetColCount(40);
+    grid->SetRowCount(1000);
+    grid->SetRow(3);
+    clicks = 0;
+    QScrollBar *v = grid->verticalScrollBar();
+    EXPECT_EQ(v->maximum(), 1000 - grid->VisibleRowCount() - 1);
+    v->setValue(100);
+    EXPECT_EQ(grid->TopRow(), 101);
+    v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(grid->TopRow(), 101 + grid->VisibleRowCount());
+    grid->horizontalScrollBar()->setValue(5);
+    EXPECT_EQ(grid->LeftCol(), 5);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(clicks, 0);
+    // The header row stays on top whatever the scroll position.
+    EXPECT_EQ(grid->CellRect(5, 0).Top, 0);
+    EXPECT_EQ(grid->CellRect(5, grid->TopRow()).Top, 21);
+}
+
+TEST_F(Grid, SetColAndSetRowClickOnlyOnANewValue) {
+    grid->SetColCount(6);
+    grid->SetRowCount(50);
+    grid->SetRow(4);
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    clicks = 0;
+    const auto extended = Sel();
+    grid->SetRow(grid->Row());
+    grid->SetCol(grid->Col());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(Sel(), extended);
+
+    grid->SetRow(40);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Sel(), std::make_tuple(0, 40, 0, 40));
+    grid->SetCol(3);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(Sel(), std::make_tuple(3, 40, 3, 40));
+    EXPECT_LT(grid->CellRect(3, 40).Left, grid->CellRect(3, 40).Right); // scrolled into view
+}
+
+TEST_F(Grid, ColumnWidthDragsOnHeaderLines) {
+    grid->SetRowCount(10);
+    const TRect r = grid->CellRect(1, 0);
+    const int line = r.Right; // the 1-pixel line right of column 1
+    Move(QPoint(line + 2, 10), Qt::NoButton);
+    EXPECT_EQ(View()->cursor().shape(), Qt::SplitHCursor);
+    Move(QPoint(line + 10, 10), Qt::NoButton);
+    EXPECT_NE(View()->cursor().shape(), Qt::SplitHCursor);
+
+    Press(QPoint(line - 1, 10));
+    Move(QPoint(line + 29, 10));
+    Release(QPoint(line + 29, 10));
+    EXPECT_EQ(grid->ColWidth(1), 64 + 30);
+    EXPECT_EQ(grid->CellRect(2, 3).Left, r.Right + 30 + 1);
+
+    Press(QPoint(grid->CellRect(1, 0).Right, 10));
+    Move(QPoint(r.Left - 50, 10));
+    Release(QPoint(r.Left - 50, 10));
+    EXPECT_EQ(grid->ColWidth(1), 0);
+    EXPECT_EQ(clicks, 0);
+
+    // The same spot in a data row selects instead of sizing.
+    const int before = grid->ColWidth(2);
+    const QPoint inData(grid->CellRect(2, 2).Right, grid->CellRect(2, 2).Top + 5);
+    Press(inData);
+    Move(inData + QPoint(20, 0));
+    Release(inData + QPoint(20, 0));
+    EXPECT_EQ(grid->ColWidth(2), before);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Grid, LargestRowCountNavigatesAndStaysCheap) {
+    grid->SetColCount(4);
+    grid->SetRowCount(INT_MAX);
+    grid->SetCell(2, INT_MAX - 1, "last");
+    QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->Row(), INT_MAX - 1);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->TopRow(), INT_MAX - grid->VisibleRowCount());
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), INT_MAX - grid->VisibleRowCount() - 1);
+    QTest::keyClick(grid.get(), Qt::Key_PageDown);
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    Wheel(-360);
+    EXPECT_EQ(grid->Row(), INT_MAX - 1);
+
+    int lastRowCells = 0;
+    std::string seen;
+    grid->OnDrawCell = [&](int c, int r, const TRect &, GridCanvas &) {
+        if (r == INT_MAX - 1) ++lastRowCells;
+        if (r == INT_MAX - 1 && c == 2) seen = grid->Cell(c, r);
+    };
+    grid->grab();
+    EXPECT_EQ(lastRowCells, 4);
+    EXPECT_EQ(seen, "last");
+    QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->TopRow(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

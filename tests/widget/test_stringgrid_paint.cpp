@@ -1,0 +1,217 @@
+// What the grid paints: fill colours, text placement and clipping, and the
+// OnDrawCell calls with their rectangles and canvas.
+#include "GridFixture.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+
+#include <map>
+#include <string>
+
+namespace {
+
+const QColor kBase(255, 255, 255), kButton(192, 192, 192), kHighlight(0, 0, 128), kHighlightText(255, 255, 0),
+    kText(0, 0, 0), kMid(128, 128, 128);
+
+class GridPaint : public GridFixture {
+  protected:
+    void SetUp() override {
+        GridFixture::SetUp();
+        QPalette pal = grid->palette();
+        pal.setColor(QPalette::Base, kBase);
+        pal.setColor(QPalette::Button, kButton);
+        pal.setColor(QPalette::Highlight, kHighlight);
+        pal.setColor(QPalette::HighlightedText, kHighlightText);
+        pal.setColor(QPalette::WindowText, kText);
+        pal.setColor(QPalette::Mid, kMid);
+        grid->setPalette(pal);
+        grid->SetColCount(6);
+        grid->SetRowCount(1000000);
+    }
+
+    QImage Render() { return View()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // A pixel well inside the cell, away from its text and the focus frame.
+    static QColor Inside(const QImage &img, const TRect &r) { return img.pixelColor(r.Right - 4, r.Bottom - 4); }
+};
+
+} // namespace
+
+TEST_F(GridPaint, FillsHeaderDataAndSelection) {
+    grid->SetRow(3);
+    grid->SetCol(1);
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid.get(), Qt::Key_Right, Qt::ShiftModifier); // selection (1,3)-(2,4)
+    const QImage img = Render();
+    struct Case {
+        int col, row;
+        QColor want;
+    } cases[] = {
+        {1, 0, kButton},    {2, 0, kButton},    // header, also above the selection
+        {0, 3, kBase},      {3, 4, kBase},      {1, 5, kBase}, {1, 2, kBase},
+        {1, 3, kHighlight}, {2, 3, kHighlight}, {1, 4, kHighlight},
+        {2, 4, kHighlight}, // the current cell
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Inside(img, grid->CellRect(c.col, c.row)), c.want) << c.col << "," << c.row;
+
+    // One-pixel lines right of and below every cell, header included.
+    for (auto [c, r] : {std::pair{0, 0}, {1, 3}, {4, 7}}) {
+        const TRect rect = grid->CellRect(c, r);
+        EXPECT_EQ(img.pixelColor(rect.Right, rect.Top + 5), kMid) << c << "," << r;
+        EXPECT_EQ(img.pixelColor(rect.Left + 5, rect.Bottom), kMid) << c << "," << r;
+        EXPECT_NE(img.pixelColor(rect.Right - 1, rect.Top + 5), kMid) << c << "," << r;
+        EXPECT_EQ(grid->CellRect(c + 1, r).Left, rect.Right + 1);
+        EXPECT_EQ(grid->CellRect(c, r + 1).Top, rect.Bottom + 1);
+    }
+}
+
+TEST_F(GridPaint, HeaderIsNeverSelectedEvenWhenSelectionSpansAllColumns) {
+    grid->SetRow(1);
+    QTest::keyClick(grid.get(), Qt::Key_End, Qt::ShiftModifier);
+    const QImage img = Render();
+    for (int c = 0; c < 6; ++c) {
+        const TRect head = grid->CellRect(c, 0);
+        if (head.Right <= head.Left) continue;
+        EXPECT_EQ(Inside(img, head), kButton) << c;
+    }
+}
+
+TEST_F(GridPaint, TextStartsTwoPixelsInAndIsConvertedFromCp1251) {
+    grid->SetCell(1, 2, "Hg\xC0\xFF"); // "Hg" and Cyrillic capital A, small ya
+    grid->SetRow(8);
+    const QImage img = Render();
+    const TRect r = grid->CellRect(1, 2);
+    const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+
+    // The same text drawn by hand the way the cell should be drawn.
+    QImage ref(w, h, QImage::Format_RGB32);
+    ref.fill(kBase);
+    {
+        QPainter p(&ref);
+        p.setFont(grid->font());
+        p.setPen(kText);
+        p.drawText(QPoint(2, 2 + QFontMetrics(grid->font()).ascent()), QString::fromUtf8("Hg\u0410\u044F"));
+    }
+    int differing = 0, ink = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            differing += img.pixelColor(r.Left + x, r.Top + y) != ref.pixelColor(x, y);
+            ink += ref.pixelColor(x, y) != kBase;
+        }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(differing, 0);
+    // Nothing drawn in the two-pixel margin.
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Left + 2; ++x) EXPECT_EQ(img.pixelColor(x, y), kBase) << x << "," << y;
+}
+
+TEST_F(GridPaint, LongTextIsClippedToItsCell) {
+    grid->SetCell(0, 3, std::string(60, 'W'));
+    grid->SetRow(8);
+    const QImage img = Render();
+    const TRect r = grid->CellRect(0, 3), next = grid->CellRect(1, 3);
+    int inkInside = 0;
+    for (int x = r.Left; x < r.Right; ++x) inkInside += img.pixelColor(x, r.Top + 10) != kBase;
+    EXPECT_GT(inkInside, 10);
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        EXPECT_EQ(img.pixelColor(r.Right, y), kMid) << y;
+        for (int x = next.Left; x < next.Right; ++x) ASSERT_EQ(img.pixelColor(x, y), kBase) << x << "," << y;
+    }
+}
+
+TEST_F(GridPaint, OnDrawCellOncePerVisibleCellWithExclusiveRects) {
+    grid->SetColWidth(2, 30);
+    grid->SetColWidth(3, 0);
+    grid->SetRow(5);
+    std::map<std::pair<int, int>, int> calls;
+    std::map<std::pair<int, int>, TRect> rects;
+    std::map<std::pair<int, int>, QColor> brushes;
+    grid->OnDrawCell = [&](int c, int r, const TRect &rect, GridCanvas &canvas) {
+        ++calls[{c, r}];
+        rects[{c, r}] = rect;
+        brushes[{c, r}] = canvas.BrushColor;
+    };
+    Render();
+
+    // Visible: every column that starts inside the view, the header row and
+    // every data row that starts inside it, whole or cut.
+    const int rowsShown = (View()->height() - 21 + 20) / 21;
+    int visibleCols = 0;
+    for (int c = 0, x = 0; c < 6 && x < View()->width(); x += grid->ColWidth(c) + 1, ++c) ++visibleCols;
+    const int expected = visibleCols * (1 + rowsShown);
+    int total = 0;
+    for (const auto &[cell, n] : calls) {
+        EXPECT_EQ(n, 1) << cell.first << "," << cell.second;
+        total += n;
+        const TRect got = rects[cell], want = grid->CellRect(cell.first, cell.second);
+        EXPECT_EQ(std::tie(got.Left, got.Top, got.Right, got.Bottom), std::tie(want.Left, want.Top, want.Right, want.Bottom));
+        EXPECT_EQ(got.Right - got.Left, grid->ColWidth(cell.first));
+        EXPECT_EQ(got.Bottom - got.Top, 20);
+        EXPECT_LT(cell.first, 6);
+    }
+    EXPECT_EQ(total, expected);
+    const TRect narrow = rects[std::pair{2, 1}], zero = rects[std::pair{3, 1}], after = rects[std::pair{4, 1}];
+    EXPECT_EQ(narrow.Right - narrow.Left, 30);
+    EXPECT_EQ(zero.Left, zero.Right); // zero width, still drawn once
+    EXPECT_EQ(zero.Left, narrow.Right + 1);
+    EXPECT_EQ(after.Left, zero.Right + 1);
+    EXPECT_EQ(brushes[std::pair(0, 0)], kButton);
+    EXPECT_EQ(brushes[std::pair(0, 5)], kHighlight);
+    EXPECT_EQ(brushes[std::pair(1, 5)], kBase);
+}
+
+TEST_F(GridPaint, CanvasFillsAndPlacesTextWhereTheHandlerSays) {
+    grid->SetRow(9);
+    grid->SetCell(3, 4, "H");
+    const QColor red(255, 0, 0), green(0, 160, 0);
+    int widthWW = -1, widthCyr = -1;
+    grid->OnDrawCell = [&](int c, int r, const TRect &rect, GridCanvas &canvas) {
+        if (c == 2 && r == 3) {
+            canvas.BrushColor = red;
+            canvas.FillRect(rect);
+        }
+        if (c == 3 && r == 4) {
+            widthWW = canvas.TextWidth("WW");
+            widthCyr = canvas.TextWidth("\xC0");
+            canvas.BrushColor = green;
+            canvas.TextRect(rect, rect.Left + 30, rect.Top + 2, grid->Cell(c, r));
+        }
+    };
+    const QImage img = Render();
+    const TRect red3 = grid->CellRect(2, 3);
+    EXPECT_EQ(img.pixelColor(red3.Left, red3.Top), red);
+    EXPECT_EQ(img.pixelColor(red3.Right - 1, red3.Bottom - 1), red);
+    EXPECT_EQ(img.pixelColor(red3.Right, red3.Top), kMid);
+    EXPECT_EQ(img.pixelColor(red3.Left, red3.Bottom), kMid);
+
+    const TRect t = grid->CellRect(3, 4);
+    int firstInk = -1;
+    for (int x = t.Left; x < t.Right && firstInk < 0; ++x)
+        for (int y = t.Top; y < t.Bottom; ++y)
+            if (img.pixelColor(x, y) != green) {
+                firstInk = x;
+                break;
+            }
+    EXPECT_GE(firstInk, t.Left + 30);
+    EXPECT_LE(firstInk, t.Left + 32);
+
+    const QFontMetrics fm(grid->font());
+    EXPECT_EQ(widthWW, fm.horizontalAdvance(QStringLiteral("WW")));
+    EXPECT_EQ(widthCyr, fm.horizontalAdvance(QString::fromUtf8("\u0410")));
+}
+
+TEST_F(GridPaint, FocusFrameOnlyWithFocus) {
+    grid->SetRow(6);
+    const TRect r = grid->CellRect(0, 6);
+    auto frameInk = [&](const QImage &img) {
+        int n = 0;
+        for (int x = r.Left; x < r.Right; ++x) n += img.pixelColor(x, r.Top) == kHighlightText;
+        return n;
+    };
+    EXPECT_GT(frameInk(Render()), 5);
+    grid->clearFocus();
+    EXPECT_EQ(frameInk(Render()), 0);
+}
