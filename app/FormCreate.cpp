@@ -1,0 +1,60 @@
+// The load at start-up: the whole table into the grid, once.
+#include "TForm1.h"
+
+#include "AppShell.h"
+#include "Lib1.h"
+#include "dbf1.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+std::string StoredName(const TDbfField &def) {
+    return std::string(def.Name, strnlen(def.Name, sizeof def.Name));
+}
+
+} // namespace
+
+void TForm1::FormCreate(QObject *) {
+    Tdbf dbf;
+    const QString path = ParamStr(1);
+    if (path.isEmpty()) {
+        FTerminated = true;
+        return;
+    }
+    dbf.FFileName = QFile::encodeName(path).toStdString();
+    setWindowTitle(path);
+    SetApplicationTitle(windowTitle());
+    dbf.OpenShared(); // a table that fails to open just gives no fields or records
+
+    Label1->setText("1/" + QString::number(dbf.FHeader.RecordCount));
+    Label1->adjustSize();
+    const std::int32_t fieldCount = dbf.FFieldCount;
+    Grid->SetColCount(fieldCount);
+    FFieldSizes.assign(static_cast<std::size_t>(std::max(fieldCount, 0)), 0);
+    FAsNumber.assign(FFieldSizes.size(), 0);
+    TDbfField def;
+    for (std::int32_t i = 0; i < fieldCount; ++i) {
+        dbf.GetFieldDef(i, def);
+        Grid->SetCell(i, 0, StoredName(def));
+        Grid->SetColWidth(i, def.Size * 8 + 4);
+        FFieldSizes[i] = def.Size;
+    }
+    // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
+    Grid->SetRowCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
+    FOem = true;
+
+    const int markCol = Grid->ColCount();
+    std::string text;
+    for (std::int32_t r = 1; dbf.Next(); ++r) {
+        if (dbf.Deleted()) Grid->SetCell(markCol, r, "*");
+        for (std::int32_t j = 0; j < fieldCount; ++j) {
+            OemToWinInto(dbf.FieldView(j), text);
+            Grid->SetCell(j, r, text);
+        }
+        FLastDataRow = std::max(FLastDataRow, r);
+        if (r == INT32_MAX) break; // no grid row past this one
+    }
+    dbf.Close();
+}

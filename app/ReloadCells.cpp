@@ -1,0 +1,96 @@
+// The refresh: every data cell refilled from the file under the view options.
+#include "TForm1.h"
+
+#include "Lib1.h"
+#include "dbf1.h"
+
+#include <QRadioButton>
+
+#include <cstring>
+
+namespace {
+
+// The number held in a field's raw bytes, as cell text.
+void NumberText(const Tdbf &dbf, int field, std::int32_t size, std::string &out) {
+    std::uint8_t raw[256] = {};
+    dbf.GetFieldData(field, raw);
+    switch (size) {
+    case 1:
+        out = std::to_string(raw[0]);
+        break;
+    case 2: {
+        std::uint16_t v;
+        std::memcpy(&v, raw, 2);
+        out = std::to_string(v);
+        break;
+    }
+    case 4: {
+        std::int32_t v;
+        std::memcpy(&v, raw, 4);
+        out = std::to_string(v);
+        break;
+    }
+    case 8: {
+        double v;
+        std::memcpy(&v, raw, 8);
+        out = NumberToText(v);
+        break;
+    }
+    default:
+        out.clear();
+    }
+}
+
+} // namespace
+
+void TForm1::ReloadCells() {
+    Tdbf dbf;
+    dbf.FFileName = TablePath();
+    dbf.OpenShared(); // a table that fails to open hands out no record
+
+    // Only the fields known at the load, and only while their size is what it
+    // was: a table rewritten with another structure must not be misread.
+    const int known = std::min<int>(std::max(dbf.FFieldCount, 0), static_cast<int>(FFieldSizes.size()));
+    std::vector<std::uint8_t> usable(static_cast<std::size_t>(known));
+    TDbfField def;
+    for (int i = 0; i < known; ++i) {
+        dbf.GetFieldDef(i, def);
+        usable[i] = def.Size == FFieldSizes[i];
+    }
+
+    const int markCol = Grid->ColCount();
+    std::string text;
+    for (std::int32_t r = 1; dbf.Next(); ++r) {
+        Grid->SetCell(markCol, r, dbf.Deleted() ? "*" : "");
+        for (int i = 0; i < known; ++i) {
+            if (!usable[i]) continue;
+            if (FAsNumber[i]) {
+                try {
+                    NumberText(dbf, i, FFieldSizes[i], text);
+                    Grid->SetCell(i, r, text);
+                } catch (const std::exception &) {
+                    Grid->SetCell(i, r, "???");
+                }
+            } else if (FOem) {
+                OemToWinInto(dbf.FieldView(i), text);
+                Grid->SetCell(i, r, text);
+            } else {
+                Grid->SetCell(i, r, dbf.FieldView(i));
+            }
+        }
+        FLastDataRow = std::max(FLastDataRow, r);
+        if (r == INT32_MAX) break;
+    }
+    dbf.Close();
+    Grid->viewport()->update();
+}
+
+void TForm1::RadioButton1Click(QObject *) {
+    FOem = true;
+    ReloadCells();
+}
+
+void TForm1::RadioButton2Click(QObject *) {
+    FOem = false;
+    ReloadCells();
+}

@@ -1,0 +1,197 @@
+#include "TForm1.h"
+
+#include "AppShell.h"
+#include "Pictures.h"
+
+#include <QAction>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace {
+
+// The layout is drawn for 120 pixels per inch with a 13-pixel font whose text
+// is 16 pixels high; other screens scale the font, then everything by its height.
+constexpr int kDesignDpi = 120;
+constexpr int kDesignFontPx = 13;
+constexpr int kDesignTextHeight = 16;
+const QColor k3DLight(227, 227, 227);
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+    setWindowTitle("Form1");
+    setWindowIcon(ProgramIcon());
+    BuildControls();
+    BuildMenu();
+    WireEvents();
+    LayOut();
+    resize(qRound(775 * FScale), qRound(508 * FScale) + 0);
+}
+
+void TForm1::BuildControls() {
+    const qreal dpi = screen() ? screen()->logicalDotsPerInchY() : 96.0;
+    QFont font("DejaVu Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(qMax(1, qRound(kDesignFontPx * dpi / kDesignDpi)));
+    setFont(font);
+    FScale = double(QFontMetrics(font).height()) / kDesignTextHeight;
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Panel1 = new QWidget(this);
+    Panel1->setAutoFillBackground(true);
+    QPalette panelPal = Panel1->palette();
+    panelPal.setColor(QPalette::Window, panelPal.color(QPalette::Button));
+    Panel1->setPalette(panelPal);
+
+    Label1 = new QLabel("Label1", Panel1);
+    Edit1 = new QLineEdit(Panel1);
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setIcon(BinocularsPicture());
+    RadioButton1 = new QRadioButton("OEM", Panel1);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton("Win", Panel1);
+    Label2 = new QLabel("2", Panel1);
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setAutoFillBackground(true);
+    QPalette l2 = Label2->palette();
+    l2.setColor(QPalette::Window, k3DLight);
+    Label2->setPalette(l2);
+
+    Grid = new StringGrid(this);
+    Grid->setFrameShape(QFrame::Box);
+    Grid->setLineWidth(1);
+
+    setTabOrder(Edit1, RadioButton1);
+    setTabOrder(RadioButton1, RadioButton2);
+    setTabOrder(RadioButton2, Grid);
+}
+
+void TForm1::BuildMenu() {
+    PopupMenu1 = new QMenu(this);
+    auto item = [this](const QString &caption, const QKeySequence &key = {}) {
+        QAction *a = PopupMenu1->addAction(caption);
+        if (!key.isEmpty()) {
+            // The key shows beside the caption; it acts through the grid's
+            // shortcuts below, which raise the menu's popup handler first.
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetShortcut);
+            a->setShortcutVisibleInContextMenu(true);
+        }
+        return a;
+    };
+    N1 = item(QString::fromUtf8("искать"), QKeySequence(Qt::Key_F3));
+    N2 = item(QString::fromUtf8("копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    N3 = PopupMenu1->addSeparator();
+    NN8 = item(QString::fromUtf8("как число 8 байт"));
+    NN1 = item(QString::fromUtf8("как целое 1 байт"));
+    NN2 = item(QString::fromUtf8("как целое 2 байта"));
+    NN4 = item(QString::fromUtf8("как целое 4 байта"));
+    N0 = PopupMenu1->addSeparator();
+    N4 = item(QString::fromUtf8("выйти"), QKeySequence(Qt::Key_F10));
+    for (QAction *a : {NN8, NN1, NN2, NN4}) a->setCheckable(true);
+    for (QAction *a : {NN8, NN1, NN2, NN4, N0}) a->setVisible(false);
+}
+
+void TForm1::RunHandler(void (TForm1::*handler)(QObject *), QObject *sender) {
+    SafeCall(this, [&] { (this->*handler)(sender); });
+}
+
+void TForm1::WireEvents() {
+    Grid->OnDrawCell = [this](int c, int r, const TRect &rect, GridCanvas &canvas) {
+        SafeCall(this, [&] { GridDrawCell(Grid, c, r, rect, canvas); });
+    };
+
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(Grid->viewport()->mapToGlobal(pos)); });
+
+    // Menu shortcuts act only while the grid has the focus, as if the menu had
+    // been opened and the item chosen.
+    for (QAction *item : {N1, N2, N4}) {
+        auto *sc = new QShortcut(item->shortcut(), Grid);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(sc, &QShortcut::activated, this, [this, item] {
+            emit PopupMenu1->aboutToShow();
+            if (item->isEnabled()) item->trigger();
+        });
+    }
+
+    Grid->OnClick = [this] { RunHandler(&TForm1::GridClick, Grid); };
+    Grid->OnKeyPress = [this](char16_t &key) {
+        SafeCall(this, [&] { GridKeyPress(Grid, key); });
+    };
+    Edit1->installEventFilter(this);
+    Label2->installEventFilter(this);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { RunHandler(&TForm1::SpeedButton1Click, SpeedButton1); });
+    connect(N1, &QAction::triggered, this, [this] { RunHandler(&TForm1::SpeedButton1Click, N1); });
+    connect(N2, &QAction::triggered, this, [this] { RunHandler(&TForm1::N2Click, N2); });
+    connect(N4, &QAction::triggered, this, [this] { RunHandler(&TForm1::N4Click, N4); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { RunHandler(&TForm1::PopupMenu1Popup, PopupMenu1); });
+    for (QAction *item : {NN8, NN1, NN2, NN4}) {
+        connect(item, &QAction::triggered, this, [this, item] {
+            // Qt has already flipped the check mark of a checkable item; the
+            // handler flips it itself, so hand it the mark as it was.
+            item->setChecked(!item->isChecked());
+            RunHandler(&TForm1::NN8Click, item);
+        });
+    }
+    // A radio button reports only becoming the selected one.
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RunHandler(&TForm1::RadioButton1Click, RadioButton1);
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RunHandler(&TForm1::RadioButton2Click, RadioButton2);
+    });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *e) {
+    if (watched == Edit1 && e->type() == QEvent::KeyPress) {
+        // Character keys only, as the search box would type them; the box
+        // still gets the key afterwards.
+        const QString text = static_cast<QKeyEvent *>(e)->text();
+        if (text.size() == 1 && !(static_cast<QKeyEvent *>(e)->modifiers() & Qt::ControlModifier)) {
+            char16_t key = text.at(0).unicode();
+            SafeCall(this, [&] { Edit1KeyPress(Edit1, key); });
+        }
+    } else if (watched == Label2 && e->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(e)->button();
+        SafeCall(this, [&] { Label2MouseDown(Label2, button); });
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TForm1::resizeEvent(QResizeEvent *e) {
+    QWidget::resizeEvent(e);
+    LayOut();
+}
+
+void TForm1::LayOut() {
+    auto s = [this](int v) { return qRound(v * FScale); };
+    const int panelHeight = s(23);
+    Panel1->setGeometry(0, 0, width(), panelHeight);
+    Label1->move(s(8), s(4));
+    Label1->adjustSize();
+    Edit1->setGeometry(s(96), 0, s(161), s(22));
+    SpeedButton1->setGeometry(s(256), 0, s(33), s(22));
+    SpeedButton1->setIconSize(QSize(s(22) - 4, s(22) - 4));
+    RadioButton1->setGeometry(s(296), s(3), s(57), s(17));
+    RadioButton2->setGeometry(s(352), s(3), s(57), s(17));
+    Label2->setGeometry(s(408), s(4), s(12), s(16));
+    Grid->setGeometry(0, panelHeight, width(), qMax(0, height() - panelHeight));
+}
+
+std::string TForm1::TablePath() const { return QFile::encodeName(windowTitle()).toStdString(); }

@@ -1,0 +1,79 @@
+// The viewer's one window: the tool panel, the grid and its context menu, and
+// the state the viewer commands share.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "StringGrid.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // Loads the table named on the command line. Without a name the program
+    // is to end at once: Terminated() then tells main not to show the window.
+    void FormCreate(QObject *Sender);
+    bool Terminated() const { return FTerminated; }
+
+    void GridDrawCell(QObject *Sender, int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas);
+    void RadioButton1Click(QObject *Sender);
+    void RadioButton2Click(QObject *Sender);
+    void PopupMenu1Popup(QObject *Sender);
+    void NN8Click(QObject *Sender);
+    void Label2MouseDown(QObject *Sender, Qt::MouseButton Button);
+    void SpeedButton1Click(QObject *Sender);
+    void N2Click(QObject *Sender);
+    void GridClick(QObject *Sender);
+    void GridKeyPress(QObject *Sender, char16_t &Key);
+    void Edit1KeyPress(QObject *Sender, char16_t &Key);
+    void N4Click(QObject *Sender);
+
+    QWidget *Panel1;
+    StringGrid *Grid;
+    QLineEdit *Edit1;
+    QToolButton *SpeedButton1;
+    QLabel *Label1;
+    QMenu *PopupMenu1;
+    QAction *N1, *N2, *N3, *N4;
+    QRadioButton *RadioButton1, *RadioButton2;
+    QAction *N0, *NN8, *NN2, *NN4, *NN1;
+    QLabel *Label2;
+
+    // The window's state, readable for tests.
+    bool Oem() const { return FOem; }
+    const std::vector<std::int32_t> &FieldSizes() const { return FFieldSizes; }
+    const std::vector<std::uint8_t> &AsNumber() const { return FAsNumber; }
+    // The table path, read back from the caption where it is kept.
+    std::string TablePath() const;
+
+  protected:
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+  private:
+    void ReloadCells();
+    void BuildControls();
+    void BuildMenu();
+    void WireEvents();
+    void LayOut();
+    void RunHandler(void (TForm1::*handler)(QObject *), QObject *sender);
+
+    bool FOem = true;
+    std::vector<std::int32_t> FFieldSizes;
+    std::vector<std::uint8_t> FAsNumber; // one byte per column: shown as a number
+    bool FTerminated = false;
+    int FLastDataRow = 0; // the last grid row the load or a refresh wrote
+    double FScale = 1.0; // the layout's size over its design size
+};

@@ -1,0 +1,115 @@
+// Times the window's work on a table, in process on the offscreen platform:
+// the load, the refresh both ways, a search that finds nothing, and paints of
+// a full screen of cells at the top, the middle and the end of the table.
+// Usage: bench_window TABLE [--word WORD] [--runs N]
+#include "AppShell.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+double Ms(const std::function<void()> &f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Figures {
+    std::vector<double> v;
+    double Best() const { return *std::min_element(v.begin(), v.end()); }
+    double Median() const {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
+    }
+};
+
+void Print(const char *what, const Figures &f) {
+    std::printf("%-28s best %9.2f ms, median %9.2f ms (%zu runs)\n", what, f.Best(), f.Median(), f.v.size());
+}
+
+long PeakRssKb() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_window TABLE [--word WORD] [--runs N]\n");
+        return 2;
+    }
+    const char *table = argv[1];
+    const char *word = "QQQZZZ";
+    int runs = 3;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--word")) word = argv[i + 1];
+        if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    int qargc = 1;
+    QApplication app(qargc, argv);
+    SetParams({"bench_window", QString::fromLocal8Bit(table)});
+
+    TForm1 form;
+    const double load = Ms([&] { form.FormCreate(&form); });
+    const long rssAfterLoad = PeakRssKb();
+    std::printf("load (FormCreate)            %9.2f ms: %d rows, %d columns, peak RSS %ld MB\n", load,
+                form.Grid->RowCount(), form.Grid->ColCount(), rssAfterLoad / 1024);
+    form.resize(1280, 900);
+    form.show();
+    QApplication::processEvents();
+
+    Figures win, oem, search;
+    for (int i = 0; i < runs; ++i) {
+        win.v.push_back(Ms([&] { form.RadioButton2->click(); }));
+        oem.v.push_back(Ms([&] { form.RadioButton1->click(); }));
+    }
+    Print("refresh to Win", win);
+    Print("refresh to OEM", oem);
+
+    form.Edit1->setText(QString::fromLocal8Bit(word));
+    for (int i = 0; i < runs; ++i) {
+        form.Grid->SetRow(1);
+        search.v.push_back(Ms([&] { form.SpeedButton1Click(&form); }));
+    }
+    std::printf("search for \"%s\": row after %d\n", word, form.Grid->Row());
+    Print("search that finds nothing", search);
+
+    const int last = form.Grid->RowCount() - 1;
+    struct Place {
+        const char *what;
+        int row;
+    } places[] = {{"paint at row 1", 1}, {"paint in the middle", std::max(1, last / 2)}, {"paint at the end", last}};
+    for (const auto &p : places) {
+        form.Grid->SetRow(p.row);
+        QApplication::processEvents();
+        Figures paint;
+        for (int i = 0; i < std::max(runs, 5); ++i) paint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
+        Print(p.what, paint);
+    }
+    form.Grid->SetRow(1);
+    form.Grid->setFocus();
+    QApplication::processEvents();
+    const double ctrlEnd = Ms([&] {
+        QTest::keyClick(form.Grid, Qt::Key_End, Qt::ControlModifier);
+        form.Grid->viewport()->repaint();
+    });
+    std::printf("Ctrl+End and paint           %9.2f ms: row %d\n", ctrlEnd, form.Grid->Row());
+    std::printf("peak RSS                     %9ld MB\n", PeakRssKb() / 1024);
+    return 0;
+}

@@ -1,0 +1,70 @@
+# Sourced by the end-to-end tests: a private X server, the program under test,
+# and small helpers to drive and read it. Needs Xvfb, xdotool, xclip, ImageMagick.
+set -euo pipefail
+
+E2E_WORK=$(mktemp -d)
+XVFB_PID=
+APP_PID=
+
+e2e_cleanup() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_x() {
+    local d
+    for d in $(seq 91 140); do
+        if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then
+            Xvfb ":$d" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+            XVFB_PID=$!
+            export DISPLAY=":$d"
+            for _ in $(seq 1 100); do
+                xdpyinfo >/dev/null 2>&1 && return 0
+                sleep 0.05
+            done
+            kill "$XVFB_PID" 2>/dev/null || true
+        fi
+    done
+    fail "no X server could be started"
+}
+
+# start_app BINARY TABLE: starts the viewer and waits until its window is mapped.
+start_app() {
+    "$1" "$2" &
+    APP_PID=$!
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --name "$(basename "$2")" | head -1) ||
+        fail "the window titled $(basename "$2") did not appear"
+    # Without a window manager the window must be given the input focus.
+    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+    sleep 0.3
+}
+
+# wait_exit: the program must end by itself with status 0 within a few seconds.
+wait_exit() {
+    local i
+    for i in $(seq 1 100); do
+        if ! kill -0 "$APP_PID" 2>/dev/null; then
+            wait "$APP_PID" && { APP_PID=; return 0; }
+            fail "the program exited with status $?"
+        fi
+        sleep 0.05
+    done
+    fail "the program did not exit"
+}
+
+clipboard() { timeout 5 xclip -o -selection clipboard; }
+
+screenshot() { import -window root "$1"; }
+
+# pixel_count IMAGE R G B: how many pixels have exactly that colour.
+pixel_count() {
+    convert "$1" -fill black +opaque "rgb($2,$3,$4)" -fill white -opaque "rgb($2,$3,$4)" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}

@@ -1,0 +1,191 @@
+#include "FormFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QAction>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of two text fields; OEM bytes for the Cyrillic ones.
+std::unique_ptr<TForm1> Table(TempDir &dir, const std::vector<std::pair<std::string, std::string>> &rows,
+                              std::vector<char> flags = {}) {
+    DbfBuilder b;
+    b.Add("A", 8).Add("B", 9); // "Apple pie" fills B exactly
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        b.Record({rows[i].first, rows[i].second}, i < flags.size() ? flags[i] : ' ');
+    b.WriteTo(dir / "t.dbf");
+    return LoadForm(dir / "t.dbf");
+}
+
+void Search(TForm1 &f, const QString &text) {
+    f.Edit1->setText(text);
+    f.SpeedButton1Click(f.Edit1);
+}
+
+struct At {
+    int col, row;
+    bool operator==(const At &) const = default;
+};
+At Pos(const TForm1 &f) { return {f.Grid->Col(), f.Grid->Row()}; }
+
+TEST(Search, WalksMatchingRowsAndWrapsAround) {
+    TempDir dir;
+    auto f = Table(dir, {{"apple", "x"}, {"pear", "APPLE"}, {"plum", "y"}, {"x", "Apple pie"}});
+    struct Step {
+        QString query;
+        At before, after;
+    } steps[] = {
+        {"apple", {0, 1}, {1, 2}},   // the current row is never tested
+        {"apple", {1, 2}, {1, 4}},
+        {"apple", {1, 4}, {0, 1}},   // wrap-around pass
+        {"plum", {0, 3}, {0, 3}},    // only in the current row: nothing happens
+        {"", {0, 2}, {0, 2}},        // empty query: nothing
+        {"grape", {1, 2}, {1, 2}},   // no hit: nothing
+        {"pie ", {0, 1}, {0, 1}},    // a trailing blank must be followed by one
+        {"pie  ", {0, 1}, {0, 1}},
+        {"pie", {0, 1}, {1, 4}},
+    };
+    for (const auto &s : steps) {
+        f->Grid->SetCol(s.before.col);
+        f->Grid->SetRow(s.before.row);
+        Search(*f, s.query);
+        EXPECT_EQ(Pos(*f), s.after) << s.query.toStdString() << " from row " << s.before.row;
+    }
+}
+
+TEST(Search, LeftmostHitAndLabelFollow) {
+    TempDir dir;
+    auto f = Table(dir, {{"a", "b"}, {"key", "key"}, {"c", "key"}});
+    Search(*f, "KEY");
+    EXPECT_EQ(Pos(*f), (At{0, 2}));
+    EXPECT_EQ(f->Label1->text(), "2/3");
+    Search(*f, "KEY");
+    EXPECT_EQ(Pos(*f), (At{1, 3}));
+    EXPECT_EQ(f->Label1->text(), "3/3");
+}
+
+TEST(Search, OneRecordNeverFindsAnything) {
+    TempDir dir;
+    auto f = Table(dir, {{"only", "one"}});
+    Search(*f, "only");
+    EXPECT_EQ(Pos(*f), (At{0, 1}));
+}
+
+TEST(Search, FoldsCyrillicAndUkrainianCase) {
+    TempDir dir;
+    // OEM: "ґанок" "їжак" "ЁЛКА" in rows 2..4; the queries are typed in Unicode.
+    auto f = Table(dir, {{"start", ""},
+                         {"\xF3\xA0\xAD\xAE\xAA", ""},
+                         {"\xF9\xA6\xA0\xAA", ""},
+                         {"\xF0\x8B\x8A\x80", ""}});
+    struct Case {
+        QString query;
+        int row;
+    } cases[] = {{QString::fromUtf8("ҐАНОК"), 2}, {QString::fromUtf8("ЇЖаК"), 3},
+                 {QString::fromUtf8("ёлка"), 4}, {QString::fromUtf8("ф"), 1}};
+    for (const auto &c : cases) {
+        f->Grid->SetRow(1);
+        Search(*f, c.query);
+        EXPECT_EQ(f->Grid->Row(), c.row) << c.query.toStdString();
+    }
+}
+
+TEST(Search, ComparesNumbersAsShownAndNeverTheMarks) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("N", 4).Add("T", 2);
+    // Row 1: the bytes "90\0\0" hold 12345; row 2 is deleted.
+    b.records = {std::string(" \x39\x30\0\0ab", 7), std::string("*\0\0\0\0zz", 7)};
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    f->Grid->SetCol(0);
+    emit f->PopupMenu1->aboutToShow();
+    f->NN4->trigger();
+    ASSERT_EQ(Cell(*f, 0, 1), "12345");
+    struct Case {
+        const char *query;
+        int from;
+        At after;
+    } cases[] = {
+        {"2345", 2, {0, 1}}, // the number as displayed
+        {"90", 2, {0, 2}},   // not the field's raw text
+        {"*", 1, {0, 1}},    // the mark column is never searched
+    };
+    for (const auto &c : cases) {
+        f->Grid->SetCol(0);
+        f->Grid->SetRow(c.from);
+        Search(*f, c.query);
+        EXPECT_EQ(Pos(*f), c.after) << c.query;
+    }
+}
+
+TEST(Search, EnterInTheSearchBoxSearchesAgainFromTheHit) {
+    TempDir dir;
+    auto f = Table(dir, {{"a", ""}, {"hit", ""}, {"b", ""}, {"hit", ""}});
+    f->show();
+    f->Edit1->setFocus();
+    QTest::keyClicks(f->Edit1, "hit");
+    QTest::keyClick(f->Edit1, Qt::Key_Return);
+    EXPECT_EQ(f->Grid->Row(), 2);
+    QTest::keyClick(f->Edit1, Qt::Key_Return);
+    EXPECT_EQ(f->Grid->Row(), 4);
+    EXPECT_EQ(f->Edit1->text(), "hit");
+}
+
+QString CopySelection(TForm1 &f, At from, At to) {
+    f.Grid->SetCol(from.col);
+    f.Grid->SetRow(from.row);
+    f.Grid->setFocus();
+    // Shift with the arrows spans the block from the focused cell.
+    for (int c = from.col; c < to.col; ++c) QTest::keyClick(f.Grid, Qt::Key_Right, Qt::ShiftModifier);
+    for (int r = from.row; r < to.row; ++r) QTest::keyClick(f.Grid, Qt::Key_Down, Qt::ShiftModifier);
+    f.N2Click(f.N2);
+    return QApplication::clipboard()->text();
+}
+
+TEST(Copy, BlocksBecomeTabSeparatedLines) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("A", 3).Add("B", 3).Add("C", 3);
+    b.records = {std::string(" a1 \0\0\0c1 ", 10), std::string(" \0\0\0b2 c2 ", 10),
+                 std::string(" a3 b3 \x8F\xE0\xA8", 10)};
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    f->show();
+    struct Case {
+        At from, to;
+        QString text;
+    } cases[] = {
+        {{0, 1}, {0, 1}, "a1 "},
+        {{1, 1}, {1, 1}, ""},
+        {{0, 1}, {1, 3}, "a1 \t\r\n\tb2 \r\na3 \tb3 "},
+        {{0, 1}, {2, 1}, "a1 \t\tc1 "},
+        {{1, 2}, {2, 3}, QString::fromUtf8("b2 \tc2 \r\nb3 \tПри")},
+    };
+    for (const auto &c : cases) EXPECT_EQ(CopySelection(*f, c.from, c.to), c.text) << c.text.toStdString();
+}
+
+TEST(Keys, EscClosesFromTheGridAndTheSearchBox) {
+    TempDir dir;
+    for (bool fromGrid : {true, false}) {
+        auto f = Table(dir, {{"a", "b"}});
+        f->show();
+        QWidget *target = fromGrid ? static_cast<QWidget *>(f->Grid) : f->Edit1;
+        f->Edit1->setText("some text");
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible()) << (fromGrid ? "grid" : "search box");
+    }
+    auto f = Table(dir, {{"a", "b"}});
+    f->show();
+    QTest::keyClick(f->RadioButton1, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+#include "FormFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TForm1> Shown(const std::filesystem::path &table) {
+    auto f = LoadForm(table);
+    f->show();
+    f->activateWindow();
+    f->Edit1->setFocus();
+    QApplication::processEvents();
+    return f;
+}
+
+DbfBuilder Sample() {
+    DbfBuilder b;
+    b.Add("NAME", 6).Add("N4", 4).Add("T", 6);
+    auto n4 = [](char v) { return std::string{v, 0, 0, 0}; };
+    b.Record({"one", n4(1), "x"}).Record({"two", n4(2), "y"}, '*').Record({"three", n4(3), "z"});
+    return b;
+}
+
+TEST(Window, ControlsStartAsDesigned) {
+    SetParams({"dbfview"});
+    TForm1 f;
+    EXPECT_EQ(f.windowTitle(), "Form1");
+    EXPECT_EQ(f.Label1->text(), "Label1");
+    EXPECT_EQ(f.Label2->text(), "2");
+    EXPECT_EQ(f.RadioButton1->text(), "OEM");
+    EXPECT_EQ(f.RadioButton2->text(), "Win");
+    EXPECT_TRUE(f.RadioButton1->isChecked());
+    EXPECT_FALSE(f.RadioButton2->isChecked());
+    EXPECT_EQ(f.Edit1->text(), "");
+    EXPECT_FALSE(f.SpeedButton1->icon().isNull());
+    EXPECT_FALSE(f.windowIcon().isNull());
+    EXPECT_EQ(f.Grid->ColCount(), 5);
+    EXPECT_EQ(f.Grid->RowCount(), 5);
+    struct Item {
+        QAction *a;
+        const char *caption;
+        QKeySequence key;
+        bool visible;
+    } items[] = {
+        {f.N1, "искать", QKeySequence(Qt::Key_F3), true},
+        {f.N2, "копировать", QKeySequence(Qt::CTRL | Qt::Key_C), true},
+        {f.NN8, "как число 8 байт", {}, false},
+        {f.NN1, "как целое 1 байт", {}, false},
+        {f.NN2, "как целое 2 байта", {}, false},
+        {f.NN4, "как целое 4 байта", {}, false},
+        {f.N4, "выйти", QKeySequence(Qt::Key_F10), true},
+    };
+    for (const auto &i : items) {
+        EXPECT_EQ(i.a->text(), QString::fromUtf8(i.caption));
+        EXPECT_EQ(i.a->shortcut(), i.key) << i.caption;
+        EXPECT_EQ(i.a->isVisible(), i.visible) << i.caption;
+        EXPECT_FALSE(i.a->isChecked()) << i.caption;
+    }
+    const QList<QAction *> order = f.PopupMenu1->actions();
+    ASSERT_EQ(order.size(), 9);
+    EXPECT_EQ(order[2], f.N3);
+    EXPECT_TRUE(f.N3->isSeparator());
+    EXPECT_EQ(order[7], f.N0);
+    EXPECT_FALSE(f.N0->isVisible());
+    EXPECT_EQ(order[8], f.N4);
+}
+
+TEST(Window, LayoutScalesWithTheFontButRowsStayTwentyPixels) {
+    SetParams({"dbfview"});
+    TForm1 f;
+    f.resize(800, 600);
+    f.show();
+    const double scale = double(QFontMetrics(f.font()).height()) / 16;
+    auto s = [&](int v) { return qRound(v * scale); };
+    EXPECT_EQ(f.Panel1->geometry(), QRect(0, 0, 800, s(23)));
+    EXPECT_EQ(f.Edit1->geometry(), QRect(s(96), 0, s(161), s(22)));
+    EXPECT_EQ(f.SpeedButton1->geometry(), QRect(s(256), 0, s(33), s(22)));
+    EXPECT_EQ(f.RadioButton2->geometry(), QRect(s(352), s(3), s(57), s(17)));
+    EXPECT_EQ(f.Label2->geometry(), QRect(s(408), s(4), s(12), s(16)));
+    EXPECT_EQ(f.Grid->geometry(), QRect(0, s(23), 800, 600 - s(23)));
+    EXPECT_EQ(f.Grid->DefaultRowHeight(), 20);
+}
+
+TEST(Window, FocusStartsInTheSearchBoxAndTabsThroughTheSelectedSwitch) {
+    TempDir dir;
+    Sample().WriteTo(dir / "t.dbf");
+    auto f = Shown(dir / "t.dbf");
+    ASSERT_EQ(QApplication::focusWidget(), f->Edit1);
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    EXPECT_EQ(f->Edit1->text(), "typed");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->RadioButton1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->Grid);
+}
+
+TEST(Window, MenuKeysActOnlyInTheGridAndPrepareTheMenuFirst) {
+    TempDir dir;
+    Sample().WriteTo(dir / "t.dbf");
+    auto f = Shown(dir / "t.dbf");
+    f->Edit1->setText("edit text");
+    f->Edit1->selectAll();
+    QTest::keyClick(f->Edit1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "edit text"); // the box's own copy
+    QTest::keyClick(f->Edit1, Qt::Key_F10);
+    EXPECT_TRUE(f->isVisible());
+
+    f->Grid->setFocus();
+    f->NN4->setVisible(true);
+    QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "one   ");
+    EXPECT_FALSE(f->NN4->isVisible()); // the popup handler ran first, for a 6-byte column
+
+    f->Edit1->setText("three");
+    QTest::keyClick(f->Grid, Qt::Key_F3);
+    EXPECT_EQ(f->Grid->Row(), 3);
+    QTest::keyClick(f->Grid, Qt::Key_F10);
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST(Window, AnEscapedErrorIsShownAndTheLoopGoesOn) {
+    SetParams({"dbfview"});
+    TForm1 f;
+    SetApplicationTitle("the title");
+    QString caption, text;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    bool after = false;
+    SafeCall(&f, [] { throw std::runtime_error("it broke"); });
+    after = true;
+    EXPECT_TRUE(after);
+    EXPECT_EQ(caption, "the title");
+    EXPECT_EQ(text, "it broke");
+}
+
+// The grid's pixels, in viewport coordinates.
+QImage Pixels(TForm1 &f) { return f.Grid->viewport()->grab().toImage(); }
+
+TEST(Painting, DeletedRowsArePaleGreenOutsideTheSelection) {
+    TempDir dir;
+    Sample().WriteTo(dir / "t.dbf");
+    auto f = Shown(dir / "t.dbf");
+    const QColor green(224, 255, 224);
+    QImage img = Pixels(*f);
+    for (int col = 0; col < 3; ++col) {
+        const TRect r = f->Grid->CellRect(col, 2);
+        EXPECT_EQ(QColor(img.pixel(r.Right - 1, r.Bottom - 1)), green) << col;
+        const TRect live = f->Grid->CellRect(col, 3);
+        EXPECT_NE(QColor(img.pixel(live.Right - 1, live.Bottom - 1)), green) << col;
+    }
+    const TRect head = f->Grid->CellRect(0, 0);
+    EXPECT_NE(QColor(img.pixel(head.Right - 1, head.Bottom - 1)), green);
+
+    // The focused cell on the deleted row shows the selection's colour instead.
+    f->Grid->SetCol(1);
+    f->Grid->SetRow(2);
+    img = Pixels(*f);
+    const TRect focused = f->Grid->CellRect(1, 2);
+    EXPECT_EQ(QColor(img.pixel(focused.Right - 2, focused.Bottom - 2)),
+              f->Grid->palette().color(QPalette::Highlight));
+    const TRect beside = f->Grid->CellRect(2, 2);
+    EXPECT_EQ(QColor(img.pixel(beside.Right - 1, beside.Bottom - 1)), green);
+}
+
+// The leftmost and rightmost columns holding ink (pixels unlike the corner).
+std::pair<int, int> InkSpan(const QImage &img, const TRect &r) {
+    const QRgb ground = img.pixel(r.Right - 1, r.Bottom - 1);
+    int lo = -1, hi = -1;
+    for (int x = r.Left; x < r.Right; ++x)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            if (img.pixel(x, y) != ground) {
+                if (lo < 0) lo = x;
+                hi = x;
+            }
+    return {lo, hi};
+}
+
+TEST(Painting, NumberColumnsEndTwoPixelsBeforeTheEdge) {
+    TempDir dir;
+    Sample().WriteTo(dir / "t.dbf");
+    auto f = Shown(dir / "t.dbf");
+    f->Grid->SetColWidth(1, 60);
+    f->Grid->SetCol(1);
+    emit f->PopupMenu1->aboutToShow();
+    f->NN4->trigger();
+    f->Grid->SetCol(0);
+    f->Grid->SetRow(1);
+    const QImage img = Pixels(*f);
+    const TRect num = f->Grid->CellRect(1, 3);
+    auto [lo, hi] = InkSpan(img, num);
+    ASSERT_GE(lo, 0);
+    EXPECT_LE(hi, num.Right - 3);
+    EXPECT_GE(hi, num.Right - 5); // the glyph's own side bearing at most
+    EXPECT_GT(lo, num.Left + 30);
+    // Text columns start at the left offset of 2.
+    const TRect text = f->Grid->CellRect(2, 3);
+    auto [tlo, thi] = InkSpan(img, text);
+    EXPECT_GE(tlo, text.Left + 2);
+    EXPECT_LE(tlo, text.Left + 4);
+    // The header of a number column is right-aligned too.
+    const TRect head = f->Grid->CellRect(1, 0);
+    auto [hlo, hhi] = InkSpan(img, head);
+    EXPECT_LE(hhi, head.Right - 3);
+    EXPECT_GT(hlo, head.Left + 20);
+}
+
+TEST(Painting, CyrillicTextHasAGlyphInTheGridFont) {
+    SetParams({"dbfview"});
+    TForm1 f;
+    QFontMetrics fm(f.Grid->font());
+    for (char16_t ch : {u'Ж', u'я', u'Ґ', u'ї', u'є', u'№'}) EXPECT_TRUE(fm.inFont(QChar(ch)));
+}
+
+} // namespace
