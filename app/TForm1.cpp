@@ -39,9 +39,13 @@ void TForm1::BuildControls() {
     const qreal dpi = screen() ? screen()->logicalDotsPerInchY() : 96.0;
     QFont font("DejaVu Sans");
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(qMax(1, qRound(kDesignFontPx * dpi / kDesignDpi)));
+    const int fontPx = qMax(1, qRound(kDesignFontPx * dpi / kDesignDpi));
+    font.setPixelSize(fontPx);
     setFont(font);
-    FScale = double(QFontMetrics(font).height()) / kDesignTextHeight;
+    // The text height the design font has at this size; our font's own line
+    // height runs smaller and would crowd the captions.
+    const double textHeight = fontPx * double(kDesignTextHeight) / kDesignFontPx;
+    FScale = textHeight / kDesignTextHeight;
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base));

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -81,7 +82,9 @@ TEST(Window, LayoutScalesWithTheFontButRowsStayTwentyPixels) {
     TForm1 f;
     f.resize(800, 600);
     f.show();
-    const double scale = double(QFontMetrics(f.font()).height()) / 16;
+    // The design font is 13 pixels high with 16-pixel text at 120 pixels per inch.
+    const double scale = f.font().pixelSize() / 13.0;
+    EXPECT_EQ(f.font().pixelSize(), qRound(13 * f.screen()->logicalDotsPerInchY() / 120));
     auto s = [&](int v) { return qRound(v * scale); };
     EXPECT_EQ(f.Panel1->geometry(), QRect(0, 0, 800, s(23)));
     EXPECT_EQ(f.Edit1->geometry(), QRect(s(96), 0, s(161), s(22)));
