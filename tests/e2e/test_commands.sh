@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, driven from the keyboard and the mouse: search
+# with Enter, copy a cell and a block, a number view from the context menu,
+# and the switch to the stored bytes.
+# Usage: test_commands.sh DBFVIEW SAMPLE_TABLE [SCREENSHOT_DIR]
+. "$(dirname "$0")/xsession.sh"
+BIN=$1
+cp "$2" "$E2E_WORK/sample.dbf"
+SHOTS=${3:-$E2E_WORK}
+start_x
+start_app "$BIN" "$E2E_WORK/sample.dbf"
+xdotool windowsize --sync "$WID" 1100 700 || xdotool windowsize "$WID" 1100 700
+sleep 0.3
+
+expect_clipboard() { # EXPECTED WHAT
+    sleep 0.3
+    local got
+    got=$(clipboard)
+    [ "$got" = "$1" ] || fail "$2: clipboard held '$got', expected '$1'"
+}
+
+# Search twice with Enter, then Tab to the grid and copy the cell found.
+xdotool type --delay 30 "харків"
+xdotool key Return Return Tab Tab ctrl+c
+expect_clipboard "Харків              " "second match"
+
+# Shift and the arrows select a block: two columns of two rows.
+xdotool key shift+Right shift+Down ctrl+c
+expect_clipboard "$(printf 'Харків              \t  1697692.60\r\nБіла Церква         \t   136661.41')" "block"
+
+# The 4-byte column B4 (index 6) as a number, from the menu at a right click.
+xdotool key ctrl+Home Right Right Right Right Right Right
+xdotool mousemove --window "$WID" 300 200 click 3
+sleep 0.5
+screenshot "$SHOTS/menu.png"
+xdotool key Down Down Down Return
+sleep 0.5
+xdotool key ctrl+c
+expect_clipboard "-1" "first record's B4 as a number"
+
+# Right-aligned: in the cell below, the ink lies in the right half.
+screenshot "$E2E_WORK/numbers.png"
+scale_px() { awk -v v="$1" -v f="$(xdpyinfo | awk '/resolution/ { split($2, a, "x"); print a[2]; exit }')" \
+    'BEGIN { px = int(13 * f / 120 + 0.5); printf "%d\n", int(v * px / 13 + 0.5) }'; }
+top=$(($(scale_px 23) + 1 + 2 * 21))
+left=$((1 + 245 + 165 + 101 + 69 + 13 + 21))
+ink() { # X Y W H: pixels darker than mid-grey in that box
+    convert "$E2E_WORK/numbers.png" -crop "$3x$4+$1+$2" -colorspace gray -threshold 50% -negate \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+[ "$(ink $left $top 17 20)" -eq 0 ] || fail "ink in the left half of a number cell"
+[ "$(ink $((left + 17)) $top 17 20)" -gt 0 ] || fail "no number drawn at the right of its cell"
+
+# "Win" shows the stored bytes: the OEM name of the first record read as Windows-1251.
+xdotool key ctrl+Home ctrl+c
+expect_clipboard "Ґудзь Ївга Євгенівна          " "OEM text"
+xdotool mousemove --window "$WID" "$(scale_px 356)" "$(scale_px 11)" click 1
+sleep 0.5
+xdotool key Tab ctrl+c # the click took the focus to the switch
+sleep 0.3
+got=$(clipboard)
+case "$got" in
+"тг¤§м"*) ;;
+*) fail "after Win the first name reads '$got'" ;;
+esac
+
+xdotool key F10
+wait_exit
+echo "e2e commands: passed"
