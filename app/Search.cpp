@@ -6,25 +6,64 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// Whether the upper-cased cell contains the (already upper-cased) query,
-// folding the cell byte by byte instead of making an upper-cased copy.
-bool ContainsFolded(std::string_view cell, std::string_view query,
-                    const std::array<std::uint8_t, 256> &up) {
-    const std::size_t m = query.size();
-    if (m == 0 || m > cell.size()) return false;
-    const auto *c = reinterpret_cast<const std::uint8_t *>(cell.data());
-    const auto *q = reinterpret_cast<const std::uint8_t *>(query.data());
-    const std::size_t last = cell.size() - m;
-    for (std::size_t p = 0; p <= last; ++p) {
-        if (up[c[p]] != q[0]) continue;
-        std::size_t k = 1;
-        while (k < m && up[c[p + k]] == q[k]) ++k;
-        if (k == m) return true;
+// Finds an upper-cased query in cell text, folding the text byte by byte as it
+// goes rather than making an upper-cased copy of every cell.
+class FoldedFinder {
+  public:
+    explicit FoldedFinder(std::string_view query) : FQuery(query), FUp(UpperWinTable()) {
+        for (int b = 0; b < 256; ++b)
+            if (!query.empty() && FUp[b] == static_cast<std::uint8_t>(query[0]))
+                FFirst.push_back(static_cast<char>(b));
     }
-    return false;
-}
+
+    bool MatchesAt(const char *s) const {
+        for (std::size_t k = 0; k < FQuery.size(); ++k)
+            if (FUp[static_cast<std::uint8_t>(s[k])] != static_cast<std::uint8_t>(FQuery[k])) return false;
+        return true;
+    }
+
+    bool InCell(std::string_view cell) const {
+        if (FQuery.empty() || cell.size() < FQuery.size()) return false;
+        for (std::size_t p = 0; p + FQuery.size() <= cell.size(); ++p)
+            if (MatchesAt(cell.data() + p)) return true;
+        return false;
+    }
+
+    // The leftmost cell holding the query in a row laid end to end, or -1.
+    // The first byte's few spellings are found with memchr; a hit must lie
+    // wholly inside one cell.
+    int InRow(std::string_view text, const std::uint32_t *ends, int cols) const {
+        const std::size_t m = FQuery.size(), n = text.size();
+        if (m == 0 || n < m) return -1;
+        const char *base = text.data();
+        std::size_t next[256];
+        auto find = [&](char v, std::size_t from) -> std::size_t {
+            const void *hit = from < n ? std::memchr(base + from, v, n - from) : nullptr;
+            return hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - base) : n;
+        };
+        for (std::size_t i = 0; i < FFirst.size(); ++i) next[i] = find(FFirst[i], 0);
+        for (;;) {
+            const std::size_t p = *std::min_element(next, next + FFirst.size());
+            if (p + m > n) return -1;
+            if (MatchesAt(base + p)) {
+                const int col = static_cast<int>(std::upper_bound(ends, ends + cols, p) - ends);
+                if (col < cols && p + m <= ends[col]) return col;
+            }
+            for (std::size_t i = 0; i < FFirst.size(); ++i)
+                if (next[i] == p) next[i] = find(FFirst[i], p + 1);
+        }
+    }
+
+  private:
+    std::string_view FQuery;
+    const std::array<std::uint8_t, 256> &FUp;
+    std::vector<char> FFirst; // the bytes that upper-case to the query's first
+};
 
 } // namespace
 
@@ -39,13 +78,16 @@ void TForm1::SpeedButton1Click(QObject *) {
     UpperWinInPlace(query);
     if (query.empty()) return;
 
-    const auto &up = UpperWinTable();
+    const FoldedFinder finder(query);
     const int cols = Grid->ColCount();
+    std::vector<std::uint32_t> ends(static_cast<std::size_t>(cols));
     // Rows past the last one ever written hold only empty cells, which match nothing.
     const int lastRow = std::min(Grid->RowCount() - 1, FLastDataRow);
     auto hitIn = [&](int row) {
+        std::string_view text;
+        if (Grid->RowText(row, cols, text, ends.data())) return finder.InRow(text, ends.data(), cols);
         for (int col = 0; col < cols; ++col)
-            if (ContainsFolded(Grid->Cell(col, row), query, up)) return col;
+            if (finder.InCell(Grid->Cell(col, row))) return col;
         return -1;
     };
     auto found = [&](int col, int row) {

@@ -169,6 +169,28 @@ std::string_view CellStore::Get(int col, int row) const {
     return RecordCell(page->Arena.Data.get() + off, static_cast<unsigned>(col));
 }
 
+bool CellStore::RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const {
+    if (row < 0 || row == FOpenRow || cols <= 0 || cols > kPackedCols) return false;
+    const Page *page = FindPage(row);
+    const std::uint64_t off = page ? page->Off[row & (kPageRows - 1)] : kNoRecord;
+    if (off == kNoRecord) {
+        text = {};
+        std::fill(ends, ends + cols, 0u);
+        return true;
+    }
+    const char *rec = page->Arena.Data.get() + off;
+    const RecordHead h = ReadHead(rec);
+    const char *endArea = rec + 2;
+    const char *start = endArea + h.Count * std::size_t{h.Wide ? 4u : 2u};
+    std::uint32_t last = 0;
+    for (int i = 0; i < cols; ++i) {
+        if (static_cast<unsigned>(i) < h.Count) last = ReadEnd(endArea, static_cast<unsigned>(i), h.Wide);
+        ends[i] = last;
+    }
+    text = {start, last};
+    return true;
+}
+
 void CellStore::Set(int col, int row, std::string_view text) {
     if (col < 0 || row < 0) return;
     if (col >= kPackedCols) {

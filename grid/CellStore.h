@@ -32,6 +32,11 @@ class CellStore {
     std::string_view Get(int col, int row) const;
     void Set(int col, int row, std::string_view text);
 
+    // Cells 0..cols-1 of a row laid end to end, with the end of each in text
+    // (cols entries); false when the row is not kept that way, e.g. the row
+    // being written: read it with Get then. Valid until the next Set.
+    bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const;
+
     // Heap bytes held, capacity included.
     std::size_t BytesUsed() const;
 

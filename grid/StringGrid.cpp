@@ -74,6 +74,10 @@ void StringGrid::SetColWidth(int col, int width) {
 
 std::string_view StringGrid::Cell(int col, int row) const { return FCells->Get(col, row); }
 
+bool StringGrid::RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const {
+    return FCells->RowText(row, cols, text, ends);
+}
+
 void StringGrid::SetCell(int col, int row, std::string_view text) {
     FCells->Set(col, row, text);
     // Only a cell on screen needs a repaint; the window writes millions that are not.

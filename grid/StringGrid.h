@@ -65,6 +65,9 @@ class StringGrid : public QAbstractScrollArea {
     // valid until the next write to the grid's cells.
     std::string_view Cell(int col, int row) const;
     void SetCell(int col, int row, std::string_view text);
+    // Cells 0..cols-1 of a row laid end to end, with the end of each cell in
+    // text, for scans over many cells; false when the row must be read by Cell.
+    bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const;
 
     // The current (focused) cell. Setting a new value moves the focus like any
     // other move: the selection shrinks to the cell, it is scrolled into view

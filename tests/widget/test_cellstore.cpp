@@ -116,3 +116,26 @@ TEST(CellStore, RepeatedRewritesWithChangingLengthsStayBounded) {
     EXPECT_EQ(store.Get(0, rows), std::string(40, 'y'));
     EXPECT_EQ(store.Get(0, rows - 1), std::string(lastLen, 'z'));
 }
+
+TEST(CellStore, RowTextLaysTheCellsEndToEnd) {
+    std::mt19937 rng(7);
+    CellStore store;
+    const int cols = 6;
+    for (int row = 0; row < 600; row += 1 + row % 3)
+        for (int col = 0; col < cols + 1 - row % 4; ++col)
+            if ((row + col) % 5) store.Set(col, row, Text(rng, row % 50 == 0 ? 70000 : 20));
+    std::uint32_t ends[cols];
+    int laidOut = 0;
+    for (int row = 0; row < 620; ++row) {
+        std::string_view text;
+        if (!store.RowText(row, cols, text, ends)) continue; // the row being written
+        ++laidOut;
+        std::uint32_t begin = 0;
+        for (int col = 0; col < cols; ++col) {
+            ASSERT_EQ(text.substr(begin, ends[col] - begin), store.Get(col, row)) << row << "," << col;
+            begin = ends[col];
+        }
+        EXPECT_EQ(text.size(), begin) << row;
+    }
+    EXPECT_GT(laidOut, 600);
+}

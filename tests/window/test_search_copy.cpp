@@ -70,6 +70,18 @@ TEST(Search, LeftmostHitAndLabelFollow) {
     EXPECT_EQ(f->Label1->text(), "3/3");
 }
 
+TEST(Search, AHitNeverSpansTwoCells) {
+    TempDir dir;
+    // Both fields filled to the brim, so the row's text runs on from A into B.
+    auto f = Table(dir, {{"start", ""}, {"1234567a", "bcdefghij"}, {"zzzzzzzz", "abc"}, {"last", ""}});
+    Search(*f, "ab");
+    EXPECT_EQ(Pos(*f), (At{1, 3}));
+    Search(*f, "7ab");
+    EXPECT_EQ(Pos(*f), (At{1, 3}));
+    Search(*f, "ghij");
+    EXPECT_EQ(Pos(*f), (At{1, 2}));
+}
+
 TEST(Search, OneRecordNeverFindsAnything) {
     TempDir dir;
     auto f = Table(dir, {{"only", "one"}});
