@@ -2,7 +2,7 @@
 #include "TForm1.h"
 
 #include "AppShell.h"
-#include "Lib1.h"
+#include "RecordRow.h"
 #include "dbf1.h"
 
 #include <QFile>
@@ -46,13 +46,12 @@ void TForm1::FormCreate(QObject *) {
     FOem = true;
 
     const int markCol = Grid->ColCount();
-    std::string text;
+    RecordRow row;
     for (std::int32_t r = 1; dbf.Next(); ++r) {
         if (dbf.Deleted()) Grid->SetCell(markCol, r, "*");
-        for (std::int32_t j = 0; j < fieldCount; ++j) {
-            OemToWinInto(dbf.FieldView(j), text);
-            Grid->SetCell(j, r, text);
-        }
+        row.Reset();
+        for (std::int32_t j = 0; j < fieldCount; ++j) row.AppendOem(dbf.FieldView(j));
+        Grid->SetRowCells(r, 0, row.Text(), row.Ends(), row.Count());
         FLastDataRow = std::max(FLastDataRow, r);
         if (r == INT32_MAX) break; // no grid row past this one
     }

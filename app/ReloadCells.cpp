@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "Lib1.h"
+#include "RecordRow.h"
 #include "dbf1.h"
 
 #include <QRadioButton>
@@ -59,23 +60,31 @@ void TForm1::ReloadCells() {
     }
 
     const int markCol = Grid->ColCount();
-    std::string text;
+    RecordRow row;
+    std::string number;
     for (std::int32_t r = 1; dbf.Next(); ++r) {
         Grid->SetCell(markCol, r, dbf.Deleted() ? "*" : "");
-        for (int i = 0; i < known; ++i) {
-            if (!usable[i]) continue;
+        // Runs of usable fields go to the grid a run at a time.
+        int first = 0;
+        row.Reset();
+        for (int i = 0; i <= known; ++i) {
+            if (i == known || !usable[i]) {
+                if (row.Count()) Grid->SetRowCells(r, first, row.Text(), row.Ends(), row.Count());
+                row.Reset();
+                first = i + 1;
+                continue;
+            }
             if (FAsNumber[i]) {
                 try {
-                    NumberText(dbf, i, FFieldSizes[i], text);
-                    Grid->SetCell(i, r, text);
+                    NumberText(dbf, i, FFieldSizes[i], number);
                 } catch (const std::exception &) {
-                    Grid->SetCell(i, r, "???");
+                    number = "???";
                 }
+                row.Append(number);
             } else if (FOem) {
-                OemToWinInto(dbf.FieldView(i), text);
-                Grid->SetCell(i, r, text);
+                row.AppendOem(dbf.FieldView(i));
             } else {
-                Grid->SetCell(i, r, dbf.FieldView(i));
+                row.Append(dbf.FieldView(i));
             }
         }
         FLastDataRow = std::max(FLastDataRow, r);

@@ -215,16 +215,7 @@ void CellStore::Set(int col, int row, std::string_view text) {
     // The text may be a view into this store (another cell's Get); packing
     // and unpacking rows would move it, so take a copy first.
     std::string copy;
-    const auto aliases = [&] {
-        if (text.empty()) return false;
-        const char *p = text.data();
-        if (std::less_equal<const char *>()(FText.data(), p) &&
-            std::less<const char *>()(p, FText.data() + FText.capacity()))
-            return true;
-        const Page *page = FOpenRow >= 0 && row != FOpenRow ? FindPage(FOpenRow) : nullptr;
-        return page && page->Arena.Holds(text);
-    };
-    if (aliases()) {
+    if (Aliases(row, text)) {
         copy.assign(text);
         text = copy;
     }
@@ -247,6 +238,47 @@ void CellStore::Set(int col, int row, std::string_view text) {
     }
     FLive = FLive - s.Length + len;
     s.Length = len;
+    if (FText.size() - FLive > FLive + kMinGarbage) CompactStaging();
+}
+
+bool CellStore::Aliases(int row, std::string_view text) const {
+    if (text.empty()) return false;
+    const char *p = text.data();
+    if (std::less_equal<const char *>()(FText.data(), p) &&
+        std::less<const char *>()(p, FText.data() + FText.capacity()))
+        return true;
+    const Page *page = FOpenRow >= 0 && row != FOpenRow ? FindPage(FOpenRow) : nullptr;
+    return page && page->Arena.Holds(text);
+}
+
+void CellStore::SetRun(int row, int firstCol, std::string_view text, const std::uint32_t *ends,
+                       int count) {
+    if (row < 0 || firstCol < 0 || count <= 0) return;
+    if (count > kPackedCols - firstCol || Aliases(row, text)) {
+        std::uint32_t b = 0;
+        for (int i = 0; i < count; ++i) {
+            Set(firstCol + i, row, text.substr(b, ends[i] - b));
+            b = ends[i];
+        }
+        return;
+    }
+    if (row != FOpenRow) {
+        Flush();
+        Open(row);
+    }
+    // The run's text goes behind the staged text in one piece, a slot per cell.
+    const std::size_t need = static_cast<std::size_t>(firstCol) + static_cast<std::size_t>(count);
+    if (FSlots.size() < need) FSlots.resize(need, Slot{0, 0});
+    const auto base = static_cast<std::uint32_t>(FText.size());
+    FText.append(text);
+    std::uint32_t b = 0;
+    for (int i = 0; i < count; ++i) {
+        Slot &s = FSlots[static_cast<std::size_t>(firstCol + i)];
+        const std::uint32_t len = ends[i] - b;
+        FLive = FLive - s.Length + len;
+        s = {base + b, len};
+        b = ends[i];
+    }
     if (FText.size() - FLive > FLive + kMinGarbage) CompactStaging();
 }
 

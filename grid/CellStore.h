@@ -31,6 +31,9 @@ class CellStore {
     // the next Set.
     std::string_view Get(int col, int row) const;
     void Set(int col, int row, std::string_view text);
+    // Sets cells firstCol..firstCol+count-1 of a row from text laid end to end,
+    // ends[i] being where cell firstCol+i ends; the row's other cells stay.
+    void SetRun(int row, int firstCol, std::string_view text, const std::uint32_t *ends, int count);
 
     // Cells 0..cols-1 of a row laid end to end, with the end of each in text
     // (cols entries); false when the row is not kept that way, e.g. the row
@@ -48,6 +51,7 @@ class CellStore {
         std::uint32_t Offset, Length;
     };
 
+    bool Aliases(int row, std::string_view text) const;
     Page *FindPage(int row) const;
     Page &MakePage(int row);
     void DropPage(int row);

@@ -78,12 +78,21 @@ bool StringGrid::RowText(int row, int cols, std::string_view &text, std::uint32_
     return FCells->RowText(row, cols, text, ends);
 }
 
+// Only a cell on screen needs a repaint; the window writes millions that are not.
+bool StringGrid::RowOnScreen(int row) const {
+    return row >= 0 && row < d->RowCount &&
+           (row < d->FixedRows || (row >= d->TopRow && std::int64_t{row} - d->TopRow <= FitRows()));
+}
+
 void StringGrid::SetCell(int col, int row, std::string_view text) {
     FCells->Set(col, row, text);
-    // Only a cell on screen needs a repaint; the window writes millions that are not.
-    if (col >= d->LeftCol && col < d->ColCount && row >= 0 && row < d->RowCount &&
-        (row < d->FixedRows || (row >= d->TopRow && std::int64_t{row} - d->TopRow <= FitRows())))
-        viewport()->update();
+    if (col >= d->LeftCol && col < d->ColCount && RowOnScreen(row)) viewport()->update();
+}
+
+void StringGrid::SetRowCells(int row, int firstCol, std::string_view text, const std::uint32_t *ends,
+                             int count) {
+    FCells->SetRun(row, firstCol, text, ends, count);
+    if (RowOnScreen(row)) viewport()->update();
 }
 
 // ---- current cell and selection ----

@@ -65,6 +65,9 @@ class StringGrid : public QAbstractScrollArea {
     // valid until the next write to the grid's cells.
     std::string_view Cell(int col, int row) const;
     void SetCell(int col, int row, std::string_view text);
+    // Sets cells firstCol..firstCol+count-1 of a row at once from text laid
+    // end to end, ends[i] being where cell firstCol+i ends.
+    void SetRowCells(int row, int firstCol, std::string_view text, const std::uint32_t *ends, int count);
     // Cells 0..cols-1 of a row laid end to end, with the end of each cell in
     // text, for scans over many cells; false when the row must be read by Cell.
     bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const;
@@ -102,6 +105,7 @@ class StringGrid : public QAbstractScrollArea {
     void focusOutEvent(QFocusEvent *e) override;
 
   private:
+    bool RowOnScreen(int row) const;
     int FitRows() const;
     int MaxTopRow() const;
     int MaxLeftCol() const;

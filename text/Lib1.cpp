@@ -1,5 +1,7 @@
 #include "Lib1.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr std::array<std::uint8_t, 256> MakeOemToWin() {
@@ -78,5 +80,22 @@ std::string OemToWin(std::string_view s) {
 
 void OemToWinInto(std::string_view s, std::string &out) {
     out.resize(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) out[i] = Map(kOemToWin, s[i]);
+    OemToWinTo(s, out.data());
+}
+
+// Runs of ASCII, such as blank padding and digits, are copied eight bytes at a
+// time; only the other bytes go through the table.
+void OemToWinTo(std::string_view s, char *out) {
+    const char *in = s.data();
+    std::size_t n = s.size(), i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, in + i, 8);
+        if ((chunk & 0x8080808080808080ull) == 0) {
+            std::memcpy(out + i, &chunk, 8);
+        } else {
+            for (std::size_t k = i; k < i + 8; ++k) out[k] = Map(kOemToWin, in[k]);
+        }
+    }
+    for (; i < n; ++i) out[i] = Map(kOemToWin, in[i]);
 }

@@ -26,6 +26,8 @@ const std::array<std::uint8_t, 256> &OemToWinTable();
 
 // Converts s into out (resized to s's length) without an intermediate copy.
 void OemToWinInto(std::string_view s, std::string &out);
+// Converts s into the s.size() bytes at out.
+void OemToWinTo(std::string_view s, char *out);
 
 // Number text of 8-byte values. NumberDigits: digits after the decimal
 // separator (0 to 7); NumberPrecision: most significant digits a text carries.
