@@ -1,11 +1,13 @@
 #include "AppShell.h"
+#include "Lib1.h"
 #include "TForm1.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
+    QApplication app(argc, argv); // also takes the user's locale, for the number separators
+    LoadSeparatorsFromLocale();
     SetApplicationTitle(QString());
     TForm1 Form1;
     SafeCall(&Form1, [&] { Form1.FormCreate(&Form1); });

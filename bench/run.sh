@@ -2,18 +2,20 @@
 # Benchmarks of the viewer's parts, each set beside another reader of the same
 # files and printed as one table. Usage: bench/run.sh [SECTION...]
 # (all sections when none is named). Settings come from the environment:
-#   BUILD_DIR (build-bench)  WITH_GUI (OFF)  RUNS (5)  RECORDS (1000000)
+#   BUILD_DIR (build-bench)  WITH_GUI (ON)  RUNS (5)  RECORDS (1000000)
+#   WORD (a word that is in no record, for the search)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_DIR=${BUILD_DIR:-build-bench}
-WITH_GUI=${WITH_GUI:-OFF}
+WITH_GUI=${WITH_GUI:-ON}
+WORD=${WORD:-QQQZZZ}
 RUNS=${RUNS:-5}
 RECORDS=${RECORDS:-1000000}
 OUT=bench/out
 TABLE=$OUT/table-$RECORDS.dbf
 SMALL=$OUT/table-1000.dbf
-SECTIONS_ALL=(reader)
+SECTIONS_ALL=(reader window)
 
 say() { printf '== %s\n' "$*" >&2; }
 die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
@@ -40,9 +42,12 @@ build() {
     say "building into $BUILD_DIR (Release, GUI $WITH_GUI)"
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DDBFVIEW_WITH_GUI="$WITH_GUI" >/dev/null
-    cmake --build "$BUILD_DIR" --target dbfgen bench_reader
+    local targets=(dbfgen bench_reader)
+    [[ $WITH_GUI == ON ]] && targets+=(bench_window)
+    cmake --build "$BUILD_DIR" --target "${targets[@]}"
     DBFGEN=$BUILD_DIR/bench/dbfgen
     BENCH_READER=$BUILD_DIR/bench/bench_reader
+    BENCH_WINDOW=$BUILD_DIR/bench/bench_window
 }
 
 generate() {
@@ -134,6 +139,34 @@ section_reader() {
     add_row "read table, pass in process (median)" "$pass_median" "$peer_median" 0.3333 "$target"
     add_row "read table, whole process (best)" "$ours_best" "$peer_best" 0.3333 "$target"
     add_row "read table, whole process (median)" "$ours_median" "$peer_median" 0.3333 "$target"
+}
+
+# The window in process: the load, the refresh both ways, a search that finds
+# nothing (beside grep over the file), and paints of a screenful of cells.
+grep_miss() { LC_ALL=C grep -c -i -F "$WORD" "$TABLE" || true; }
+nothing() { :; }
+
+section_window() {
+    [[ $WITH_GUI == ON ]] || die "the window section needs WITH_GUI=ON"
+    say "window: load, refresh, search and paint of $TABLE (offscreen)"
+    warm_up "$TABLE"
+    local out
+    out=$(QT_QPA_PLATFORM=offscreen "$BENCH_WINDOW" "$TABLE" --runs "$RUNS" --word "$WORD" 2>/dev/null)
+    echo "$out"
+    local load win oem search
+    load=$(sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p' <<<"$out")
+    win=$(sed -nE 's/^refresh to Win +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    oem=$(sed -nE 's/^refresh to OEM +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    search=$(sed -nE 's/^search that finds nothing +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+
+    local times grep_best grep_median
+    times=$(time_pair grep_miss nothing)
+    read -r grep_best grep_median < <(sed -n 1p <<<"$times")
+    echo "LC_ALL=C grep -c -i -F $WORD: best $grep_best ms, median $grep_median ms ($RUNS runs)"
+
+    add_row "refresh to Win (peer: our load)" "$win" "$load" 1.0001 "refresh no longer than the load"
+    add_row "refresh to OEM (peer: our load)" "$oem" "$load" 1.0001 "refresh no longer than the load"
+    add_row "search finding nothing (peer: grep -c -i -F)" "$search" "$grep_best" 2.0001 "at most twice grep"
 }
 
 # --- main --------------------------------------------------------------------

@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev libgl-dev
     fonts-dejavu-core
     xvfb xauth xdotool xclip imagemagick x11-utils
+    clang libclang-rt-14-dev
+    dpkg-dev fakeroot file lintian desktop-file-utils
 )
 
 missing=()
