@@ -30,4 +30,25 @@ if [ -n "${E2E_KEEP_SCREENSHOT:-}" ]; then cp "$E2E_WORK/window.png" "$E2E_KEEP_
 
 xdotool key Escape
 wait_exit
+
+# Files that are no table, or lie: each still opens a window titled with its
+# path, at once, and closes with Esc.
+bad=$E2E_WORK/bad
+mkdir -p "$bad/adir"
+mkfifo "$bad/fifo"
+head -c 300 "$E2E_WORK/sample.dbf" >"$bad/truncated.dbf"
+head -c 1024 "$E2E_WORK/sample.dbf" >"$bad/claims-2147483647.dbf"
+printf '\xff\xff\xff\x7f' | dd of="$bad/claims-2147483647.dbf" bs=1 seek=4 conv=notrunc status=none
+head -c 1024 "$E2E_WORK/sample.dbf" >"$bad/count-minus-5.dbf"
+printf '\xfb\xff\xff\xff' | dd of="$bad/count-minus-5.dbf" bs=1 seek=4 conv=notrunc status=none
+for name in missing.dbf adir fifo truncated.dbf claims-2147483647.dbf count-minus-5.dbf; do
+    start_app "$BIN" "$bad/$name"
+    title=$(xdotool getwindowname "$WID")
+    [ "$title" = "$bad/$name" ] || fail "$name: window title is '$title'"
+    rss=$(awk '/VmHWM/ { print $2 }' "/proc/$APP_PID/status")
+    [ "$rss" -lt 100000 ] || fail "$name: peak memory $rss kB"
+    xdotool key Escape
+    wait_exit
+done
+[ -p "$bad/fifo" ] && [ ! -e "$bad/missing.dbf" ] || fail "a bad file was changed or created"
 echo "e2e window: passed"
