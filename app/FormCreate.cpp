@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "AppShell.h"
+#include "PassProgress.h"
 #include "RecordRow.h"
 #include "dbf1.h"
 
@@ -47,12 +48,14 @@ void TForm1::FormCreate(QObject *) {
 
     const int markCol = Grid->ColCount();
     RecordRow row;
+    PassProgress progress(dbf.FHeader.RecordCount);
     for (std::int32_t r = 1; dbf.Next(); ++r) {
         if (dbf.Deleted()) Grid->SetCell(markCol, r, "*");
         row.Reset();
         for (std::int32_t j = 0; j < fieldCount; ++j) row.AppendOem(dbf.FieldView(j));
         Grid->SetRowCells(r, 0, row.Text(), row.Ends(), row.Count());
         FLastDataRow = std::max(FLastDataRow, r);
+        progress.Step(r);
         if (r == INT32_MAX) break; // no grid row past this one
     }
     dbf.Close();

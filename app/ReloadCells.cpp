@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "Lib1.h"
+#include "PassProgress.h"
 #include "RecordRow.h"
 #include "dbf1.h"
 
@@ -61,6 +62,7 @@ void TForm1::ReloadCells() {
 
     const int markCol = Grid->ColCount();
     RecordRow row;
+    PassProgress progress(dbf.FHeader.RecordCount);
     std::string number;
     for (std::int32_t r = 1; dbf.Next(); ++r) {
         Grid->SetCell(markCol, r, dbf.Deleted() ? "*" : "");
@@ -88,6 +90,7 @@ void TForm1::ReloadCells() {
             }
         }
         FLastDataRow = std::max(FLastDataRow, r);
+        progress.Step(r);
         if (r == INT32_MAX) break;
     }
     dbf.Close();

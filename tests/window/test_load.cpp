@@ -1,6 +1,10 @@
 #include "FormFixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QRadioButton>
+
+#include "PassProgress.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -173,6 +177,34 @@ TEST(Load, WithoutATablePathTheProgramEnds) {
     EXPECT_FALSE(quoted->Terminated());
     EXPECT_EQ(quoted->Grid->ColCount(), 1);
     EXPECT_EQ(Cell(*quoted, 0, 0), "A");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Load, ProgressOfALongPassChangesNothingInTheGrid) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("N", 6).Add("T", 3);
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) b.Record({std::to_string(i), "\xA0\xA1\xA2"}, i % 7 ? ' ' : '*');
+    b.WriteTo(dir / "t.dbf");
+    const qint64 before = PassProgress::ShowAfterMs;
+    PassProgress::ShowAfterMs = 0; // every pass counts as long
+    const int shown = PassProgress::TimesShown;
+    auto f = LoadForm(dir / "t.dbf");
+    f->show();
+    f->RadioButton2->click();
+    PassProgress::ShowAfterMs = before;
+    EXPECT_EQ(PassProgress::TimesShown, shown + 2); // the load and the refresh
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (int i = 0; i < n; i += 997) {
+        EXPECT_EQ(Cell(*f, 0, i + 1), (std::to_string(i) + "     ").substr(0, 6)) << i;
+        EXPECT_EQ(Cell(*f, 1, i + 1), "\xA0\xA1\xA2") << i;
+        EXPECT_EQ(Cell(*f, 2, i + 1), i % 7 ? "" : "*") << i;
+    }
+    EXPECT_EQ(Cell(*f, 0, n + 1), "");
 }
 
 } // namespace
