@@ -15,14 +15,14 @@ RECORDS=${RECORDS:-1000000}
 OUT=bench/out
 TABLE=$OUT/table-$RECORDS.dbf
 SMALL=$OUT/table-1000.dbf
-SECTIONS_ALL=(reader window)
+SECTIONS_ALL=(reader window startup lying huge)
 
 say() { printf '== %s\n' "$*" >&2; }
 die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
 
 # --- peers -------------------------------------------------------------------
 # Each peer program and the Debian package that provides it.
-declare -A PEER_PACKAGE=([dbview]=dbview)
+declare -A PEER_PACKAGE=([dbview]=dbview [ogr2ogr]=gdal-bin [pgdbf]=pgdbf [Xvfb]=xvfb [xdotool]=xdotool)
 
 install_peers() {
     local missing=() prog
@@ -167,6 +167,124 @@ section_window() {
     add_row "refresh to Win (peer: our load)" "$win" "$load" 1.0001 "refresh no longer than the load"
     add_row "refresh to OEM (peer: our load)" "$oem" "$load" 1.0001 "refresh no longer than the load"
     add_row "search finding nothing (peer: grep -c -i -F)" "$search" "$grep_best" 2.0001 "at most twice grep"
+}
+
+# The real program under a private X server: from its start until its window
+# is mapped, and its peak memory then.
+XVFB_PID=
+start_xvfb() {
+    [[ -n $XVFB_PID ]] && return 0
+    local d
+    for d in $(seq 150 190); do
+        [[ -e /tmp/.X$d-lock ]] && continue
+        Xvfb ":$d" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        export DISPLAY=":$d"
+        sleep 1
+        return 0
+    done
+    die "no X server"
+}
+stop_xvfb() { [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null; XVFB_PID=; }
+trap stop_xvfb EXIT
+
+# Prints "ms_until_mapped peak_rss_kb" for one start of the viewer on $1.
+viewer_start() {
+    local t0 t1 pid rss
+    t0=$(now_ns)
+    "$BUILD_DIR/app/dbfview" "$1" 2>/dev/null &
+    pid=$!
+    # xdotool's own --sync waits half a second between looks; look more often.
+    local name i
+    name=$(basename "$1")
+    for ((i = 0; i < 12000; i++)); do
+        xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 && break
+        sleep 0.01
+    done
+    t1=$(now_ns)
+    rss=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo "$(((t1 - t0) / 1000000)) $rss"
+}
+
+# best/median of viewer_start over RUNS, plus the largest peak memory.
+viewer_figures() {
+    local i out ms=() rss=0
+    for ((i = 0; i < RUNS; i++)); do
+        out=$(viewer_start "$1")
+        ms+=("${out% *}")
+        ((${out#* } > rss)) && rss=${out#* }
+    done
+    echo "$(printf '%s\n' "${ms[@]}" | best_median) $rss"
+}
+
+ogr_csv() { rm -f "$OUT/ogr.csv"; ogr2ogr -f CSV "$OUT/ogr.csv" "$TABLE"; }
+pgdbf_sql() { pgdbf "$TABLE"; }
+dbview_dump() { dbview -b -t "$TABLE"; }
+
+section_startup() {
+    say "startup: the real program until its window is mapped, beside the peers, on $TABLE"
+    start_xvfb
+    warm_up "$TABLE"
+    local best median rss size
+    read -r best median rss < <(viewer_figures "$TABLE")
+    size=$(stat -c %s "$TABLE")
+    echo "dbfview until mapped: best $best ms, median $median ms; peak RSS $((rss / 1024)) MB for a $((size / 1048576)) MB file"
+    local peer times pb pm
+    for peer in dbview_dump ogr_csv pgdbf_sql; do
+        times=$(time_pair "$peer" nothing)
+        read -r pb pm < <(sed -n 1p <<<"$times")
+        echo "$peer: best $pb ms, median $pm ms"
+        case $peer in
+        dbview_dump) add_row "load until mapped (peer: dbview -b -t)" "$best" "$pb" 0.5001 "at most half of dbview" ;;
+        ogr_csv) add_row "load until mapped (peer: ogr2ogr -f CSV)" "$best" "$pb" 0.1001 "at most a tenth of ogr2ogr" ;;
+        pgdbf_sql) add_row "load until mapped (peer: pgdbf to SQL)" "$best" "$pb" 1.0001 "no slower than pgdbf (ours)" ;;
+        esac
+    done
+    local limit=$((size * 13 / 10 / 1024 + 80 * 1024))
+    add_row "peak RSS kB (peer: 1.3 x file + 80 MB)" "$rss" "$limit" 1.0001 "memory close to the file"
+}
+
+# A 1 KB file whose header claims more records than a grid can have.
+section_lying() {
+    say "lying: 1 KB tables whose header claims about 2^31 records"
+    start_xvfb
+    local claim bytes f best median rss
+    for claim in 2147483647 2147483646; do
+        f=$OUT/claims-$claim.dbf
+        head -c 1024 samples/sample.dbf >"$f"
+        bytes=$(printf '%08x' "$claim" | sed -E 's/(..)(..)(..)(..)/\\x\4\\x\3\\x\2\\x\1/')
+        printf "$bytes" | dd of="$f" bs=1 seek=4 conv=notrunc status=none
+        read -r best median rss < <(viewer_figures "$f")
+        echo "claims $claim: mapped after best $best ms, median $median ms; peak RSS $((rss / 1024)) MB"
+        add_row "claims $claim: until mapped (peer: 1 s)" "$best" 1000 1.0001 "window within 1 s"
+        add_row "claims $claim: peak RSS kB (peer: 100 MB)" "$rss" 102400 1.0001 "under 100 MB"
+    done
+}
+
+# Ten times the table: memory, the jump to its end, and paints along it.
+section_huge() {
+    local big=$OUT/table-10000000.dbf
+    [[ -s $big ]] || { say "generating $big"; "$DBFGEN" "$big" --records 10000000; }
+    say "huge: $big"
+    start_xvfb
+    warm_up "$big"
+    local best median rss size
+    read -r best median rss < <(RUNS=1 viewer_figures "$big")
+    size=$(stat -c %s "$big")
+    echo "dbfview until mapped: $best ms; peak RSS $((rss / 1024)) MB for a $((size / 1048576)) MB file"
+    add_row "10M: peak RSS kB (peer: 1.3 x file + 80 MB)" "$rss" "$((size * 13 / 10 / 1024 + 80 * 1024))" 1.0001 "memory close to the file"
+    local out
+    out=$(QT_QPA_PLATFORM=offscreen "$BENCH_WINDOW" "$big" --runs 1 2>/dev/null)
+    echo "$out"
+    local v
+    v=$(sed -nE 's/^Ctrl\+End and paint +([0-9.]+) ms.*/\1/p' <<<"$out")
+    add_row "10M: Ctrl+End and paint (peer: 20 ms)" "$v" 20 1.0001 "under 20 ms"
+    for where in "row 1" "the middle" "the end"; do
+        v=$(sed -nE "s/^paint (at|in) $where +best +([0-9.]+) ms.*/\\2/p" <<<"$out")
+        add_row "10M: paint at $where (peer: 5 ms)" "$v" 5 1.0001 "under 5 ms"
+    done
 }
 
 # --- main --------------------------------------------------------------------
