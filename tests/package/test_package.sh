@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured and built tree, checks it with
+# lintian, installs it with apt, and runs the installed program under Xvfb:
+# its window shows up titled with the table path and Esc ends it with status 0.
+# The package is removed again at the end. Needs root and apt.
+# Usage: test_package.sh BUILD_DIR SAMPLE_TABLE
+. "$(dirname "$0")/../e2e/xsession.sh"
+BUILD=$1
+SAMPLE=$2
+
+[ "$(id -u)" -eq 0 ] || fail "installing the package needs root (running as uid $(id -u))"
+command -v apt-get >/dev/null || fail "apt-get is missing"
+command -v dpkg >/dev/null || fail "dpkg is missing"
+command -v cpack >/dev/null || fail "cpack is missing"
+
+# apt reads a local .deb as the unprivileged _apt user, so the directory must be
+# readable by all.
+OUT="$E2E_WORK/out"
+mkdir -p "$OUT"
+chmod 755 "$E2E_WORK" "$OUT"
+
+cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$OUT" >"$OUT/cpack.log" 2>&1 ||
+    { cat "$OUT/cpack.log" >&2; fail "cpack did not build the package"; }
+debs=("$OUT"/dbfview_*_amd64.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one dbfview_*_amd64.deb, found: ${debs[*]}"
+DEB=${debs[0]}
+echo "package: $(basename "$DEB")"
+
+[ "$(dpkg-deb -f "$DEB" Package)" = dbfview ] || fail "package name is '$(dpkg-deb -f "$DEB" Package)'"
+[ "$(dpkg-deb -f "$DEB" Section)" = utils ] || fail "section is '$(dpkg-deb -f "$DEB" Section)'"
+depends=$(dpkg-deb -f "$DEB" Depends)
+echo "Depends: $depends"
+for dep in fonts-dejavu-core libqt6widgets6 libc6; do
+    [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] ||
+        fail "Depends lacks $dep: $depends"
+done
+# Stripped: no debug sections left in the packaged program.
+dpkg-deb -x "$DEB" "$OUT/root"
+file "$OUT/root/usr/bin/dbfview" | grep -q ', stripped' || fail "the packaged program is not stripped"
+
+lintian --fail-on error "$DEB" || fail "lintian reported errors"
+
+if dpkg-query -W -f='${Status}' dbfview 2>/dev/null | grep -q "install ok installed"; then
+    echo "note: a dbfview package was installed before; it is replaced and then removed"
+fi
+removed=
+remove_package() {
+    [ -n "$removed" ] && return 0
+    removed=1
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q dbfview >/dev/null 2>&1 || dpkg -r dbfview >/dev/null 2>&1 || true
+}
+trap 'remove_package; e2e_cleanup' EXIT
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$DEB" >"$OUT/apt.log" 2>&1 ||
+    { cat "$OUT/apt.log" >&2; fail "apt-get could not install the package"; }
+
+for f in /usr/bin/dbfview \
+    /usr/share/applications/dbfview.desktop \
+    /usr/share/icons/hicolor/scalable/apps/dbfview.svg \
+    /usr/share/icons/hicolor/32x32/apps/dbfview.png \
+    /usr/share/man/man1/dbfview.1.gz \
+    /usr/share/doc/dbfview/copyright; do
+    [ -f "$f" ] || fail "$f was not installed"
+done
+desktop-file-validate /usr/share/applications/dbfview.desktop || fail "desktop-file-validate rejected the desktop entry"
+grep -qx 'Exec=dbfview %f' /usr/share/applications/dbfview.desktop || fail "the desktop entry does not start dbfview with a file"
+# The desktop-file-utils trigger indexes the entry; file managers read this
+# index to offer the viewer for *.dbf files.
+if [ -f /usr/share/applications/mimeinfo.cache ]; then
+    grep -q '^application/x-dbf=.*dbfview\.desktop' /usr/share/applications/mimeinfo.cache ||
+        fail "the MIME index does not offer dbfview for application/x-dbf"
+fi
+zcat /usr/share/man/man1/dbfview.1.gz | grep -q '^\.SH EXIT STATUS' || fail "the manual page has no EXIT STATUS section"
+file /usr/share/icons/hicolor/32x32/apps/dbfview.png | grep -q 'PNG image data, 32 x 32' || fail "the installed PNG icon is not 32x32"
+
+cp "$SAMPLE" "$E2E_WORK/sample.dbf"
+start_x
+
+# Without a table the installed program ends at once with status 0.
+timeout 5 /usr/bin/dbfview || fail "without an argument the program exited with $?"
+if xdotool search --name . >/dev/null 2>&1; then fail "a window was left mapped"; fi
+
+start_app /usr/bin/dbfview "$E2E_WORK/sample.dbf"
+title=$(xdotool getwindowname "$WID")
+[ "$title" = "$E2E_WORK/sample.dbf" ] || fail "window title is '$title'"
+xdotool key Escape
+wait_exit
+
+remove_package
+if dpkg-query -W -f='${Status}' dbfview 2>/dev/null | grep -q "install ok installed"; then
+    fail "the package is still installed after apt-get remove"
+fi
+[ ! -e /usr/bin/dbfview ] || fail "/usr/bin/dbfview is left after removing the package"
+echo "package: passed"
