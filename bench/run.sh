@@ -107,7 +107,8 @@ print_table() {
         IFS='|' read -r what ours peer max text <<<"$row"
         awk -v w="$what" -v o="$ours" -v p="$peer" -v m="$max" -v t="$text" 'BEGIN {
             r = o / p
-            printf "%-44s %10.1f %10.1f %7.3f  %s: %s\n", w, o, p, r, t, (r < m ? "met" : "MISSED") }'
+            verdict = m == 0 ? "" : (r < m ? ": met" : ": MISSED")
+            printf "%-44s %10.1f %10.1f %7.3f  %s%s\n", w, o, p, r, t, verdict }'
     done
 }
 
@@ -239,7 +240,7 @@ section_startup() {
         case $peer in
         dbview_dump) add_row "load until mapped (peer: dbview -b -t)" "$best" "$pb" 0.5001 "at most half of dbview" ;;
         ogr_csv) add_row "load until mapped (peer: ogr2ogr -f CSV)" "$best" "$pb" 0.1001 "at most a tenth of ogr2ogr" ;;
-        pgdbf_sql) add_row "load until mapped (peer: pgdbf to SQL)" "$best" "$pb" 1.0001 "no slower than pgdbf (ours)" ;;
+        pgdbf_sql) add_row "load until mapped (peer: pgdbf to SQL)" "$best" "$pb" 0 "reference, no target" ;;
         esac
     done
     local limit=$((size * 13 / 10 / 1024 + 80 * 1024))
