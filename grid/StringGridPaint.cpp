@@ -42,11 +42,11 @@ void GridCanvas::TextRect(const TRect &r, int x, int y, std::string_view s) {
     if (s.empty()) return;
     std::u16string scratch;
     const QString text = ToQString(s, scratch);
-    FPainter.save();
-    FPainter.setClipRect(rect, Qt::IntersectClip);
+    // The grid paints each cell unclipped, so clipping here needs no save and restore.
+    FPainter.setClipRect(rect);
     FPainter.setPen(FontColor);
-    FPainter.drawText(QPoint(x, y + QFontMetrics(FPainter.font()).ascent()), text);
-    FPainter.restore();
+    FPainter.drawText(QPoint(x, y + FPainter.fontMetrics().ascent()), text);
+    FPainter.setClipping(false);
 }
 
 // ---- StringGrid ----
