@@ -7,7 +7,4 @@ void RecordRow::AppendOem(std::string_view s) {
     Close(s.size());
 }
 
-char *RecordRow::Room(std::size_t n) {
-    if (FText.size() < FLength + n) FText.resize(2 * (FLength + n));
-    return FText.data() + FLength;
-}
+void RecordRow::Grow(std::size_t n) { FText.resize(2 * (FLength + n)); }

@@ -25,7 +25,11 @@ class RecordRow {
     int Count() const { return static_cast<int>(FEnds.size()); }
 
   private:
-    char *Room(std::size_t n);
+    char *Room(std::size_t n) {
+        if (FText.size() < FLength + n) Grow(n);
+        return FText.data() + FLength;
+    }
+    void Grow(std::size_t n);
     void Close(std::size_t n) {
         FLength += n;
         FEnds.push_back(static_cast<std::uint32_t>(FLength));

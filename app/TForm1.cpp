@@ -32,7 +32,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     BuildMenu();
     WireEvents();
     LayOut();
-    resize(qRound(775 * FScale), qRound(508 * FScale) + 0);
+    resize(qRound(775 * FScale), qRound(508 * FScale));
 }
 
 void TForm1::BuildControls() {
