@@ -97,7 +97,7 @@ bool Tdbf::Open(int Mode) {
     std::vector<std::uint8_t> rest(want);
     const ReadResult desc = ReadAt(rest.data(), want, false);
     const std::size_t got = desc.failed ? 0 : desc.count;
-    std::memcpy(FFields.get(), rest.data(), std::min(got, area));
+    if (got > 0) std::memcpy(FFields.get(), rest.data(), std::min(got, area));
 
     const bool whole = !desc.failed && desc.count == want;
     if (whole) {
@@ -140,7 +140,8 @@ Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count, bool readAhead) {
     }
     const std::size_t have = FBlockLen - static_cast<std::size_t>(FPos - FBlockStart);
     const std::size_t n = std::min(count, have);
-    std::memcpy(out, FBlock.get() + (FPos - FBlockStart), n);
+    // A header of exactly 32 bytes asks for nothing, with no buffers behind it.
+    if (n > 0) std::memcpy(out, FBlock.get() + (FPos - FBlockStart), n);
     FPos += static_cast<std::int64_t>(n);
     return {false, n};
 }

@@ -261,6 +261,28 @@ TEST(Tdbf, HeaderLongerThanTheDescriptorAreaStillFindsTheRecords) {
     r.Close();
 }
 
+// A 32-byte header has no descriptor area at all: no fields, and the records
+// follow at once. Reading its empty remainder must not touch any buffer.
+TEST(Tdbf, HeaderOfExactly32BytesHasNoFieldsButRecords) {
+    TempDir dir;
+    DbfBuilder b;
+    b.terminator = false;
+    b.recordSize = 3;
+    b.records = {" ab", "*cd"};
+    b.WriteTo(dir / "t.dbf");
+    Tdbf r;
+    r.FFileName = (dir / "t.dbf").string();
+    EXPECT_TRUE(r.OpenShared());
+    EXPECT_EQ(r.FFieldCount, 0);
+    ASSERT_TRUE(r.Next());
+    EXPECT_FALSE(r.Deleted());
+    ASSERT_TRUE(r.Next());
+    EXPECT_TRUE(r.Deleted());
+    EXPECT_FALSE(r.Next());
+    EXPECT_EQ(r.FieldText(0), "");
+    r.Close();
+}
+
 TEST(Tdbf, DescriptorsCutShortFailTheOpen) {
     TempDir dir;
     DbfBuilder b = TwoFields();
