@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds, and runs every test through CTest; then the
+# same tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build
+# (build-asan/), and each fuzzer for a minute on its corpus (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
-cd build
-ctest --output-on-failure --timeout 300 -j "$(nproc)"
+(cd build && ctest --output-on-failure --timeout 300 -j "$(nproc)")
+
+echo "== sanitized build"
+bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON
+# Leaks are checked everywhere; only those inside the font and display libraries
+# Qt loads are suppressed (the list is in tests/lsan.supp).
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd build-asan && ctest --output-on-failure --timeout 600 -j "$(nproc)")
+
+echo "== fuzzers"
+bash fuzz/run.sh 60

@@ -1,0 +1,41 @@
+// The window's load and refreshes on a fuzzed table: FormCreate, one number
+// view if a column can have one, then the "Win" and "OEM" refreshes.
+#include "AppShell.h"
+#include "BlockPool.h"
+#include "MemTable.h"
+#include "TForm1.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QApplication>
+#include <QRadioButton>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(*argc, *argv); // one for the whole process
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static MemTable table;
+    SetParams({"dbfview", QString::fromStdString(table.Hold(data, size))});
+    TForm1 form;
+    form.FormCreate(&form);
+
+    // The first column of a number size, shown as a number.
+    const auto &sizes = form.FieldSizes();
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        QAction *item = sizes[i] == 1 ? form.NN1 : sizes[i] == 2 ? form.NN2
+                      : sizes[i] == 4 ? form.NN4 : sizes[i] == 8 ? form.NN8 : nullptr;
+        if (!item) continue;
+        form.Grid->SetCol(static_cast<int>(i));
+        form.PopupMenu1Popup(form.PopupMenu1);
+        form.NN8Click(item);
+        break;
+    }
+    form.RadioButton2->click();
+    form.RadioButton1->click();
+    return 0;
+}

@@ -1,0 +1,53 @@
+// Reads a fuzzed table through every accessor the viewer uses.
+#include "BlockPool.h"
+#include "MemTable.h"
+#include "dbf1.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static MemTable table;
+    Tdbf r;
+    r.FFileName = table.Hold(data, size);
+    r.OpenShared();
+
+    // The stored names, taken once after the open, are looked up per record.
+    std::vector<std::string> names;
+    TDbfField def;
+    for (std::int32_t i = 0; i < r.FFieldCount; ++i) {
+        r.GetFieldDef(i, def);
+        names.emplace_back(def.Name, strnlen(def.Name, sizeof def.Name));
+    }
+    // Indexes just outside the field list must be harmless too.
+    r.GetFieldDef(-1, def);
+    r.GetFieldDef(r.FFieldCount, def);
+
+    std::uint8_t buf[256];
+    std::size_t sink = 0;
+    for (int rec = 0; r.Next(); ++rec) {
+        sink += r.Deleted();
+        for (std::int32_t i = -1; i <= r.FFieldCount; ++i) {
+            const std::string text = r.FieldText(i);
+            const std::string_view view = r.FieldView(i);
+            if (text != view) __builtin_trap();
+            const std::size_t n = r.GetFieldData(i, buf);
+            if (n > sizeof buf) __builtin_trap();
+            sink += n + (n ? buf[n - 1] : 0);
+            r.GetFieldDef(i, def);
+        }
+        for (const std::string &name : names) sink += r.FieldByName(name).size();
+        // Enough records to reach every path; a huge count adds nothing new.
+        if (rec > 4096) break;
+    }
+    r.Close();
+    // A second pass after a seek back, the way the reader is reused.
+    r.OpenShared();
+    r.Seek(2);
+    if (r.Next()) sink += r.FieldView(0).size();
+    r.Close();
+    volatile std::size_t keep = sink;
+    (void)keep;
+    return 0;
+}

@@ -1,0 +1,133 @@
+// The table changes while the window refreshes from it: another thread appends
+// records, truncates the file, rewrites it with another structure, and deletes
+// and recreates it. Refreshes must neither crash nor touch the column layout,
+// and once the writer stops, one refresh shows the final file for every field
+// whose size is still what it was at the load.
+#include "FormFixture.h"
+
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string Name(const char *prefix, int i) { return prefix + std::to_string(i); }
+
+// The structure known at the load: NAME of 10 bytes, CODE of 4.
+DbfBuilder Original(const char *prefix, int records) {
+    DbfBuilder b;
+    b.Add("NAME", 10).Add("CODE", 4);
+    for (int i = 0; i < records; ++i) b.Record({Name(prefix, i), std::to_string(i % 1000)}, i % 7 == 3 ? '*' : ' ');
+    return b;
+}
+
+// Writes the whole file in one call on an already open descriptor.
+void WriteAll(int fd, const std::string &bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void Rewrite(const std::string &path, const std::string &bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    WriteAll(fd, bytes);
+    ::close(fd);
+}
+
+// One round of the writer's changes, each left in place for the reader to meet.
+void ChangeOnce(const std::string &path, int round) {
+    switch (round % 5) {
+    case 0: { // append records behind whatever is there and raise the count
+        const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+        if (fd < 0) break;
+        DbfBuilder b = Original("app", 0);
+        for (int i = 0; i < 5; ++i) b.Record({Name("app", round + i), "A"}, i == 2 ? '*' : ' ');
+        for (const auto &r : b.records) WriteAll(fd, r);
+        const std::int32_t count = 40 + round % 30;
+        [[maybe_unused]] ssize_t n = ::pwrite(fd, &count, 4, 4);
+        ::close(fd);
+        break;
+    }
+    case 1: { // cut the file: inside a record, inside the header, or to nothing
+        const off_t sizes[] = {33 + 3 * 32 + 7, 40, 0, 97 + 15 * 10};
+        [[maybe_unused]] int rc = ::truncate(path.c_str(), sizes[round / 5 % 4]);
+        break;
+    }
+    case 2: { // another structure, sizes all different from the load's
+        DbfBuilder b;
+        b.Add("NAME", 7).Add("CODE", 12).Add("MORE", 3);
+        for (int i = 0; i < 30; ++i) b.Record({Name("oth", i), "other", "x"});
+        Rewrite(path, b.Bytes());
+        break;
+    }
+    case 3: { // delete the file and create it again
+        ::unlink(path.c_str());
+        Rewrite(path, Original("new", 20 + round % 40).Bytes());
+        break;
+    }
+    case 4: // the original structure again
+        Rewrite(path, Original("rw", 50).Bytes());
+        break;
+    }
+}
+
+TEST(ChangingTable, RefreshesSurviveAndTheLastShowsTheFinalFile) {
+    TempDir dir;
+    const std::string path = (dir / "t.dbf").string();
+    Original("load", 60).WriteTo(path);
+    auto form = LoadForm(dir / "t.dbf");
+    ASSERT_EQ(form->FieldSizes(), (std::vector<std::int32_t>{10, 4}));
+    const int cols = form->Grid->ColCount();
+    const int rows = form->Grid->RowCount();
+    ASSERT_EQ(Cell(*form, 0, 60), "load59    ");
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread writer([&] {
+        for (int round = 0; !stop.load(); ++round) {
+            ChangeOnce(path, round);
+            rounds = round + 1;
+        }
+    });
+    // At least 200 refreshes, and on until the writer has gone through every
+    // kind of change a few times, however the two threads are scheduled.
+    for (int i = 0; i < 200 || rounds.load() < 25; ++i) {
+        // Alternating, so that each click toggles the switch and refreshes.
+        (i % 2 == 0 ? form->RadioButton2 : form->RadioButton1)->click();
+        ASSERT_EQ(form->Oem(), i % 2 == 1) << "refresh " << i;
+        // A refresh never changes the columns, the rows or the header row.
+        ASSERT_EQ(form->Grid->ColCount(), cols) << "refresh " << i;
+        ASSERT_EQ(form->Grid->RowCount(), rows) << "refresh " << i;
+        ASSERT_EQ(Cell(*form, 0, 0), "NAME") << "refresh " << i;
+        ASSERT_EQ(Cell(*form, 1, 0), "CODE") << "refresh " << i;
+    }
+    stop = true;
+    writer.join();
+
+    // The final file: NAME keeps its size, CODE does not, and a field is added.
+    DbfBuilder last;
+    last.Add("NAME", 10).Add("CODE", 6).Add("NOTE", 5);
+    for (int i = 0; i < 40; ++i) last.Record({Name("fin", i), "F" + std::to_string(i), "n"}, i % 5 == 1 ? '*' : ' ');
+    Rewrite(path, last.Bytes());
+    (form->Oem() ? form->RadioButton2 : form->RadioButton1)->click();
+
+    const int markCol = form->Grid->ColCount();
+    for (int r = 1; r <= 40; ++r) {
+        std::string name = Name("fin", r - 1);
+        name.resize(10, ' ');
+        EXPECT_EQ(Cell(*form, 0, r), name) << "row " << r;
+        // CODE changed size: the refresh must not have read the new bytes into it.
+        EXPECT_NE(Cell(*form, 1, r).substr(0, 1), "F") << "row " << r;
+        EXPECT_EQ(Cell(*form, markCol, r), (r - 1) % 5 == 1 ? "*" : "") << "row " << r;
+    }
+}
+
+} // namespace
