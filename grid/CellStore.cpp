@@ -414,9 +414,16 @@ void CellStore::Flush() {
     char *ends = dst + 2;
     char *text = ends + n * w;
     std::uint32_t end = 0;
+    // Cells staged one after another (a row set at once) go over in one copy.
+    std::size_t runFrom = 0;
+    std::uint32_t runAt = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Slot s = FSlots[i];
-        std::memcpy(text + end, FText.data() + s.Offset, s.Length);
+        if (i > runFrom && s.Offset != FSlots[i - 1].Offset + FSlots[i - 1].Length) {
+            std::memcpy(text + runAt, FText.data() + FSlots[runFrom].Offset, end - runAt);
+            runFrom = i;
+            runAt = end;
+        }
         end += s.Length;
         if (wide) {
             std::memcpy(ends + 4 * i, &end, 4);
@@ -425,6 +432,7 @@ void CellStore::Flush() {
             std::memcpy(ends + 2 * i, &e16, 2);
         }
     }
+    if (end > runAt) std::memcpy(text + runAt, FText.data() + FSlots[runFrom].Offset, end - runAt);
 
     // Rows are mostly written top to bottom: a page whose last row is done
     // gives back most of its gap. A gap grown past the live bytes (rows
