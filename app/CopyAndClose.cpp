@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -17,10 +18,16 @@ constexpr std::size_t kMaxCopyChars = std::size_t(1) << 28;
 
 void TForm1::N2Click(QObject *) {
     const TGridRect sel = Grid->Selection();
-    std::size_t total = 0;
-    for (std::int64_t y = sel.Top; y <= sel.Bottom && total <= kMaxCopyChars; ++y) {
-        for (int x = sel.Left; x <= sel.Right; ++x) total += Grid->Cell(x, static_cast<int>(y)).size() + 1;
-        ++total;
+    // Rows past the last one written hold only empty cells: count them at once,
+    // so that a selection down a lying header's two billion rows is refused
+    // without walking it.
+    const std::size_t perEmptyRow = static_cast<std::size_t>(sel.Right - sel.Left) + 2;
+    const std::int64_t written = std::min<std::int64_t>(sel.Bottom, FLastDataRow) - sel.Top + 1;
+    const std::int64_t empty = std::int64_t{sel.Bottom} - sel.Top + 1 - std::max<std::int64_t>(written, 0);
+    std::size_t total = static_cast<std::size_t>(empty) * perEmptyRow;
+    for (std::int64_t y = sel.Top; y < sel.Top + written && total <= kMaxCopyChars; ++y) {
+        for (int x = sel.Left; x <= sel.Right; ++x) total += Grid->Cell(x, static_cast<int>(y)).size();
+        total += perEmptyRow;
     }
     if (total > kMaxCopyChars) throw std::length_error("The selection is too large to copy.");
 

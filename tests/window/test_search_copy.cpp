@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QAction>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +200,44 @@ TEST(Keys, EscClosesFromTheGridAndTheSearchBox) {
     f->show();
     QTest::keyClick(f->RadioButton1, Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("A", 3).Add("B", 3);
+    b.Record({"a1", "b1"}).Record({"a2", "b2"});
+    b.recordCount = 2147483646;
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    f->show();
+    f->Grid->setFocus();
+    QApplication::clipboard()->setText("before");
+    QTest::keyClick(f->Grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(f->Grid->Selection().Bottom, 2147483646);
+    QString message;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    // Through the menu item, as the user would, so the error box is the window's.
+    f->N2->trigger();
+    EXPECT_EQ(message, "The selection is too large to copy.");
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+
+    // The same two records with a few empty rows below copy as usual.
+    f->Grid->SetCol(0);
+    f->Grid->SetRow(1);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(f->Grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(f->Grid, Qt::Key_Right, Qt::ShiftModifier);
+    f->N2->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a1 \tb1 \r\na2 \tb2 \r\n\t\r\n\t");
 }
 
 } // namespace
