@@ -386,6 +386,8 @@ void CellStore::Flush() {
     const bool had = page->Off[idx] != kNoRecord;
     std::size_t room = page->Gap + (had ? RecordSize(page->Arena.Data.get() + page->Off[idx]) : 0);
     if (n == 0) {
+        // A row that never had a record and still holds nothing leaves the page as it is.
+        if (!had) return;
         page->Off[idx] = kNoRecord;
         page->Gap = room;
         page->GapRow = idx + 1;

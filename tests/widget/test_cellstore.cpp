@@ -139,3 +139,20 @@ TEST(CellStore, RowTextLaysTheCellsEndToEnd) {
     }
     EXPECT_GT(laidOut, 600);
 }
+
+TEST(CellStore, ARowWrittenOnlyWithEmptyCellsLeavesItsPageAlone) {
+    CellStore store;
+    store.Set(0, 0, "header");
+    store.Set(1, 0, "row");
+    // Rows of the same page written with nothing but empty cells, as a refresh
+    // does for records whose fields are all blank NULs.
+    for (int row = 1; row < 5; ++row) {
+        store.Set(0, row, "");
+        store.Set(1, row, "");
+    }
+    store.Set(0, 6, "after");
+    EXPECT_EQ(store.Get(0, 0), "header");
+    EXPECT_EQ(store.Get(1, 0), "row");
+    EXPECT_EQ(store.Get(0, 6), "after");
+    EXPECT_EQ(store.Get(0, 3), "");
+}
