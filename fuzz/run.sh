@@ -31,7 +31,7 @@ fuzz_one() {
     (cd "$work" && "../fuzz/$f" -max_total_time="$seconds" -timeout=20 -max_len=4096 \
         -print_final_stats=1 -artifact_prefix=artifacts/ corpus) >"$work/fuzz.log" 2>&1 ||
         { tail -80 "$work/fuzz.log"; echo "$f: found a failing input, see $work/artifacts" >&2; return 1; }
-    echo "== $f: $(grep -E '^#[0-9]+ +DONE' "$work/fuzz.log" | tail -1)"
+    echo "== $f: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/fuzz.log" | tail -1)"
     grep -E 'stat::(number_of_executed_units|average_exec_per_sec)' "$work/fuzz.log"
 }
 

@@ -15,7 +15,9 @@ bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd build-asan && ctest --output-on-failure --timeout 600 -j "$(nproc)")
+# The package test installs its build onto this machine: that is the normal
+# build's, since a sanitized program is never what ships.
+(cd build-asan && ctest --output-on-failure --timeout 600 -j "$(nproc)" -E '^package_')
 
 echo "== fuzzers"
 bash fuzz/run.sh 60
