@@ -3,7 +3,7 @@
 
 #include "AppShell.h"
 #include "PassProgress.h"
-#include "RecordFeed.h"
+#include "RecordRow.h"
 #include "dbf1.h"
 
 #include <QFile>
@@ -47,22 +47,16 @@ void TForm1::FormCreate(QObject *) {
     FOem = true;
 
     const int markCol = Grid->ColCount();
+    RecordRow row;
     PassProgress progress(dbf.FHeader.RecordCount);
-    {
-        RecordFeed feed(dbf, [fieldCount](const Tdbf &d, RowBatch &b) {
-            for (std::int32_t j = 0; j < fieldCount; ++j) b.AppendOem(d.FieldView(j));
-        });
-        RowBatch batch;
-        std::int32_t r = 0; // no grid row past INT32_MAX
-        while (r < INT32_MAX && feed.Take(batch)) {
-            for (int i = 0; i < batch.Rows() && r < INT32_MAX; ++i) {
-                ++r;
-                Grid->SetRowCells(r, 0, batch.Text(i), batch.Ends(i), batch.Cells(i));
-                if (batch.Deleted(i)) Grid->SetCell(markCol, r, "*");
-                progress.Step(r);
-            }
-        }
+    for (std::int32_t r = 1; dbf.Next(); ++r) {
+        if (dbf.Deleted()) Grid->SetCell(markCol, r, "*");
+        row.Reset();
+        for (std::int32_t j = 0; j < fieldCount; ++j) row.AppendOem(dbf.FieldView(j));
+        Grid->SetRowCells(r, 0, row.Text(), row.Ends(), row.Count());
         FLastDataRow = std::max(FLastDataRow, r);
+        progress.Step(r);
+        if (r == INT32_MAX) break; // no grid row past this one
     }
     dbf.Close();
 }

@@ -3,12 +3,11 @@
 
 #include "Lib1.h"
 #include "PassProgress.h"
-#include "RecordFeed.h"
+#include "RecordRow.h"
 #include "dbf1.h"
 
 #include <QRadioButton>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -61,51 +60,38 @@ void TForm1::ReloadCells() {
         usable[i] = def.Size == FFieldSizes[i];
     }
 
-    const bool allUsable = std::find(usable.begin(), usable.end(), 0) == usable.end();
     const int markCol = Grid->ColCount();
+    RecordRow row;
     PassProgress progress(dbf.FHeader.RecordCount);
-    {
-        // Every known field gets a cell in the batch; unusable ones stay empty there
-        // and are not written to the grid.
-        RecordFeed feed(dbf, [&, oem = FOem](const Tdbf &d, RowBatch &b) {
-            std::string number;
-            for (int i = 0; i < known; ++i) {
-                if (!usable[i]) {
-                    b.Append({});
-                } else if (FAsNumber[i]) {
-                    try {
-                        NumberText(d, i, FFieldSizes[i], number);
-                    } catch (const std::exception &) {
-                        number = "???";
-                    }
-                    b.Append(number);
-                } else if (oem) {
-                    b.AppendOem(d.FieldView(i));
-                } else {
-                    b.Append(d.FieldView(i));
-                }
+    std::string number;
+    for (std::int32_t r = 1; dbf.Next(); ++r) {
+        Grid->SetCell(markCol, r, dbf.Deleted() ? "*" : "");
+        // Runs of usable fields go to the grid a run at a time.
+        int first = 0;
+        row.Reset();
+        for (int i = 0; i <= known; ++i) {
+            if (i == known || !usable[i]) {
+                if (row.Count()) Grid->SetRowCells(r, first, row.Text(), row.Ends(), row.Count());
+                row.Reset();
+                first = i + 1;
+                continue;
             }
-        });
-        RowBatch batch;
-        std::int32_t r = 0; // no grid row past INT32_MAX
-        while (r < INT32_MAX && feed.Take(batch)) {
-            for (int k = 0; k < batch.Rows() && r < INT32_MAX; ++k) {
-                ++r;
-                if (allUsable) {
-                    Grid->SetRowCells(r, 0, batch.Text(k), batch.Ends(k), batch.Cells(k));
-                } else {
-                    const std::uint32_t *ends = batch.Ends(k);
-                    for (int i = 0; i < known; ++i)
-                        if (usable[i]) {
-                            const std::uint32_t from = i ? ends[i - 1] : 0;
-                            Grid->SetCell(i, r, batch.Text(k).substr(from, ends[i] - from));
-                        }
+            if (FAsNumber[i]) {
+                try {
+                    NumberText(dbf, i, FFieldSizes[i], number);
+                } catch (const std::exception &) {
+                    number = "???";
                 }
-                Grid->SetCell(markCol, r, batch.Deleted(k) ? "*" : "");
-                progress.Step(r);
+                row.Append(number);
+            } else if (FOem) {
+                row.AppendOem(dbf.FieldView(i));
+            } else {
+                row.Append(dbf.FieldView(i));
             }
         }
         FLastDataRow = std::max(FLastDataRow, r);
+        progress.Step(r);
+        if (r == INT32_MAX) break;
     }
     dbf.Close();
     Grid->viewport()->update();

@@ -1,0 +1,10 @@
+#include "RecordRow.h"
+
+#include "Lib1.h"
+
+void RecordRow::AppendOem(std::string_view s) {
+    OemToWinTo(s, Room(s.size()));
+    Close(s.size());
+}
+
+void RecordRow::Grow(std::size_t n) { FText.resize(2 * (FLength + n)); }

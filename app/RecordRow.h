@@ -1,0 +1,40 @@
+// One record's cells laid end to end, the way the grid takes a row at once;
+// reused from record to record so that filling it allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RecordRow {
+  public:
+    void Reset() {
+        FLength = 0;
+        FEnds.clear();
+    }
+    void Append(std::string_view s) {
+        if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
+        Close(s.size());
+    }
+    void AppendOem(std::string_view s);
+
+    std::string_view Text() const { return {FText.data(), FLength}; }
+    const std::uint32_t *Ends() const { return FEnds.data(); }
+    int Count() const { return static_cast<int>(FEnds.size()); }
+
+  private:
+    char *Room(std::size_t n) {
+        if (FText.size() < FLength + n) Grow(n);
+        return FText.data() + FLength;
+    }
+    void Grow(std::size_t n);
+    void Close(std::size_t n) {
+        FLength += n;
+        FEnds.push_back(static_cast<std::uint32_t>(FLength));
+    }
+    std::string FText;
+    std::size_t FLength = 0;
+    std::vector<std::uint32_t> FEnds;
+};
