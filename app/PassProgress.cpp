@@ -1,7 +1,5 @@
 #include "PassProgress.h"
 
-#include "AppShell.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -29,7 +27,8 @@ void PassProgress::Tick(std::int64_t done) {
     if (!FWindow) {
         FWindow = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
         FWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        FWindow->setWindowTitle(ApplicationTitle());
+        // Not the table's path: that names the main window alone.
+        FWindow->setWindowTitle(QString::fromUtf8("Чтение таблицы"));
         auto *layout = new QVBoxLayout(FWindow.get());
         FLabel = new QLabel(FWindow.get());
         FBar = new QProgressBar(FWindow.get());
