@@ -119,7 +119,8 @@ Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count, bool readAhead) {
     const bool inBlock = FPos >= FBlockStart &&
                          static_cast<std::uint64_t>(FPos - FBlockStart) + count <= FBlockLen;
     if (!inBlock) {
-        if (!FBlock) FBlock = std::make_unique<std::uint8_t[]>(kBlockSize);
+        // Only the bytes a read delivers are ever looked at: no need to clear the block.
+        if (!FBlock) FBlock = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
         const std::size_t want = readAhead ? kBlockSize : count;
         FBlockStart = FPos;
         FBlockLen = 0;
