@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
-(cd build && ctest --output-on-failure --timeout 300 -j "$(nproc)")
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+(cd build && ctest --output-on-failure --timeout 300 -j "$(nproc)") | tee -a "$log"
 
 echo "== sanitized build"
 bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON
@@ -17,7 +19,11 @@ export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The package test installs its build onto this machine: that is the normal
 # build's, since a sanitized program is never what ships.
-(cd build-asan && ctest --output-on-failure --timeout 600 -j "$(nproc)" -E '^package_')
+(cd build-asan && ctest --output-on-failure --timeout 600 -j "$(nproc)" -E '^package_') | tee -a "$log"
 
 echo "== fuzzers"
 bash fuzz/run.sh 60
+
+# One closing line for both CTest runs (the fuzz runs above fail the script on a finding).
+passed=$(sed -nE 's/^100% tests passed, 0 tests failed out of ([0-9]+)$/\1/p' "$log" | awk '{ s += $1 } END { print s + 0 }')
+echo "tests: $passed passed, 0 failed"
