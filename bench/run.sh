@@ -142,6 +142,11 @@ section_reader() {
     add_row "read table, whole process (median)" "$ours_median" "$peer_median" 0.3333 "$target"
 }
 
+# The window in process, with the heap set up as the program sets it for itself.
+in_process() {
+    QT_QPA_PLATFORM=offscreen GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$BENCH_WINDOW" "$@" 2>/dev/null
+}
+
 # The window in process: the load, the refresh both ways, a search that finds
 # nothing (beside grep over the file), and paints of a screenful of cells.
 grep_miss() { LC_ALL=C grep -c -i -F "$WORD" "$TABLE" || true; }
@@ -152,7 +157,7 @@ section_window() {
     say "window: load, refresh, search and paint of $TABLE (offscreen)"
     warm_up "$TABLE"
     local out
-    out=$(QT_QPA_PLATFORM=offscreen "$BENCH_WINDOW" "$TABLE" --runs "$RUNS" --word "$WORD" 2>/dev/null)
+    out=$(in_process "$TABLE" --runs "$RUNS" --word "$WORD")
     echo "$out"
     local load win oem search
     load=$(sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p' <<<"$out")
@@ -277,7 +282,7 @@ section_huge() {
     echo "dbfview until mapped: $best ms; peak RSS $((rss / 1024)) MB for a $((size / 1048576)) MB file"
     add_row "10M: peak RSS kB (peer: 1.3 x file + 80 MB)" "$rss" "$((size * 13 / 10 / 1024 + 80 * 1024))" 1.0001 "memory close to the file"
     local out
-    out=$(QT_QPA_PLATFORM=offscreen "$BENCH_WINDOW" "$big" --runs 1 2>/dev/null)
+    out=$(in_process "$big" --runs 1)
     echo "$out"
     local v
     v=$(sed -nE 's/^Ctrl\+End and paint +([0-9.]+) ms.*/\1/p' <<<"$out")
