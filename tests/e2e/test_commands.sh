@@ -13,14 +13,11 @@ xdotool windowsize --sync "$WID" 1100 700 || xdotool windowsize "$WID" 1100 700
 sleep 0.3
 
 expect_clipboard() { # EXPECTED WHAT
-    sleep 0.3
-    local got
-    got=$(clipboard)
-    [ "$got" = "$1" ] || fail "$2: clipboard held '$got', expected '$1'"
+    wait_clipboard "$1" || fail "$2: clipboard held '$(clipboard)', expected '$1'"
 }
 
 # Search twice with Enter, then Tab to the grid and copy the cell found.
-xdotool type --delay 30 "харків"
+type_checked "харків"
 xdotool key Return Return Tab Tab ctrl+c
 expect_clipboard "Харків              " "second match"
 
@@ -57,12 +54,16 @@ expect_clipboard "Ґудзь Ївга Євгенівна          " "OEM text"
 xdotool mousemove --window "$WID" "$(scale_px 356)" "$(scale_px 11)" click 1
 sleep 0.5
 xdotool key Tab ctrl+c # the click took the focus to the switch
-sleep 0.3
-got=$(clipboard)
-case "$got" in
-"тг¤§м"*) ;;
-*) fail "after Win the first name reads '$got'" ;;
+# Ґудзь stored as F2 E3 A4 A7 EC reads тг¤§м in Windows-1251.
+for _ in $(seq 1 50); do
+    case "$(clipboard)" in "тг¤§м "*) break ;; esac
+    sleep 0.1
+done
+case "$(clipboard)" in
+"тг¤§м "*) ;;
+*) fail "after Win the first name reads '$(clipboard)'" ;;
 esac
+
 
 xdotool key F10
 wait_exit

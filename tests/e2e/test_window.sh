@@ -19,9 +19,7 @@ title=$(xdotool getwindowname "$WID")
 # Typed text lands in the search box: select it there and copy it out.
 xdotool type --delay 30 "focus here"
 xdotool key ctrl+a ctrl+c
-sleep 0.3
-got=$(clipboard)
-[ "$got" = "focus here" ] || fail "the search box held '$got'"
+wait_clipboard "focus here" || fail "the search box held '$(clipboard)'"
 
 screenshot "$E2E_WORK/window.png"
 green=$(pixel_count "$E2E_WORK/window.png" 224 255 224)

@@ -59,7 +59,33 @@ wait_exit() {
     fail "the program did not exit"
 }
 
-clipboard() { timeout 5 xclip -o -selection clipboard; }
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+
+# wait_clipboard TEXT: true once the clipboard holds TEXT, false after about 5 s
+# (a slow build, e.g. under the sanitizers, may take a while to answer a key).
+wait_clipboard() {
+    local i
+    for i in $(seq 1 50); do
+        [ "$(clipboard)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# type_checked TEXT: types TEXT into the focused line edit and reads it back
+# with a copy. xdotool types a letter missing from the keyboard map by mapping
+# a spare key for a moment, and a slow program can read that key after the map
+# changed back; so retry a few times.
+type_checked() {
+    local i
+    for i in 1 2 3 4 5; do
+        xdotool key ctrl+a BackSpace
+        xdotool type --delay 60 "$1"
+        xdotool key ctrl+a ctrl+c
+        wait_clipboard "$1" && return 0
+    done
+    fail "could not type '$1' into the search box"
+}
 
 screenshot() { import -window root "$1"; }
 
