@@ -20,7 +20,6 @@ namespace {
 // is 16 pixels high; other screens scale the font, then everything by its height.
 constexpr int kDesignDpi = 120;
 constexpr int kDesignFontPx = 13;
-constexpr int kDesignTextHeight = 16;
 const QColor k3DLight(227, 227, 227);
 
 } // namespace
@@ -42,10 +41,9 @@ void TForm1::BuildControls() {
     const int fontPx = qMax(1, qRound(kDesignFontPx * dpi / kDesignDpi));
     font.setPixelSize(fontPx);
     setFont(font);
-    // The text height the design font has at this size; our font's own line
-    // height runs smaller and would crowd the captions.
-    const double textHeight = fontPx * double(kDesignTextHeight) / kDesignFontPx;
-    FScale = textHeight / kDesignTextHeight;
+    // The design font's text height scales with its pixel size; our font's own
+    // line height runs smaller and would crowd the captions, so it is not used.
+    FScale = double(fontPx) / kDesignFontPx;
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base));

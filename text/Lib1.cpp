@@ -50,7 +50,6 @@ inline char Map(const std::array<std::uint8_t, 256> &t, char c) {
 } // namespace
 
 const std::array<std::uint8_t, 256> &UpperWinTable() { return kUpperWin; }
-const std::array<std::uint8_t, 256> &OemToWinTable() { return kOemToWin; }
 
 void UpCaseWinChar(char &c) { c = Map(kUpperWin, c); }
 
@@ -68,19 +67,12 @@ void OemCharToWin(char &c) { c = Map(kOemToWin, c); }
 
 // Bytes below 0x80 map to themselves, so one pass over the table converts
 // every byte exactly once.
-void OemToWinInPlace(std::string &s) {
-    for (char &c : s) c = Map(kOemToWin, c);
-}
+void OemToWinInPlace(std::string &s) { OemToWinTo(s, s.data()); }
 
 std::string OemToWin(std::string_view s) {
     std::string r(s);
     OemToWinInPlace(r);
     return r;
-}
-
-void OemToWinInto(std::string_view s, std::string &out) {
-    out.resize(s.size());
-    OemToWinTo(s, out.data());
 }
 
 // Runs of ASCII, such as blank padding and digits, are copied eight bytes at a

@@ -22,11 +22,8 @@ std::string OemToWin(std::string_view s);
 // The 256-entry mappings behind the functions above, for loops that must not
 // build a string per call (the search, the cell fill).
 const std::array<std::uint8_t, 256> &UpperWinTable();
-const std::array<std::uint8_t, 256> &OemToWinTable();
 
-// Converts s into out (resized to s's length) without an intermediate copy.
-void OemToWinInto(std::string_view s, std::string &out);
-// Converts s into the s.size() bytes at out.
+// Converts s into the s.size() bytes at out (which may be s itself).
 void OemToWinTo(std::string_view s, char *out);
 
 // Number text of 8-byte values. NumberDigits: digits after the decimal

@@ -89,13 +89,17 @@ TEST(OemToWin, StringsConvertEachByteOnce) {
         {Bytes({0x80, 0xC0}), Bytes({0xC0, 0x2D})},
         {Bytes({0xF0, 0xF1, 0xF2, 0xF3}), Bytes({0xA8, 0xB8, 0xA5, 0xB4})}, // Ё ё Ґ ґ
         {Bytes({0xFC, 'A', 0x00, 0xFF}), Bytes({0xB9, 'A', 0x00, 0xA0})},   // №, NUL kept
+        // Eight ASCII bytes copied whole, then a run that goes through the table.
+        {"padding " + Bytes({0x8F, 0xE0, 0xA8, 0xA2, 0xA5, 0xE2, ' ', 0xF7, 0xF0}),
+         "padding " + Bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2, ' ', 0xB3, 0xA8})},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(OemToWin(c.in), c.out);
-        std::string s = c.in, into;
+        std::string s = c.in;
         OemToWinInPlace(s);
         EXPECT_EQ(s, c.out);
-        OemToWinInto(c.in, into);
+        std::string into(c.in.size(), '?');
+        OemToWinTo(c.in, into.data());
         EXPECT_EQ(into, c.out);
     }
 }
