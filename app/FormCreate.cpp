@@ -50,9 +50,11 @@ void TForm1::FormCreate(QObject *) {
     RecordRow row;
     PassProgress progress(dbf.FHeader.RecordCount);
     for (std::int32_t r = 1; dbf.Next(); ++r) {
-        if (dbf.Deleted()) Grid->SetCell(markCol, r, "*");
+        // The whole row, the deletion mark included, goes to the grid at once.
         row.Reset();
         for (std::int32_t j = 0; j < fieldCount; ++j) row.AppendOem(dbf.FieldView(j));
+        while (row.Count() < markCol) row.Append({});
+        row.Append(dbf.Deleted() ? "*" : "");
         Grid->SetRowCells(r, 0, row.Text(), row.Ends(), row.Count());
         FLastDataRow = std::max(FLastDataRow, r);
         progress.Step(r);

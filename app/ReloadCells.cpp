@@ -8,6 +8,7 @@
 
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -64,12 +65,19 @@ void TForm1::ReloadCells() {
     RecordRow row;
     PassProgress progress(dbf.FHeader.RecordCount);
     std::string number;
+    // With the structure as loaded, each row goes to the grid whole, mark
+    // included; otherwise runs of usable fields go a run at a time.
+    const bool whole = known == markCol && std::all_of(usable.begin(), usable.end(), [](auto u) { return u; });
     for (std::int32_t r = 1; dbf.Next(); ++r) {
-        Grid->SetCell(markCol, r, dbf.Deleted() ? "*" : "");
-        // Runs of usable fields go to the grid a run at a time.
+        if (!whole) Grid->SetCell(markCol, r, dbf.Deleted() ? "*" : "");
         int first = 0;
         row.Reset();
         for (int i = 0; i <= known; ++i) {
+            if (i == known && whole) {
+                row.Append(dbf.Deleted() ? "*" : "");
+                Grid->SetRowCells(r, 0, row.Text(), row.Ends(), row.Count());
+                break;
+            }
             if (i == known || !usable[i]) {
                 if (row.Count()) Grid->SetRowCells(r, first, row.Text(), row.Ends(), row.Count());
                 row.Reset();

@@ -22,6 +22,9 @@ constexpr std::uint16_t kWide = 0x8000;
 // Garbage below this is left alone: compacting tiny pages would cost more
 // than the bytes it gives back.
 constexpr std::size_t kMinGarbage = 1024;
+// New pages come from the pool once malloc holds this much of the store:
+// small stores never map more than they use.
+constexpr std::size_t kPoolFrom = std::size_t{8} << 20;
 
 struct RecordHead {
     unsigned Count;
@@ -64,19 +67,26 @@ std::string_view RecordCell(const char *rec, unsigned col) {
 
 } // namespace
 
-// Page arenas come from malloc so that growing the page being filled and
-// trimming a finished one can happen in place.
+// A page's arena: from malloc, or carved from the pool once the store is big
+// enough for the pool's mappings to pay (Owner set).
 struct CellStore::Buffer {
-    struct Free {
-        void operator()(char *p) const { std::free(p); }
-    };
-    std::unique_ptr<char, Free> Data;
+    Buffer() = default;
+    Buffer(const Buffer &) = delete;
+    Buffer &operator=(const Buffer &) = delete;
+    ~Buffer() {
+        if (Owner)
+            Pool->Release(Owner, Data, Cap);
+        else
+            std::free(Data);
+    }
+    char *Data = nullptr;
     std::size_t Cap = 0;
+    ArenaPool::Chunk *Owner = nullptr;
+    ArenaPool *Pool = nullptr;
 
     bool Holds(std::string_view s) const {
         const char *p = s.data();
-        return p && Data && std::less_equal<const char *>()(Data.get(), p) &&
-               std::less<const char *>()(p, Data.get() + Cap);
+        return p && Data && std::less_equal<const char *>()(Data, p) && std::less<const char *>()(p, Data + Cap);
     }
 };
 
@@ -128,7 +138,7 @@ void CellStore::DropPage(int row) {
     const std::size_t d = static_cast<std::size_t>(row) >> (kPageShift + kDirShift);
     Dir &dir = *FDirs[d];
     auto &slot = dir.Pages[(row >> kPageShift) & (kDirPages - 1)];
-    FArenaBytes -= slot->Arena.Cap;
+    Resize(slot->Arena, 0);
     slot.reset();
     --FPageCount;
     if (--dir.Count == 0) {
@@ -138,13 +148,41 @@ void CellStore::DropPage(int row) {
 }
 
 void CellStore::Resize(Buffer &b, std::size_t cap) {
+    if (b.Owner) {
+        if (cap > 0 && FPool.ResizeInPlace(b.Owner, b.Data, b.Cap, cap)) {
+            b.Cap = cap;
+            return;
+        }
+        // It must move: the page being filled goes on in the pool's next
+        // mapping, any other to malloc.
+        char *p = nullptr;
+        ArenaPool::Chunk *owner = nullptr;
+        if (cap > 0) {
+            if (ArenaPool::IsLast(b.Owner, b.Data, b.Cap)) p = FPool.Allocate(cap, owner);
+            if (!p) {
+                p = static_cast<char *>(std::malloc(cap));
+                if (!p) throw std::bad_alloc();
+                FArenaBytes += cap;
+            }
+            std::memcpy(p, b.Data, std::min(b.Cap, cap));
+        }
+        FPool.Release(b.Owner, b.Data, b.Cap);
+        b.Data = p;
+        b.Cap = cap;
+        b.Owner = owner;
+        return;
+    }
     if (cap == 0) {
-        b.Data.reset();
+        std::free(b.Data);
+        b.Data = nullptr;
+    } else if (!b.Data && FArenaBytes >= kPoolFrom && (b.Data = FPool.Allocate(cap, b.Owner))) {
+        b.Pool = &FPool;
+        b.Cap = cap;
+        return;
     } else {
-        char *p = static_cast<char *>(std::realloc(b.Data.get(), cap));
+        char *p = static_cast<char *>(std::realloc(b.Data, cap));
         if (!p) throw std::bad_alloc();
-        (void)b.Data.release();
-        b.Data.reset(p);
+        b.Data = p;
     }
     FArenaBytes += cap;
     FArenaBytes -= b.Cap;
@@ -166,7 +204,7 @@ std::string_view CellStore::Get(int col, int row) const {
     if (!page) return {};
     const std::uint64_t off = page->Off[row & (kPageRows - 1)];
     if (off == kNoRecord) return {};
-    return RecordCell(page->Arena.Data.get() + off, static_cast<unsigned>(col));
+    return RecordCell(page->Arena.Data + off, static_cast<unsigned>(col));
 }
 
 bool CellStore::RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const {
@@ -178,7 +216,7 @@ bool CellStore::RowText(int row, int cols, std::string_view &text, std::uint32_t
         std::fill(ends, ends + cols, 0u);
         return true;
     }
-    const char *rec = page->Arena.Data.get() + off;
+    const char *rec = page->Arena.Data + off;
     const RecordHead h = ReadHead(rec);
     const char *endArea = rec + 2;
     const char *start = endArea + h.Count * std::size_t{h.Wide ? 4u : 2u};
@@ -263,6 +301,7 @@ void CellStore::SetRun(int row, int firstCol, std::string_view text, const std::
         return;
     }
     if (row != FOpenRow) {
+        if (firstCol == 0 && PackRow(row, text, ends, count)) return;
         Flush();
         Open(row);
     }
@@ -304,7 +343,7 @@ void CellStore::Open(int row) {
     if (!page) return;
     const std::uint64_t off = page->Off[row & (kPageRows - 1)];
     if (off == kNoRecord) return;
-    const char *rec = page->Arena.Data.get() + off;
+    const char *rec = page->Arena.Data + off;
     const RecordHead h = ReadHead(rec);
     if (h.Count == 0) return;
     const char *ends = rec + 2;
@@ -321,7 +360,7 @@ void CellStore::Open(int row) {
 }
 
 void CellStore::MoveGap(Page &page, unsigned row) {
-    char *base = page.Arena.Data.get();
+    char *base = page.Arena.Data;
     if (row > page.GapRow) {
         // Records of rows [GapRow, row) sit right after the gap: slide them down.
         const std::size_t from = page.GapAt + page.Gap;
@@ -353,7 +392,7 @@ void CellStore::GrowGap(Page &page, std::size_t extra) {
     const std::size_t after = page.GapAt + page.Gap;
     const std::size_t tail = page.Arena.Cap - after;
     Resize(page.Arena, page.Arena.Cap + add);
-    char *base = page.Arena.Data.get();
+    char *base = page.Arena.Data;
     if (tail) std::memmove(base + after + add, base + after, tail);
     for (unsigned r = page.GapRow; r < kPageRows; ++r)
         if (page.Off[r] != kNoRecord) page.Off[r] += add;
@@ -368,48 +407,63 @@ void CellStore::TrimGap(Page &page) {
     Resize(page.Arena, page.GapAt + page.Gap);
 }
 
-void CellStore::Flush() {
-    if (FOpenRow < 0) return;
-    const int row = FOpenRow;
-    FOpenRow = -1;
+char *CellStore::Place(int row, std::size_t n, std::size_t size) {
     const unsigned idx = static_cast<unsigned>(row) & (kPageRows - 1);
-
-    std::size_t n = FSlots.size();
-    while (n && FSlots[n - 1].Length == 0) --n;
-    FRowWidth = n;
     Page *page = FindPage(row);
     if (!page) {
-        if (n == 0) return;
+        if (n == 0) return nullptr;
         page = &MakePage(row);
     }
     MoveGap(*page, idx);
     const bool had = page->Off[idx] != kNoRecord;
-    std::size_t room = page->Gap + (had ? RecordSize(page->Arena.Data.get() + page->Off[idx]) : 0);
+    std::size_t room = page->Gap + (had ? RecordSize(page->Arena.Data + page->Off[idx]) : 0);
     if (n == 0) {
         // A row that never had a record and still holds nothing leaves the page as it is.
-        if (!had) return;
+        if (!had) return nullptr;
         page->Off[idx] = kNoRecord;
         page->Gap = room;
         page->GapRow = idx + 1;
         if (--page->Records == 0) DropPage(row);
-        return;
+        return nullptr;
     }
-
-    const bool wide = FLive > 0xFFFF;
-    const std::size_t w = wide ? 4 : 2;
-    const std::size_t size = 2 + n * w + FLive;
     if (size > room) {
         const std::size_t before = page->Gap;
         // A new page will likely grow as big as the last finished one.
         GrowGap(*page, std::max(size - room, page->Arena.Cap ? 0 : FPageHint));
         room += page->Gap - before;
     }
-    char *dst = page->Arena.Data.get() + page->GapAt;
+    char *dst = page->Arena.Data + page->GapAt;
     page->Off[idx] = page->GapAt;
     page->GapAt += size;
     page->Gap = room - size;
     page->GapRow = idx + 1;
     if (!had) ++page->Records;
+    return dst;
+}
+
+void CellStore::Placed(int row) {
+    // Rows are mostly written top to bottom: a page whose last row is done
+    // gives back most of its gap. A gap grown past the live bytes (rows
+    // emptied or shortened out of order) is given back too.
+    Page &page = *FindPage(row);
+    const unsigned idx = static_cast<unsigned>(row) & (kPageRows - 1);
+    const std::size_t live = page.Arena.Cap - page.Gap;
+    if ((idx == kPageRows - 1 && page.Gap > live / 16 + 256) || page.Gap > live + kMinGarbage) TrimGap(page);
+    if (idx == kPageRows - 1) FPageHint = page.Arena.Cap;
+}
+
+void CellStore::Flush() {
+    if (FOpenRow < 0) return;
+    const int row = FOpenRow;
+    FOpenRow = -1;
+
+    std::size_t n = FSlots.size();
+    while (n && FSlots[n - 1].Length == 0) --n;
+    FRowWidth = n;
+    const bool wide = FLive > 0xFFFF;
+    const std::size_t w = wide ? 4 : 2;
+    char *dst = Place(row, n, 2 + n * w + FLive);
+    if (!dst) return;
 
     const auto head = static_cast<std::uint16_t>(n | (wide ? kWide : 0));
     std::memcpy(dst, &head, sizeof head);
@@ -435,17 +489,41 @@ void CellStore::Flush() {
         }
     }
     if (end > runAt) std::memcpy(text + runAt, FText.data() + FSlots[runFrom].Offset, end - runAt);
+    Placed(row);
+}
 
-    // Rows are mostly written top to bottom: a page whose last row is done
-    // gives back most of its gap. A gap grown past the live bytes (rows
-    // emptied or shortened out of order) is given back too.
-    const std::size_t live = page->Arena.Cap - page->Gap;
-    if ((idx == kPageRows - 1 && page->Gap > live / 16 + 256) || page->Gap > live + kMinGarbage)
-        TrimGap(*page);
-    if (idx == kPageRows - 1) FPageHint = page->Arena.Cap;
+bool CellStore::PackRow(int row, std::string_view text, const std::uint32_t *ends, int count) {
+    // Only a whole row goes straight into its page: cells of the row past the
+    // run would otherwise have to be kept.
+    const Page *page = FindPage(row);
+    const std::uint64_t off = page ? page->Off[row & (kPageRows - 1)] : kNoRecord;
+    if (off != kNoRecord && ReadHead(page->Arena.Data + off).Count > static_cast<unsigned>(count)) return false;
+    Flush();
+    std::size_t n = static_cast<std::size_t>(count);
+    while (n && ends[n - 1] == (n > 1 ? ends[n - 2] : 0)) --n;
+    FRowWidth = n;
+    const std::uint32_t live = n ? ends[n - 1] : 0;
+    const bool wide = live > 0xFFFF;
+    const std::size_t w = wide ? 4 : 2;
+    char *dst = Place(row, n, 2 + n * w + live);
+    if (!dst) return true;
+    const auto head = static_cast<std::uint16_t>(n | (wide ? kWide : 0));
+    std::memcpy(dst, &head, sizeof head);
+    if (wide) {
+        std::memcpy(dst + 2, ends, 4 * n);
+    } else {
+        char *e = dst + 2;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto e16 = static_cast<std::uint16_t>(ends[i]);
+            std::memcpy(e + 2 * i, &e16, 2);
+        }
+    }
+    std::memcpy(dst + 2 + n * w, text.data(), live);
+    Placed(row);
+    return true;
 }
 
 std::size_t CellStore::BytesUsed() const {
     return FDirs.capacity() * sizeof(FDirs[0]) + FDirCount * sizeof(Dir) + FPageCount * sizeof(Page) +
-           FArenaBytes + FSlots.capacity() * sizeof(Slot) + FText.capacity() + FFarBytes;
+           FArenaBytes + FPool.BytesMapped() + FSlots.capacity() * sizeof(Slot) + FText.capacity() + FFarBytes;
 }

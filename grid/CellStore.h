@@ -11,6 +11,8 @@
 // whatever new lengths, never leaves garbage behind.
 #pragma once
 
+#include "ArenaPool.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -57,12 +59,16 @@ class CellStore {
     void DropPage(int row);
     void Open(int row);
     void Flush();
+    char *Place(int row, std::size_t n, std::size_t size);
+    void Placed(int row);
+    bool PackRow(int row, std::string_view text, const std::uint32_t *ends, int count);
     void CompactStaging();
     void MoveGap(Page &page, unsigned row);
     void GrowGap(Page &page, std::size_t extra);
     void TrimGap(Page &page);
     void Resize(Buffer &b, std::size_t cap);
 
+    ArenaPool FPool; // before the pages, which give their arenas back to it
     std::vector<std::unique_ptr<Dir>> FDirs;
     std::size_t FDirCount = 0;
     std::size_t FPageCount = 0;

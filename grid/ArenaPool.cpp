@@ -1,0 +1,126 @@
+#include <chrono>
+#include <cstdio>
+#include "ArenaPool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{16} << 20;
+constexpr std::size_t kHuge = std::size_t{2} << 20;
+// Blocks bigger than this are better off in malloc: one would leave most of
+// a mapping unused.
+constexpr std::size_t kLargestBlock = kChunk / 4;
+
+// Has the kernel provide every page now, by touching each. Asking for the
+// whole range at once (MADV_POPULATE_WRITE) would hold the process's memory
+// map lock throughout, and the writer's own heap growth would wait for it.
+void Clear(char *base, std::size_t size) {
+    for (std::size_t i = 0; i < size; i += 4096) static_cast<volatile char *>(base)[i] = 0;
+}
+
+} // namespace
+
+struct ArenaPool::Chunk {
+    char *Base;
+    std::size_t Size;
+    std::size_t Top = 0;    // bytes carved out from Base on
+    std::size_t Blocks = 0; // blocks still held
+
+    bool IsLast(const char *data, std::size_t cap) const { return data + cap == Base + Top; }
+};
+
+ArenaPool::ArenaPool() = default;
+
+ArenaPool::~ArenaPool() {
+    if (FClearing.valid()) FClearing.wait();
+    for (Chunk *c : FChunks) {
+        ::munmap(c->Base, c->Size);
+        delete c;
+    }
+}
+
+ArenaPool::Chunk *ArenaPool::Map(std::size_t size) {
+    // Aligned to huge pages, so that the whole mapping can be backed by them.
+    void *raw = ::mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (at + kHuge - 1) & ~(std::uintptr_t{kHuge} - 1);
+    if (aligned > at) ::munmap(raw, aligned - at);
+    if (const std::size_t tail = at + size + kHuge - (aligned + size)) ::munmap(reinterpret_cast<char *>(aligned + size), tail);
+    char *base = reinterpret_cast<char *>(aligned);
+    ::madvise(base, size, MADV_HUGEPAGE); // a hint: without it the mapping still works
+    FChunks.push_back(new Chunk{base, size});
+    FMapped += size;
+    return FChunks.back();
+}
+
+void ArenaPool::Unmap(Chunk *c) {
+    ::munmap(c->Base, c->Size);
+    FMapped -= c->Size;
+    FChunks.erase(std::find(FChunks.begin(), FChunks.end(), c));
+    delete c;
+}
+
+void ArenaPool::PrepareNext() {
+    FNext = Map(kChunk);
+    if (!FNext) return;
+    try {
+        FClearing = std::async(std::launch::async, [c = FNext] { Clear(c->Base, c->Size); });
+    } catch (const std::system_error &) {
+        // No thread to spare: the writer's own page faults provide the memory.
+    }
+}
+
+ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (FClearing.valid()) FClearing.get();
+    static double waited = 0; waited += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    fprintf(stderr, "waited %.1f\n", waited);
+    Chunk *c = FNext;
+    FNext = nullptr;
+    if (c && c->Size >= n) return c;
+    if (c) Unmap(c);
+    return Map(std::max(n, kChunk));
+}
+
+char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
+    if (n == 0 || n > kLargestBlock) return nullptr;
+    if (!FCurrent || FCurrent->Size - FCurrent->Top < n) {
+        Chunk *c = TakeNext(n);
+        if (!c) return nullptr;
+        if (FCurrent && FCurrent->Blocks == 0) Unmap(FCurrent);
+        FCurrent = c;
+        PrepareNext();
+    }
+    char *p = FCurrent->Base + FCurrent->Top;
+    FCurrent->Top += n;
+    ++FCurrent->Blocks;
+    owner = FCurrent;
+    return p;
+}
+
+bool ArenaPool::ResizeInPlace(Chunk *owner, char *data, std::size_t cap, std::size_t newCap) {
+    const bool last = owner->IsLast(data, cap);
+    if (newCap <= cap) {
+        if (last) owner->Top -= cap - newCap;
+        return true;
+    }
+    if (!last || owner->Size - owner->Top < newCap - cap) return false;
+    owner->Top += newCap - cap;
+    return true;
+}
+
+bool ArenaPool::IsLast(const Chunk *owner, const char *data, std::size_t cap) { return owner->IsLast(data, cap); }
+
+void ArenaPool::Release(Chunk *owner, char *data, std::size_t cap) {
+    if (owner->IsLast(data, cap)) owner->Top -= cap;
+    if (--owner->Blocks > 0) return;
+    if (owner == FCurrent)
+        owner->Top = 0;
+    else
+        Unmap(owner);
+}

@@ -1,0 +1,44 @@
+// Page arenas for a store that is filled row after row, millions of rows at
+// once. They are carved one after another out of large mappings, and while
+// one mapping fills a helper thread has the kernel clear the next one, so
+// the writer never waits for fresh memory. Blocks are given back one by one;
+// a mapping is returned to the system when none of its blocks is left.
+#pragma once
+
+#include <cstddef>
+#include <future>
+#include <vector>
+
+class ArenaPool {
+  public:
+    struct Chunk;
+
+    ArenaPool();
+    ~ArenaPool();
+    ArenaPool(const ArenaPool &) = delete;
+    ArenaPool &operator=(const ArenaPool &) = delete;
+
+    // A block of n bytes; nullptr when the system gives no memory.
+    char *Allocate(std::size_t n, Chunk *&owner);
+    // Grows or shrinks a block in place: shrinking always works, growing only
+    // for the block last carved out while its mapping has room.
+    bool ResizeInPlace(Chunk *owner, char *data, std::size_t cap, std::size_t newCap);
+    void Release(Chunk *owner, char *data, std::size_t cap);
+    // Whether the block is the last one carved out of its mapping.
+    static bool IsLast(const Chunk *owner, const char *data, std::size_t cap);
+
+    // Bytes mapped, the one being cleared ahead included.
+    std::size_t BytesMapped() const { return FMapped; }
+
+  private:
+    Chunk *Map(std::size_t size);
+    void Unmap(Chunk *c);
+    void PrepareNext();
+    Chunk *TakeNext(std::size_t n);
+
+    std::vector<Chunk *> FChunks; // every mapping, the current one last
+    Chunk *FCurrent = nullptr;
+    Chunk *FNext = nullptr;        // mapped, being cleared by FClearing
+    std::future<void> FClearing;
+    std::size_t FMapped = 0;
+};
