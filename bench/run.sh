@@ -144,7 +144,7 @@ section_reader() {
 
 # The window in process, with the heap set up as the program sets it for itself.
 in_process() {
-    QT_QPA_PLATFORM=offscreen GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$BENCH_WINDOW" "$@" 2>/dev/null
+    QT_QPA_PLATFORM=offscreen "$BENCH_WINDOW" "$@" 2>/dev/null
 }
 
 # The window in process: the load, the refresh both ways, a search that finds
@@ -183,7 +183,10 @@ start_xvfb() {
     local d
     for d in $(seq 150 190); do
         [[ -e /tmp/.X$d-lock ]] && continue
-        Xvfb ":$d" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+        # A desktop's X server keeps running between programs; without
+        # -noreset this one would reset (and recompile its keymap) each time
+        # its last client left, and every start would pay for that.
+        Xvfb ":$d" -screen 0 1280x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
         XVFB_PID=$!
         export DISPLAY=":$d"
         sleep 1

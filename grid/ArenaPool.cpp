@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdio>
 #include "ArenaPool.h"
 
 #include <algorithm>
@@ -76,10 +74,7 @@ void ArenaPool::PrepareNext() {
 }
 
 ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
-    auto t0 = std::chrono::steady_clock::now();
     if (FClearing.valid()) FClearing.get();
-    static double waited = 0; waited += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    fprintf(stderr, "waited %.1f\n", waited);
     Chunk *c = FNext;
     FNext = nullptr;
     if (c && c->Size >= n) return c;
@@ -89,6 +84,8 @@ ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
 
 char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
     if (n == 0 || n > kLargestBlock) return nullptr;
+    // Blocks start on 8 bytes, so that objects can live in them too.
+    if (FCurrent) FCurrent->Top = std::min(FCurrent->Size, (FCurrent->Top + 7) & ~std::size_t{7});
     if (!FCurrent || FCurrent->Size - FCurrent->Top < n) {
         Chunk *c = TakeNext(n);
         if (!c) return nullptr;

@@ -96,6 +96,8 @@ struct CellStore::Buffer {
 struct CellStore::Page {
     Page() { Off.fill(kNoRecord); }
     Buffer Arena;
+    ArenaPool::Chunk *Home = nullptr; // where the page itself lives, if in the pool
+    ArenaPool *HomePool = nullptr;
     std::array<std::uint64_t, kPageRows> Off; // record offsets in Arena
     std::size_t GapAt = 0;
     std::size_t Gap = 0;
@@ -103,8 +105,19 @@ struct CellStore::Page {
     unsigned Records = 0;
 };
 
+void CellStore::PageDelete::operator()(Page *p) const {
+    if (!p->Home) {
+        delete p;
+        return;
+    }
+    ArenaPool *pool = p->HomePool;
+    ArenaPool::Chunk *home = p->Home;
+    p->~Page();
+    pool->Release(home, reinterpret_cast<char *>(p), sizeof(Page));
+}
+
 struct CellStore::Dir {
-    std::array<std::unique_ptr<Page>, kDirPages> Pages;
+    std::array<std::unique_ptr<Page, PageDelete>, kDirPages> Pages;
     unsigned Count = 0;
 };
 
@@ -127,7 +140,19 @@ CellStore::Page &CellStore::MakePage(int row) {
     Dir &dir = *FDirs[d];
     auto &slot = dir.Pages[(row >> kPageShift) & (kDirPages - 1)];
     if (!slot) {
-        slot = std::make_unique<Page>();
+        // In a big store the page itself comes from the pool too: the heap's
+        // fresh memory costs the writer a fault every few pages.
+        ArenaPool::Chunk *home = nullptr;
+        char *mem = FArenaBytes >= kPoolFrom ? FPool.Allocate(sizeof(Page), home) : nullptr;
+        if (mem) {
+            Page *p = new (mem) Page;
+            p->Home = home;
+            p->HomePool = &FPool;
+            slot.reset(p);
+        } else {
+            slot.reset(new Page);
+            ++FHeapPages;
+        }
         ++dir.Count;
         ++FPageCount;
     }
@@ -139,6 +164,7 @@ void CellStore::DropPage(int row) {
     Dir &dir = *FDirs[d];
     auto &slot = dir.Pages[(row >> kPageShift) & (kDirPages - 1)];
     Resize(slot->Arena, 0);
+    if (!slot->Home) --FHeapPages;
     slot.reset();
     --FPageCount;
     if (--dir.Count == 0) {
@@ -524,6 +550,6 @@ bool CellStore::PackRow(int row, std::string_view text, const std::uint32_t *end
 }
 
 std::size_t CellStore::BytesUsed() const {
-    return FDirs.capacity() * sizeof(FDirs[0]) + FDirCount * sizeof(Dir) + FPageCount * sizeof(Page) +
+    return FDirs.capacity() * sizeof(FDirs[0]) + FDirCount * sizeof(Dir) + FHeapPages * sizeof(Page) +
            FArenaBytes + FPool.BytesMapped() + FSlots.capacity() * sizeof(Slot) + FText.capacity() + FFarBytes;
 }

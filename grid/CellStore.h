@@ -49,6 +49,9 @@ class CellStore {
     struct Buffer;
     struct Page;
     struct Dir;
+    struct PageDelete {
+        void operator()(Page *p) const;
+    };
     struct Slot {
         std::uint32_t Offset, Length;
     };
@@ -72,6 +75,7 @@ class CellStore {
     std::vector<std::unique_ptr<Dir>> FDirs;
     std::size_t FDirCount = 0;
     std::size_t FPageCount = 0;
+    std::size_t FHeapPages = 0; // pages not carved from the pool
     std::size_t FArenaBytes = 0;
     std::size_t FPageHint = 0; // arena size of the last page written through
     std::size_t FRowWidth = 0; // cells in the last row written

@@ -3,6 +3,7 @@
 #include "Lib1.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -28,7 +29,22 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-std::string_view CutAtNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+// Fields are short: looking a word at a time beats a call to memchr.
+std::string_view CutAtNul(std::string_view s) {
+    const char *p = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        // The lowest byte flagged is the first NUL; flags above it may be false.
+        const std::uint64_t z = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+        if (z) return s.substr(0, i + static_cast<std::size_t>(std::countr_zero(z) >> 3));
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\0') return s.substr(0, i);
+    return s;
+}
 
 // Errors that mean there is no table file of that name to open.
 bool NoSuchTable(int err) {

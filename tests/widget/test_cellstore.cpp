@@ -156,3 +156,56 @@ TEST(CellStore, ARowWrittenOnlyWithEmptyCellsLeavesItsPageAlone) {
     EXPECT_EQ(store.Get(0, 6), "after");
     EXPECT_EQ(store.Get(0, 3), "");
 }
+
+TEST(CellStore, BigStoresFilledARowAtATimeMatchAModelAndGiveTheirMemoryBack) {
+    // Past a few megabytes the pages come from the pool: whole rows packed
+    // straight into them, then rewritten out of order, longer (pages move),
+    // narrower (cells past the run kept) and emptied.
+    std::mt19937 rng(11);
+    CellStore store;
+    const std::size_t empty = store.BytesUsed();
+    const int rows = 120000, cols = 9;
+    std::vector<std::vector<std::string>> model(rows + 1, std::vector<std::string>(cols));
+    auto writeRun = [&](int row, int first, int count, int maxLen) {
+        std::string text;
+        std::vector<std::uint32_t> ends;
+        for (int c = first; c < first + count; ++c) {
+            std::string cell = c == cols - 1 ? (rng() % 7 == 0 ? "*" : "") : Text(rng, maxLen);
+            text += cell;
+            ends.push_back(static_cast<std::uint32_t>(text.size()));
+            model[row][c] = std::move(cell);
+        }
+        store.SetRun(row, first, text, ends.data(), count);
+    };
+    auto expectModel = [&] {
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                ASSERT_EQ(store.Get(c, r), model[r][c]) << "col " << c << " row " << r;
+    };
+    for (int r = 1; r <= rows; ++r) writeRun(r, 0, cols, 20);
+    expectModel();
+    EXPECT_GT(store.BytesUsed(), std::size_t{8} << 20);
+
+    for (int i = 0; i < 30000; ++i) {
+        const int r = 1 + static_cast<int>(rng() % rows);
+        switch (rng() % 3) {
+        case 0:
+            writeRun(r, 0, cols, 60);
+            break;
+        case 1:
+            writeRun(r, 0, 4, 20); // fewer cells than the row holds
+            break;
+        default:
+            writeRun(r, 3, 2, 200);
+        }
+    }
+    expectModel();
+
+    std::vector<std::uint32_t> none(cols, 0);
+    for (int r = 1; r <= rows; ++r) store.SetRun(r, 0, {}, none.data(), cols);
+    store.Set(0, 0, "");
+    EXPECT_EQ(store.Get(4, rows / 2), "");
+    // Emptied pages give their arenas back and the pool its mappings, but
+    // for the one being filled and the one cleared ahead.
+    EXPECT_LE(store.BytesUsed(), empty + (std::size_t{33} << 20));
+}
