@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,31 @@ TEST(OemToWin, StringsConvertEachByteOnce) {
         std::string into(c.in.size(), '?');
         OemToWinTo(c.in, into.data());
         EXPECT_EQ(into, c.out);
+    }
+}
+
+TEST(OemToWin, LongStringsMatchTheTableWhateverTheirMix) {
+    // Blocks of sixteen and eight take short cuts for ASCII and the letter
+    // runs; every length and mix must still give the table's bytes.
+    std::mt19937 rng(3);
+    const std::vector<std::vector<int>> pools = {
+        {0x20, 0x41, 0x7F},                         // ASCII only
+        {0x20, 0x80, 0x9F, 0xAF, 0xE0, 0xEF},       // letters and blanks
+        {0x20, 0x80, 0xAF, 0xB0, 0xDF, 0xF0, 0xFF}, // with box drawing and the rest
+    };
+    for (int round = 0; round < 600; ++round) {
+        const auto &pool = pools[round % pools.size()];
+        std::string in(static_cast<std::size_t>(rng() % 70), '\0');
+        for (char &c : in) {
+            const int base = pool[rng() % pool.size()];
+            c = static_cast<char>(rng() % (4 + round % 40) == 0 ? static_cast<int>(rng() % 256) : base);
+        }
+        std::string want = in;
+        for (char &c : want) c = static_cast<char>(kExpectedOemToWin[static_cast<std::uint8_t>(c)]);
+        ASSERT_EQ(OemToWin(in), want) << "round " << round;
+        std::string s = in;
+        OemToWinInPlace(s);
+        ASSERT_EQ(s, want);
     }
 }
 
