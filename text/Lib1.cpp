@@ -1,6 +1,10 @@
 #include "Lib1.h"
 
+#include <algorithm>
 #include <cstring>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -77,7 +81,7 @@ std::string OemToWin(std::string_view s) {
 
 // Runs of ASCII, such as blank padding and digits, are copied eight bytes at a
 // time; only the other bytes go through the table.
-void OemToWinTo(std::string_view s, char *out) {
+void OemToWinToPortable(std::string_view s, char *out) {
     const char *in = s.data();
     std::size_t n = s.size(), i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -91,3 +95,40 @@ void OemToWinTo(std::string_view s, char *out) {
     }
     for (; i < n; ++i) out[i] = Map(kOemToWin, in[i]);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// Processors with byte permutes look up the table's upper half, held in two
+// registers, for 64 bytes at once; a field shorter than that is one masked
+// load and store, with no byte outside it touched.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void OemToWinWide(std::string_view s, char *out) {
+    const __m512i lower = _mm512_loadu_si512(kOemToWin.data() + 0x80);
+    const __m512i upper = _mm512_loadu_si512(kOemToWin.data() + 0xC0);
+    const char *in = s.data();
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; i += 64) {
+        const std::size_t k = std::min<std::size_t>(64, n - i);
+        const __mmask64 m = k == 64 ? ~__mmask64{0} : (__mmask64{1} << k) - 1;
+        const __m512i x = _mm512_maskz_loadu_epi8(m, in + i);
+        // Bit 6 of a byte picks the register, bits 0-5 the entry.
+        const __m512i mapped = _mm512_permutex2var_epi8(lower, x, upper);
+        const __m512i r = _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), x, mapped);
+        _mm512_mask_storeu_epi8(out + i, m, r);
+    }
+}
+
+const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vbmi");
+
+} // namespace
+
+void OemToWinTo(std::string_view s, char *out) {
+    if (kWide)
+        OemToWinWide(s, out);
+    else
+        OemToWinToPortable(s, out);
+}
+#else
+void OemToWinTo(std::string_view s, char *out) { OemToWinToPortable(s, out); }
+#endif

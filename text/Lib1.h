@@ -23,8 +23,11 @@ std::string OemToWin(std::string_view s);
 // build a string per call (the search, the cell fill).
 const std::array<std::uint8_t, 256> &UpperWinTable();
 
-// Converts s into the s.size() bytes at out (which may be s itself).
+// Converts s into the s.size() bytes at out (which may be s itself), with the
+// widest instructions the processor has.
 void OemToWinTo(std::string_view s, char *out);
+// The same on any processor.
+void OemToWinToPortable(std::string_view s, char *out);
 
 // Number text of 8-byte values. NumberDigits: digits after the decimal
 // separator (0 to 7); NumberPrecision: most significant digits a text carries.

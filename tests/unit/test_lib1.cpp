@@ -117,7 +117,7 @@ TEST(OemToWin, LongStringsMatchTheTableWhateverTheirMix) {
     };
     for (int round = 0; round < 600; ++round) {
         const auto &pool = pools[round % pools.size()];
-        std::string in(static_cast<std::size_t>(rng() % 70), '\0');
+        std::string in(static_cast<std::size_t>(rng() % 200), '\0');
         for (char &c : in) {
             const int base = pool[rng() % pool.size()];
             c = static_cast<char>(rng() % (4 + round % 40) == 0 ? static_cast<int>(rng() % 256) : base);
@@ -128,6 +128,12 @@ TEST(OemToWin, LongStringsMatchTheTableWhateverTheirMix) {
         std::string s = in;
         OemToWinInPlace(s);
         ASSERT_EQ(s, want);
+        std::string portable(in.size() + 2, '#'); // bytes past the end stay
+        OemToWinToPortable(in, portable.data());
+        ASSERT_EQ(portable, want + "##");
+        std::string fast(in.size() + 2, '#');
+        OemToWinTo(in, fast.data());
+        ASSERT_EQ(fast, want + "##");
     }
 }
 
