@@ -168,6 +168,31 @@ TEST(Tdbf, FieldTextStopsAtNulAndKeepsBlanks) {
     r.Close();
 }
 
+TEST(Tdbf, LongFieldsStopAtTheirFirstNulWherever) {
+    // Long fields are scanned in blocks (of 8 or 64 bytes): a NUL on either
+    // side of a block's edge, or none, must cut exactly there.
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("LONG", 200).Add("NEXT", 3);
+    const int at[] = {0, 1, 7, 8, 9, 63, 64, 65, 127, 128, 199, -1};
+    for (int p : at) {
+        std::string field(200, 'x');
+        if (p >= 0) field[p] = '\0';
+        if (p >= 0 && p + 2 < 200) field[p + 2] = '\0'; // a later NUL changes nothing
+        b.records.push_back(" " + field + "abc");
+    }
+    b.WriteTo(dir / "t.dbf");
+    Tdbf r;
+    r.FFileName = (dir / "t.dbf").string();
+    ASSERT_TRUE(r.OpenShared());
+    for (int p : at) {
+        ASSERT_TRUE(r.Next());
+        EXPECT_EQ(r.FieldView(0).size(), p >= 0 ? static_cast<std::size_t>(p) : 200u) << "NUL at " << p;
+        EXPECT_EQ(r.FieldText(1), "abc") << "the next field does not start inside the cut";
+    }
+    r.Close();
+}
+
 TEST(Tdbf, FieldByNameTrimsAndUpperCasesTheQueryOnly) {
     TempDir dir;
     DbfBuilder b;
