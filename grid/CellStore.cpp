@@ -24,7 +24,7 @@ constexpr std::uint16_t kWide = 0x8000;
 constexpr std::size_t kMinGarbage = 1024;
 // New pages come from the pool once malloc holds this much of the store:
 // small stores never map more than they use.
-constexpr std::size_t kPoolFrom = std::size_t{8} << 20;
+constexpr std::size_t kPoolFrom = std::size_t{4} << 20;
 
 struct RecordHead {
     unsigned Count;
