@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 #include <system_error>
 
@@ -20,6 +21,12 @@ void Clear(char *base, std::size_t size) {
     for (std::size_t i = 0; i < size; i += 4096) static_cast<volatile char *>(base)[i] = 0;
 }
 
+// In sanitized builds the bytes of a mapping not handed out are poisoned, so
+// that running past a block into them is reported as it would be in malloc's
+// memory (no-ops otherwise).
+void Poison(const char *p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void Unpoison(const char *p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+
 } // namespace
 
 struct ArenaPool::Chunk {
@@ -36,6 +43,7 @@ ArenaPool::ArenaPool() = default;
 ArenaPool::~ArenaPool() {
     if (FClearing.valid()) FClearing.wait();
     for (Chunk *c : FChunks) {
+        Unpoison(c->Base, c->Size);
         ::munmap(c->Base, c->Size);
         delete c;
     }
@@ -57,6 +65,7 @@ ArenaPool::Chunk *ArenaPool::Map(std::size_t size) {
 }
 
 void ArenaPool::Unmap(Chunk *c) {
+    Unpoison(c->Base, c->Size);
     ::munmap(c->Base, c->Size);
     FMapped -= c->Size;
     FChunks.erase(std::find(FChunks.begin(), FChunks.end(), c));
@@ -77,9 +86,14 @@ ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
     if (FClearing.valid()) FClearing.get();
     Chunk *c = FNext;
     FNext = nullptr;
-    if (c && c->Size >= n) return c;
-    if (c) Unmap(c);
-    return Map(std::max(n, kChunk));
+    if (c && c->Size < n) {
+        Unmap(c);
+        c = nullptr;
+    }
+    if (!c) c = Map(std::max(n, kChunk));
+    // Poisoned only now: the clearing thread writes to all of it.
+    if (c) Poison(c->Base, c->Size);
+    return c;
 }
 
 char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
@@ -97,6 +111,7 @@ char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
     FCurrent->Top += n;
     ++FCurrent->Blocks;
     owner = FCurrent;
+    Unpoison(p, n);
     return p;
 }
 
@@ -104,16 +119,19 @@ bool ArenaPool::ResizeInPlace(Chunk *owner, char *data, std::size_t cap, std::si
     const bool last = owner->IsLast(data, cap);
     if (newCap <= cap) {
         if (last) owner->Top -= cap - newCap;
+        Poison(data + newCap, cap - newCap);
         return true;
     }
     if (!last || owner->Size - owner->Top < newCap - cap) return false;
     owner->Top += newCap - cap;
+    Unpoison(data + cap, newCap - cap);
     return true;
 }
 
 bool ArenaPool::IsLast(const Chunk *owner, const char *data, std::size_t cap) { return owner->IsLast(data, cap); }
 
 void ArenaPool::Release(Chunk *owner, char *data, std::size_t cap) {
+    Poison(data, cap);
     if (owner->IsLast(data, cap)) owner->Top -= cap;
     if (--owner->Blocks > 0) return;
     if (owner == FCurrent)

@@ -8,9 +8,6 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -33,7 +30,7 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 // Fields are short: looking a word at a time beats a call to memchr.
-std::string_view CutAtNulPortable(std::string_view s) {
+std::string_view CutAtNul(std::string_view s) {
     const char *p = s.data();
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -48,28 +45,6 @@ std::string_view CutAtNulPortable(std::string_view s) {
         if (p[i] == '\0') return s.substr(0, i);
     return s;
 }
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// Where the processor has 64-byte registers a field up to that long is one
-// masked load and compare, whatever its length.
-__attribute__((target("avx512f,avx512bw"))) std::string_view CutAtNulWide(std::string_view s) {
-    const std::size_t n = s.size();
-    for (std::size_t i = 0; i < n; i += 64) {
-        const std::size_t k = std::min<std::size_t>(64, n - i);
-        const __mmask64 m = k == 64 ? ~__mmask64{0} : (__mmask64{1} << k) - 1;
-        const __m512i x = _mm512_maskz_loadu_epi8(m, s.data() + i);
-        const __mmask64 z = _mm512_mask_cmpeq_epi8_mask(m, x, _mm512_setzero_si512());
-        if (z) return s.substr(0, i + static_cast<std::size_t>(std::countr_zero(z)));
-    }
-    return s;
-}
-
-const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-
-std::string_view CutAtNul(std::string_view s) { return kWide ? CutAtNulWide(s) : CutAtNulPortable(s); }
-#else
-std::string_view CutAtNul(std::string_view s) { return CutAtNulPortable(s); }
-#endif
 
 // Errors that mean there is no table file of that name to open.
 bool NoSuchTable(int err) {

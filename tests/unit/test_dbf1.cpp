@@ -169,8 +169,8 @@ TEST(Tdbf, FieldTextStopsAtNulAndKeepsBlanks) {
 }
 
 TEST(Tdbf, LongFieldsStopAtTheirFirstNulWherever) {
-    // Long fields are scanned in blocks (of 8 or 64 bytes): a NUL on either
-    // side of a block's edge, or none, must cut exactly there.
+    // Long fields are scanned eight bytes at a time: a NUL on either side of
+    // a block's edge, or none, must cut exactly there.
     TempDir dir;
     DbfBuilder b;
     b.Add("LONG", 200).Add("NEXT", 3);

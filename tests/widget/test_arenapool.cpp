@@ -64,3 +64,19 @@ TEST(ArenaPool, OnlyTheLastBlockGrowsInPlace) {
     pool.Release(b.Owner, b.Data, b.Cap);
     pool.Release(a.Owner, a.Data, 500);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The pool's memory is poisoned where no block lies, so a sanitized build
+// reports running past a block as it would for malloc's memory.
+TEST(ArenaPoolDeathTest, RunningPastABlockIsReportedInSanitizedBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ArenaPool pool;
+            ArenaPool::Chunk *owner = nullptr;
+            char *p = pool.Allocate(100, owner);
+            static_cast<volatile char *>(p)[100] = 1;
+        },
+        "use-after-poison");
+}
+#endif
