@@ -105,6 +105,7 @@ bool Tdbf::Open(int Mode) {
     FFieldCount = FHeader.HeaderSize / 32 - 1;
     FFields = std::make_unique<TDbfField[]>(static_cast<std::size_t>(FFieldCount) + 1);
     FRecBuf = std::make_unique<std::uint8_t[]>(FHeader.RecordSize);
+    FRec = FRecBuf.get();
 
     // The whole rest of the header is read so that the records start at
     // HeaderSize; only what fits the descriptor area is kept.
@@ -130,11 +131,12 @@ bool Tdbf::Open(int Mode) {
 
 // Serves a read from the block, refilling it at the current position when it
 // does not hold the whole request. Only record reads read ahead.
-Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count, bool readAhead) {
-    auto *out = static_cast<std::uint8_t *>(dest);
-    const bool inBlock = FPos >= FBlockStart &&
-                         static_cast<std::uint64_t>(FPos - FBlockStart) + count <= FBlockLen;
-    if (!inBlock) {
+bool Tdbf::InBlock(std::size_t count) const {
+    return FPos >= FBlockStart && static_cast<std::uint64_t>(FPos - FBlockStart) + count <= FBlockLen;
+}
+
+Tdbf::ReadResult Tdbf::Fill(std::size_t count, bool readAhead) {
+    if (!InBlock(count)) {
         // Only the bytes a read delivers are ever looked at: no need to clear the block.
         if (!FBlock) FBlock = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
         const std::size_t want = readAhead ? kBlockSize : count;
@@ -156,14 +158,37 @@ Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count, bool readAhead) {
         }
     }
     const std::size_t have = FBlockLen - static_cast<std::size_t>(FPos - FBlockStart);
-    const std::size_t n = std::min(count, have);
-    // A header of exactly 32 bytes asks for nothing, with no buffers behind it.
-    if (n > 0) std::memcpy(out, FBlock.get() + (FPos - FBlockStart), n);
-    FPos += static_cast<std::int64_t>(n);
-    return {false, n};
+    return {false, std::min(count, have)};
 }
 
-Tdbf::ReadResult Tdbf::ReadRecord() { return ReadAt(FRecBuf.get(), FHeader.RecordSize, true); }
+Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count, bool readAhead) {
+    const ReadResult r = Fill(count, readAhead);
+    // A header of exactly 32 bytes asks for nothing, with no buffers behind it.
+    if (r.count > 0) std::memcpy(dest, FBlock.get() + (FPos - FBlockStart), r.count);
+    FPos += static_cast<std::int64_t>(r.count);
+    return r;
+}
+
+// A whole record in the block is read where it lies; copying it out first
+// would cost a copy, and the loads that follow would wait for its stores.
+// A record cut short goes into the record buffer over the bytes of the one
+// before, as a plain read into one buffer would leave them; so those are
+// kept there before the block is read again.
+Tdbf::ReadResult Tdbf::ReadRecord() {
+    const std::size_t size = FHeader.RecordSize;
+    if (!InBlock(size) && FRec != FRecBuf.get()) {
+        std::memcpy(FRecBuf.get(), FRec, size);
+        FRec = FRecBuf.get();
+    }
+    const ReadResult r = Fill(size, true);
+    if (!r.failed && r.count == size) {
+        FRec = FBlock.get() + (FPos - FBlockStart);
+    } else if (r.count > 0) {
+        std::memcpy(FRecBuf.get(), FBlock.get() + (FPos - FBlockStart), r.count);
+    }
+    FPos += static_cast<std::int64_t>(r.count);
+    return r;
+}
 
 bool Tdbf::Next() {
     if (!FRecBuf || FRecNo < 0 || FRecNo == INT32_MAX) {
@@ -174,7 +199,7 @@ bool Tdbf::Next() {
     for (int i = 0; r.failed && i < kReadRepeats; ++i) r = ReadRecord();
     FError = r.failed || r.count != FHeader.RecordSize;
     const std::int32_t k = FRecNo + 1;
-    const bool atEnd = k >= FHeader.RecordCount && FRecBuf[0] == kEndMarker;
+    const bool atEnd = k >= FHeader.RecordCount && FRec[0] == kEndMarker;
     if (FError || atEnd)
         Seek(k);
     else
@@ -201,20 +226,21 @@ void Tdbf::Close() {
     FRecNo = -1;
     FFields.reset();
     FRecBuf.reset();
+    FRec = nullptr;
     FBlock.reset();
     FBlockLen = 0;
 }
 
-bool Tdbf::Deleted() const { return FRecBuf && FHeader.RecordSize > 0 && FRecBuf[0] != 0x20; }
+bool Tdbf::Deleted() const { return FRec && FHeader.RecordSize > 0 && FRec[0] != 0x20; }
 
 std::string_view Tdbf::FieldBytes(std::int32_t Index) const {
-    if (Index < 0 || Index >= FFieldCount || !FFields || !FRecBuf) return {};
+    if (Index < 0 || Index >= FFieldCount || !FFields || !FRec) return {};
     const TDbfField &f = FFields[Index];
     const std::size_t recSize = FHeader.RecordSize;
     const std::size_t start = 1u + f.Offset;
     if (start >= recSize) return {};
     const std::size_t len = std::min<std::size_t>(f.Size, recSize - start);
-    return {reinterpret_cast<const char *>(FRecBuf.get()) + start, len};
+    return {reinterpret_cast<const char *>(FRec) + start, len};
 }
 
 std::string_view Tdbf::FieldView(std::int32_t Index) const { return CutAtNul(FieldBytes(Index)); }

@@ -107,6 +107,10 @@ class Tdbf {
         bool failed;       // the read reported an error
         std::size_t count; // bytes delivered
     };
+    // Makes count bytes from the position on lie in the block if the file
+    // has them; the count says how many do.
+    ReadResult Fill(std::size_t count, bool readAhead);
+    bool InBlock(std::size_t count) const;
     ReadResult ReadAt(void *dest, std::size_t count, bool readAhead);
     ReadResult ReadRecord();
     std::string_view FieldBytes(std::int32_t Index) const;
@@ -116,6 +120,8 @@ class Tdbf {
     // descriptor longer, but nothing is ever stored past that area.
     std::unique_ptr<TDbfField[]> FFields;
     std::unique_ptr<std::uint8_t[]> FRecBuf;
+    // The current record's bytes: in the block, or in FRecBuf.
+    const std::uint8_t *FRec = nullptr;
     std::int64_t FPos = 0;
 
     // Records are served from a block read ahead of them, so that Next makes

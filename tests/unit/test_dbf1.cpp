@@ -168,6 +168,30 @@ TEST(Tdbf, FieldTextStopsAtNulAndKeepsBlanks) {
     r.Close();
 }
 
+TEST(Tdbf, ARecordCutShortLiesOverTheOneBefore) {
+    // Records are read where they lie in the reader's block; one cut short by
+    // the end of the file still shows its bytes over those of the record
+    // before, as a read into a single record buffer leaves them.
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("A", 4).Add("B", 4);
+    b.Record({"AAAA", "BBBB"});
+    b.recordCount = 2;
+    b.endMarker = false;
+    b.tail = " CC";
+    b.WriteTo(dir / "t.dbf");
+    Tdbf r;
+    r.FFileName = (dir / "t.dbf").string();
+    ASSERT_TRUE(r.OpenShared());
+    ASSERT_TRUE(r.Next());
+    EXPECT_EQ(r.FieldText(0), "AAAA");
+    EXPECT_FALSE(r.Next());
+    EXPECT_TRUE(r.FError);
+    EXPECT_EQ(r.FieldText(0), "CCAA");
+    EXPECT_EQ(r.FieldText(1), "BBBB");
+    r.Close();
+}
+
 TEST(Tdbf, LongFieldsStopAtTheirFirstNulWherever) {
     // Long fields are scanned eight bytes at a time: a NUL on either side of
     // a block's edge, or none, must cut exactly there.
