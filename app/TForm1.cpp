@@ -115,6 +115,9 @@ void TForm1::WireEvents() {
     Grid->OnDrawCell = [this](int c, int r, const TRect &rect, GridCanvas &canvas) {
         SafeCall(this, [&] { GridDrawCell(Grid, c, r, rect, canvas); });
     };
+    // GridDrawCell fills every cell and draws its text itself, so the grid's
+    // own drawing of the same cell beneath it would never be seen.
+    Grid->OnDrawCellCoversCell = true;
 
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &QWidget::customContextMenuRequested, this,

@@ -90,6 +90,9 @@ class StringGrid : public QAbstractScrollArea {
 
     std::function<void()> OnClick;
     std::function<void(int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas)> OnDrawCell;
+    // Set when OnDrawCell always paints the whole cell: the default fill and
+    // text beneath would only be painted over, so they are left out.
+    bool OnDrawCellCoversCell = false;
     std::function<void(char16_t &Key)> OnKeyPress;
 
   protected:

@@ -59,13 +59,15 @@ void StringGrid::PaintCell(QPainter &p, int col, int row, const QRect &r, bool h
     const QColor ink = selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
 
     p.setFont(font());
-    p.fillRect(r, brush);
-    const std::string_view s = Cell(col, row);
-    if (!s.empty()) {
-        p.setClipRect(r);
-        p.setPen(ink);
-        p.drawText(QPoint(r.left() + 2, r.top() + 2 + p.fontMetrics().ascent()), ToQString(s, d->Text));
-        p.setClipping(false);
+    if (!OnDrawCell || !OnDrawCellCoversCell) {
+        p.fillRect(r, brush);
+        const std::string_view s = Cell(col, row);
+        if (!s.empty()) {
+            p.setClipRect(r);
+            p.setPen(ink);
+            p.drawText(QPoint(r.left() + 2, r.top() + 2 + p.fontMetrics().ascent()), ToQString(s, d->Text));
+            p.setClipping(false);
+        }
     }
     if (OnDrawCell) {
         GridCanvas canvas(p);

@@ -163,6 +163,33 @@ TEST_F(GridPaint, OnDrawCellOncePerVisibleCellWithExclusiveRects) {
     EXPECT_EQ(brushes[std::pair(1, 5)], kBase);
 }
 
+TEST_F(GridPaint, AHandlerThatCoversItsCellsIsDrawnAlone) {
+    // The handler here draws nothing: whatever shows of a cell is the grid's
+    // default drawing, which is left out once the handler says it covers it.
+    grid->SetCell(1, 2, "WWWW");
+    grid->SetRow(2);
+    grid->SetCol(1);
+    grid->OnDrawCell = [](int, int, const TRect &, GridCanvas &) {};
+    // Pixels inside the focus frame that are not the cell's fill.
+    auto inkIn = [&](const QImage &img, const TRect &r) {
+        const QColor fill = Inside(img, r);
+        int n = 0;
+        for (int x = r.Left + 1; x < r.Right - 1; ++x)
+            for (int y = r.Top + 1; y < r.Bottom - 1; ++y) n += img.pixelColor(x, y) != fill;
+        return n;
+    };
+    const TRect r = grid->CellRect(1, 2);
+    const QImage drawn = Render();
+    EXPECT_EQ(Inside(drawn, r), kHighlight);
+    EXPECT_GT(inkIn(drawn, r), 10) << "the default text of the selected cell";
+
+    grid->OnDrawCellCoversCell = true;
+    const QImage alone = Render();
+    EXPECT_EQ(Inside(alone, r), kBase) << "no default fill either";
+    EXPECT_EQ(inkIn(alone, r), 0);
+    EXPECT_EQ(alone.pixelColor(r.Right, r.Top), kMid) << "grid lines stay";
+}
+
 TEST_F(GridPaint, CanvasFillsAndPlacesTextWhereTheHandlerSays) {
     grid->SetRow(9);
     grid->SetCell(3, 4, "H");
