@@ -69,16 +69,14 @@ void TForm1::ReloadCells() {
     // included; otherwise runs of usable fields go a run at a time.
     const bool whole = known == markCol && std::all_of(usable.begin(), usable.end(), [](auto u) { return u; });
     for (std::int32_t r = 1; dbf.Next(); ++r) {
-        if (!whole) Grid->SetCell(markCol, r, dbf.Deleted() ? "*" : "");
+        const char *mark = dbf.Deleted() ? "*" : "";
+        if (!whole) Grid->SetCell(markCol, r, mark);
         int first = 0;
         row.Reset();
         for (int i = 0; i <= known; ++i) {
-            if (i == known && whole) {
-                row.Append(dbf.Deleted() ? "*" : "");
-                Grid->SetRowCells(r, 0, row.Text(), row.Ends(), row.Count());
-                break;
-            }
             if (i == known || !usable[i]) {
+                // The mark column follows the last field.
+                if (i == known && whole) row.Append(mark);
                 if (row.Count()) Grid->SetRowCells(r, first, row.Text(), row.Ends(), row.Count());
                 row.Reset();
                 first = i + 1;

@@ -142,7 +142,7 @@ section_reader() {
     add_row "read table, whole process (median)" "$ours_median" "$peer_median" 0.3333 "$target"
 }
 
-# The window in process, with the heap set up as the program sets it for itself.
+# The window in process, on the offscreen platform.
 in_process() {
     QT_QPA_PLATFORM=offscreen "$BENCH_WINDOW" "$@" 2>/dev/null
 }

@@ -30,6 +30,7 @@ void Unpoison(const char *p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n);
 } // namespace
 
 struct ArenaPool::Chunk {
+    ArenaPool &Pool;
     char *Base;
     std::size_t Size;
     std::size_t Top = 0;    // bytes carved out from Base on
@@ -59,7 +60,7 @@ ArenaPool::Chunk *ArenaPool::Map(std::size_t size) {
     if (const std::size_t tail = at + size + kHuge - (aligned + size)) ::munmap(reinterpret_cast<char *>(aligned + size), tail);
     char *base = reinterpret_cast<char *>(aligned);
     ::madvise(base, size, MADV_HUGEPAGE); // a hint: without it the mapping still works
-    FChunks.push_back(new Chunk{base, size});
+    FChunks.push_back(new Chunk{*this, base, size});
     FMapped += size;
     return FChunks.back();
 }
@@ -129,6 +130,8 @@ bool ArenaPool::ResizeInPlace(Chunk *owner, char *data, std::size_t cap, std::si
 }
 
 bool ArenaPool::IsLast(const Chunk *owner, const char *data, std::size_t cap) { return owner->IsLast(data, cap); }
+
+ArenaPool &ArenaPool::Of(const Chunk *owner) { return owner->Pool; }
 
 void ArenaPool::Release(Chunk *owner, char *data, std::size_t cap) {
     Poison(data, cap);

@@ -26,6 +26,8 @@ class ArenaPool {
     void Release(Chunk *owner, char *data, std::size_t cap);
     // Whether the block is the last one carved out of its mapping.
     static bool IsLast(const Chunk *owner, const char *data, std::size_t cap);
+    // The pool a mapping belongs to.
+    static ArenaPool &Of(const Chunk *owner);
 
     // Bytes mapped, the one being cleared ahead included.
     std::size_t BytesMapped() const { return FMapped; }

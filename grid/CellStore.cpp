@@ -48,6 +48,15 @@ std::uint32_t ReadEnd(const char *ends, unsigned i, bool wide) {
     return e;
 }
 
+void WriteEnd(char *ends, std::size_t i, std::uint32_t e, bool wide) {
+    if (wide) {
+        std::memcpy(ends + 4 * i, &e, sizeof e);
+    } else {
+        const auto e16 = static_cast<std::uint16_t>(e);
+        std::memcpy(ends + 2 * i, &e16, sizeof e16);
+    }
+}
+
 std::size_t RecordSize(const char *rec) {
     const RecordHead h = ReadHead(rec);
     if (h.Count == 0) return 2;
@@ -75,14 +84,13 @@ struct CellStore::Buffer {
     Buffer &operator=(const Buffer &) = delete;
     ~Buffer() {
         if (Owner)
-            Pool->Release(Owner, Data, Cap);
+            ArenaPool::Of(Owner).Release(Owner, Data, Cap);
         else
             std::free(Data);
     }
     char *Data = nullptr;
     std::size_t Cap = 0;
     ArenaPool::Chunk *Owner = nullptr;
-    ArenaPool *Pool = nullptr;
 
     bool Holds(std::string_view s) const {
         const char *p = s.data();
@@ -97,7 +105,6 @@ struct CellStore::Page {
     Page() { Off.fill(kNoRecord); }
     Buffer Arena;
     ArenaPool::Chunk *Home = nullptr; // where the page itself lives, if in the pool
-    ArenaPool *HomePool = nullptr;
     std::array<std::uint64_t, kPageRows> Off; // record offsets in Arena
     std::size_t GapAt = 0;
     std::size_t Gap = 0;
@@ -110,10 +117,9 @@ void CellStore::PageDelete::operator()(Page *p) const {
         delete p;
         return;
     }
-    ArenaPool *pool = p->HomePool;
     ArenaPool::Chunk *home = p->Home;
     p->~Page();
-    pool->Release(home, reinterpret_cast<char *>(p), sizeof(Page));
+    ArenaPool::Of(home).Release(home, reinterpret_cast<char *>(p), sizeof(Page));
 }
 
 struct CellStore::Dir {
@@ -143,11 +149,10 @@ CellStore::Page &CellStore::MakePage(int row) {
         // In a big store the page itself comes from the pool too: the heap's
         // fresh memory costs the writer a fault every few pages.
         ArenaPool::Chunk *home = nullptr;
-        char *mem = FArenaBytes >= kPoolFrom ? FPool.Allocate(sizeof(Page), home) : nullptr;
+        char *mem = PoolTakesOver() ? FPool.Allocate(sizeof(Page), home) : nullptr;
         if (mem) {
             Page *p = new (mem) Page;
             p->Home = home;
-            p->HomePool = &FPool;
             slot.reset(p);
         } else {
             slot.reset(new Page);
@@ -172,6 +177,8 @@ void CellStore::DropPage(int row) {
         --FDirCount;
     }
 }
+
+bool CellStore::PoolTakesOver() const { return FArenaBytes >= kPoolFrom; }
 
 void CellStore::Resize(Buffer &b, std::size_t cap) {
     if (b.Owner) {
@@ -201,8 +208,7 @@ void CellStore::Resize(Buffer &b, std::size_t cap) {
     if (cap == 0) {
         std::free(b.Data);
         b.Data = nullptr;
-    } else if (!b.Data && FArenaBytes >= kPoolFrom && (b.Data = FPool.Allocate(cap, b.Owner))) {
-        b.Pool = &FPool;
+    } else if (!b.Data && PoolTakesOver() && (b.Data = FPool.Allocate(cap, b.Owner))) {
         b.Cap = cap;
         return;
     } else {
@@ -433,6 +439,9 @@ void CellStore::TrimGap(Page &page) {
     Resize(page.Arena, page.GapAt + page.Gap);
 }
 
+// Room in its page for a row's record of size bytes, in place of the row's
+// old record; with no cells (n == 0) the old record is only removed, and
+// there is nothing to write (null).
 char *CellStore::Place(int row, std::size_t n, std::size_t size) {
     const unsigned idx = static_cast<unsigned>(row) & (kPageRows - 1);
     Page *page = FindPage(row);
@@ -478,6 +487,17 @@ void CellStore::Placed(int row) {
     if (idx == kPageRows - 1) FPageHint = page.Arena.Cap;
 }
 
+// Place for a record of n cells and live text bytes, its head written; the
+// cell ends go at the pointer returned, the text right after them.
+char *CellStore::PlaceRecord(int row, std::size_t n, std::size_t live, bool &wide) {
+    wide = live > 0xFFFF;
+    char *dst = Place(row, n, 2 + n * (wide ? 4 : 2) + live);
+    if (!dst) return nullptr;
+    const auto head = static_cast<std::uint16_t>(n | (wide ? kWide : 0));
+    std::memcpy(dst, &head, sizeof head);
+    return dst + 2;
+}
+
 void CellStore::Flush() {
     if (FOpenRow < 0) return;
     const int row = FOpenRow;
@@ -486,15 +506,10 @@ void CellStore::Flush() {
     std::size_t n = FSlots.size();
     while (n && FSlots[n - 1].Length == 0) --n;
     FRowWidth = n;
-    const bool wide = FLive > 0xFFFF;
-    const std::size_t w = wide ? 4 : 2;
-    char *dst = Place(row, n, 2 + n * w + FLive);
-    if (!dst) return;
-
-    const auto head = static_cast<std::uint16_t>(n | (wide ? kWide : 0));
-    std::memcpy(dst, &head, sizeof head);
-    char *ends = dst + 2;
-    char *text = ends + n * w;
+    bool wide;
+    char *ends = PlaceRecord(row, n, FLive, wide);
+    if (!ends) return;
+    char *text = ends + n * (wide ? 4 : 2);
     std::uint32_t end = 0;
     // Cells staged one after another (a row set at once) go over in one copy.
     std::size_t runFrom = 0;
@@ -507,12 +522,7 @@ void CellStore::Flush() {
             runAt = end;
         }
         end += s.Length;
-        if (wide) {
-            std::memcpy(ends + 4 * i, &end, 4);
-        } else {
-            const auto e16 = static_cast<std::uint16_t>(end);
-            std::memcpy(ends + 2 * i, &e16, 2);
-        }
+        WriteEnd(ends, i, end, wide);
     }
     if (end > runAt) std::memcpy(text + runAt, FText.data() + FSlots[runFrom].Offset, end - runAt);
     Placed(row);
@@ -529,22 +539,11 @@ bool CellStore::PackRow(int row, std::string_view text, const std::uint32_t *end
     while (n && ends[n - 1] == (n > 1 ? ends[n - 2] : 0)) --n;
     FRowWidth = n;
     const std::uint32_t live = n ? ends[n - 1] : 0;
-    const bool wide = live > 0xFFFF;
-    const std::size_t w = wide ? 4 : 2;
-    char *dst = Place(row, n, 2 + n * w + live);
+    bool wide;
+    char *dst = PlaceRecord(row, n, live, wide);
     if (!dst) return true;
-    const auto head = static_cast<std::uint16_t>(n | (wide ? kWide : 0));
-    std::memcpy(dst, &head, sizeof head);
-    if (wide) {
-        std::memcpy(dst + 2, ends, 4 * n);
-    } else {
-        char *e = dst + 2;
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto e16 = static_cast<std::uint16_t>(ends[i]);
-            std::memcpy(e + 2 * i, &e16, 2);
-        }
-    }
-    std::memcpy(dst + 2 + n * w, text.data(), live);
+    for (std::size_t i = 0; i < n; ++i) WriteEnd(dst, i, ends[i], wide);
+    std::memcpy(dst + n * (wide ? 4 : 2), text.data(), live);
     Placed(row);
     return true;
 }

@@ -63,6 +63,7 @@ class CellStore {
     void Open(int row);
     void Flush();
     char *Place(int row, std::size_t n, std::size_t size);
+    char *PlaceRecord(int row, std::size_t n, std::size_t live, bool &wide);
     void Placed(int row);
     bool PackRow(int row, std::string_view text, const std::uint32_t *ends, int count);
     void CompactStaging();
@@ -70,6 +71,7 @@ class CellStore {
     void GrowGap(Page &page, std::size_t extra);
     void TrimGap(Page &page);
     void Resize(Buffer &b, std::size_t cap);
+    bool PoolTakesOver() const;
 
     ArenaPool FPool; // before the pages, which give their arenas back to it
     std::vector<std::unique_ptr<Dir>> FDirs;

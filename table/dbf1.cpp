@@ -94,7 +94,7 @@ bool Tdbf::Open(int Mode) {
     FBlockLen = 0;
 
     TDbfHeader image;
-    const ReadResult head = ReadAt(&image, sizeof image, false);
+    const ReadResult head = ReadAt(&image, sizeof image);
     std::memcpy(&FHeader, &image, head.failed ? 0 : head.count);
 
     if (FHeader.HeaderSize < 32 || FHeader.RecordSize == 0) {
@@ -112,7 +112,7 @@ bool Tdbf::Open(int Mode) {
     const std::size_t want = FHeader.HeaderSize - 32u;
     const std::size_t area = static_cast<std::size_t>(FFieldCount) * 32 + 2;
     std::vector<std::uint8_t> rest(want);
-    const ReadResult desc = ReadAt(rest.data(), want, false);
+    const ReadResult desc = ReadAt(rest.data(), want);
     const std::size_t got = desc.failed ? 0 : desc.count;
     if (got > 0) std::memcpy(FFields.get(), rest.data(), std::min(got, area));
 
@@ -129,12 +129,12 @@ bool Tdbf::Open(int Mode) {
     return !FError;
 }
 
-// Serves a read from the block, refilling it at the current position when it
-// does not hold the whole request. Only record reads read ahead.
 bool Tdbf::InBlock(std::size_t count) const {
     return FPos >= FBlockStart && static_cast<std::uint64_t>(FPos - FBlockStart) + count <= FBlockLen;
 }
 
+// Refills the block at the current position when it does not hold the whole
+// request. Only record reads read ahead.
 Tdbf::ReadResult Tdbf::Fill(std::size_t count, bool readAhead) {
     if (!InBlock(count)) {
         // Only the bytes a read delivers are ever looked at: no need to clear the block.
@@ -161,8 +161,9 @@ Tdbf::ReadResult Tdbf::Fill(std::size_t count, bool readAhead) {
     return {false, std::min(count, have)};
 }
 
-Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count, bool readAhead) {
-    const ReadResult r = Fill(count, readAhead);
+// An exact read (the header and the descriptors), copied out of the block.
+Tdbf::ReadResult Tdbf::ReadAt(void *dest, std::size_t count) {
+    const ReadResult r = Fill(count, false);
     // A header of exactly 32 bytes asks for nothing, with no buffers behind it.
     if (r.count > 0) std::memcpy(dest, FBlock.get() + (FPos - FBlockStart), r.count);
     FPos += static_cast<std::int64_t>(r.count);

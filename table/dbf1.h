@@ -111,7 +111,7 @@ class Tdbf {
     // has them; the count says how many do.
     ReadResult Fill(std::size_t count, bool readAhead);
     bool InBlock(std::size_t count) const;
-    ReadResult ReadAt(void *dest, std::size_t count, bool readAhead);
+    ReadResult ReadAt(void *dest, std::size_t count);
     ReadResult ReadRecord();
     std::string_view FieldBytes(std::int32_t Index) const;
 
