@@ -51,6 +51,23 @@ bool NoSuchTable(int err) {
     return err == ENOENT || err == ENOTDIR || err == EISDIR || err == ENXIO;
 }
 
+TOpenFailure OpenFailureOf(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return TOpenFailure::NoFile;
+    case EISDIR:
+        return TOpenFailure::Folder;
+    case ENXIO:
+        return TOpenFailure::NotAFile;
+    case EACCES:
+    case EPERM:
+        return TOpenFailure::NoAccess;
+    default:
+        return TOpenFailure::CannotOpen;
+    }
+}
+
 } // namespace
 
 const DbfFileOps &PosixFileOps() {
@@ -75,16 +92,23 @@ bool Tdbf::OpenShared() { return Open(fmOpenRead | fmShareDenyNone); }
 
 bool Tdbf::Open(int Mode) {
     FError = true;
+    FOpenFailure = TOpenFailure::None;
+    FHeaderBytes = 0;
     static constexpr int kAccess[4] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
     // Non-blocking, so that a FIFO or a device cannot hold the open up; it is
     // refused right after by the file-type test.
     const int flags = kAccess[Mode & 3] | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = FOps.open(FFileName.c_str(), flags);
-    if (fd < 0 && NoSuchTable(errno)) return false;
+    if (fd < 0 && NoSuchTable(errno)) {
+        FOpenFailure = OpenFailureOf(errno);
+        return false;
+    }
     if (fd < 0) fd = FOps.open(FFileName.c_str(), flags);
+    if (fd < 0) FOpenFailure = OpenFailureOf(errno);
     if (fd >= 0) {
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            FOpenFailure = S_ISDIR(st.st_mode) ? TOpenFailure::Folder : TOpenFailure::NotAFile;
             FOps.close(fd);
             return false;
         }
@@ -96,6 +120,11 @@ bool Tdbf::Open(int Mode) {
     TDbfHeader image;
     const ReadResult head = ReadAt(&image, sizeof image);
     std::memcpy(&FHeader, &image, head.failed ? 0 : head.count);
+    FHeaderBytes = head.failed ? 0 : head.count;
+    if (fd >= 0 && head.failed)
+        FOpenFailure = TOpenFailure::ReadError;
+    else if (fd >= 0 && head.count < sizeof image)
+        FOpenFailure = TOpenFailure::TooShort;
 
     if (FHeader.HeaderSize < 32 || FHeader.RecordSize == 0) {
         // No descriptor area and no room for the deletion byte: refused outright.
@@ -114,6 +143,7 @@ bool Tdbf::Open(int Mode) {
     std::vector<std::uint8_t> rest(want);
     const ReadResult desc = ReadAt(rest.data(), want);
     const std::size_t got = desc.failed ? 0 : desc.count;
+    if (desc.failed && FOpenFailure == TOpenFailure::None) FOpenFailure = TOpenFailure::ReadError;
     if (got > 0) std::memcpy(FFields.get(), rest.data(), std::min(got, area));
 
     const bool whole = !desc.failed && desc.count == want;

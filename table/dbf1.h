@@ -62,6 +62,18 @@ enum : int {
     fmShareDenyNone = 64,
 };
 
+// Why Open could not read a table at all; an odd header is not such a failure.
+enum class TOpenFailure {
+    None,
+    NoFile,     // nothing of that name
+    Folder,     // a folder
+    NotAFile,   // a FIFO, a device, a socket
+    NoAccess,   // no permission to read it
+    CannotOpen, // any other refusal of the system
+    ReadError,  // the system reported an error reading the header
+    TooShort,   // shorter than the 32-byte file header
+};
+
 // The name in an 11-byte name area, cut at the first NUL, with bytes of value
 // 0x20 or below trimmed at both ends.
 std::string TrimmedName(const char (&NameArea)[11]);
@@ -97,6 +109,9 @@ class Tdbf {
     bool FError = false;
     std::string FFileName;
     TDbfHeader FHeader{};
+    // Set by Open; FHeaderBytes tells how much of the header a short file had.
+    TOpenFailure FOpenFailure = TOpenFailure::None;
+    std::size_t FHeaderBytes = 0;
 
     // The file position the next read starts at (byte offset).
     std::int64_t Position() const { return FPos; }

@@ -533,3 +533,87 @@ TEST(Tdbf, SeekClampsToTheCountedRecords) {
 }
 
 } // namespace
+
+// Why nothing could be read, for the window to tell the user; odd headers and
+// tables cut short inside their descriptors open without a reason.
+TEST(Tdbf, OpenTellsWhyATableCouldNotBeRead) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "adir");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    DbfBuilder good = TwoFields();
+    good.Record({"ab", "1"});
+    good.WriteTo(dir / "good.dbf");
+    std::ofstream(dir / "short.dbf", std::ios::binary) << good.Bytes().substr(0, 20);
+    std::ofstream(dir / "empty.dbf", std::ios::binary) << "";
+    std::ofstream(dir / "cut.dbf", std::ios::binary) << good.Bytes().substr(0, 50);
+    DbfBuilder odd = TwoFields();
+    odd.headerSize = 16;
+    odd.WriteTo(dir / "odd.dbf");
+    struct Case {
+        std::string path;
+        TOpenFailure why;
+        std::size_t headerBytes;
+    } cases[] = {
+        {(dir / "missing.dbf").string(), TOpenFailure::NoFile, 0},
+        {(dir / "missing" / "t.dbf").string(), TOpenFailure::NoFile, 0},
+        {(dir / "good.dbf" / "t.dbf").string(), TOpenFailure::NoFile, 0},
+        {(dir / "adir").string(), TOpenFailure::Folder, 0},
+        {(dir / "fifo").string(), TOpenFailure::NotAFile, 0},
+        {"/dev/null", TOpenFailure::NotAFile, 0},
+        {(dir / "short.dbf").string(), TOpenFailure::TooShort, 20},
+        {(dir / "empty.dbf").string(), TOpenFailure::TooShort, 0},
+        {(dir / "cut.dbf").string(), TOpenFailure::None, 32},
+        {(dir / "odd.dbf").string(), TOpenFailure::None, 32},
+        {(dir / "good.dbf").string(), TOpenFailure::None, 32},
+    };
+    for (const auto &c : cases) {
+        Tdbf r;
+        r.FFileName = c.path;
+        r.OpenShared();
+        EXPECT_EQ(r.FOpenFailure, c.why) << c.path;
+        EXPECT_EQ(r.FHeaderBytes, c.headerBytes) << c.path;
+        r.Close();
+    }
+
+    // Read errors in the header or its descriptors.
+    for (off_t from : {off_t{0}, off_t{32}}) {
+        Tdbf r(FailingReads::Ops());
+        r.FFileName = (dir / "good.dbf").string();
+        FailingReads::from = from;
+        FailingReads::failures = 1;
+        r.OpenShared();
+        EXPECT_EQ(r.FOpenFailure, TOpenFailure::ReadError) << from;
+        FailingReads::failures = 0;
+        r.Close();
+    }
+}
+
+// The system refuses the open itself: permissions (root is never refused a
+// read, so the refusal is made here) and anything else.
+struct RefusedOpens {
+    static inline int error = 0;
+    static int Open(const char *, int) {
+        errno = error;
+        return -1;
+    }
+    static const DbfFileOps &Ops() {
+        static const DbfFileOps ops{Open, PosixFileOps().pread, PosixFileOps().close};
+        return ops;
+    }
+};
+
+TEST(Tdbf, OpenTellsWhenTheSystemRefusesTheFile) {
+    const std::pair<int, TOpenFailure> cases[] = {{EACCES, TOpenFailure::NoAccess},
+                                                  {EPERM, TOpenFailure::NoAccess},
+                                                  {EMFILE, TOpenFailure::CannotOpen},
+                                                  {ELOOP, TOpenFailure::CannotOpen}};
+    for (const auto &[error, why] : cases) {
+        Tdbf r(RefusedOpens::Ops());
+        RefusedOpens::error = error;
+        r.FFileName = "t.dbf";
+        EXPECT_FALSE(r.OpenShared());
+        EXPECT_EQ(r.FOpenFailure, why) << error;
+        EXPECT_EQ(r.FFieldCount, 0);
+        EXPECT_FALSE(r.Next());
+    }
+}
