@@ -6,30 +6,61 @@
 #include <QStringList>
 
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
 #include <utility>
 
 class QWidget;
 
 // The argument at index i (0 is the program), with enclosing double quotes
-// removed; empty when there is none.
+// removed; empty when there is none. File names are bytes, not always UTF-8,
+// so the bytes are what the program keeps.
+std::string ParamBytes(int i);
+// The same as text (bytes that are not UTF-8 do not survive this).
 QString ParamStr(int i);
-// Replaces the command line ParamStr reads (tests use it).
+// Replaces the command line ParamBytes reads: main hands over argv, tests
+// their own arguments.
+void SetParamBytes(std::vector<std::string> params);
 void SetParams(const QStringList &params);
 
 QString ApplicationTitle();
 void SetApplicationTitle(const QString &title);
 
-// Shows an escaped exception's message in an error box captioned with the
-// application title; the event loop then carries on.
-void ShowException(QWidget *owner, const char *message);
+// An error whose text is written for the user, in plain words; other
+// exceptions are shown in words of the program's own choosing.
+struct UserError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-// Runs one event handler; an exception ends that handler only.
+// The words shown for an escaped exception (nullptr: of no known type).
+QString PlainErrorText(const std::exception *e);
+
+// An error box captioned with the application title. While one is open no
+// other is stacked on it; when even the box cannot be made, nothing is shown.
+void ShowError(QWidget *owner, const QString &text);
+// The same once the event loop is back, for errors met while painting.
+void ShowErrorLater(QWidget *owner, const QString &text);
+
+// Runs one event handler; an exception ends that handler only, and its box
+// is shown at once.
 template <class F> void SafeCall(QWidget *owner, F &&handler) {
     try {
         std::forward<F>(handler)();
     } catch (const std::exception &e) {
-        ShowException(owner, e.what());
+        ShowError(owner, PlainErrorText(&e));
     } catch (...) {
-        ShowException(owner, "Unknown error");
+        ShowError(owner, PlainErrorText(nullptr));
+    }
+}
+
+// For handlers that run inside a paint: the box waits for the event loop.
+template <class F> void SafeCallLater(QWidget *owner, F &&handler) {
+    try {
+        std::forward<F>(handler)();
+    } catch (const std::exception &e) {
+        ShowErrorLater(owner, PlainErrorText(&e));
+    } catch (...) {
+        ShowErrorLater(owner, PlainErrorText(nullptr));
     }
 }

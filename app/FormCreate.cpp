@@ -2,12 +2,18 @@
 #include "TForm1.h"
 
 #include "AppShell.h"
+#include "CellGuard.h"
+#include "Messages.h"
 #include "PassProgress.h"
 #include "RecordRow.h"
 #include "dbf1.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -19,14 +25,13 @@ std::string StoredName(const TDbfField &def) {
 
 void TForm1::FormCreate(QObject *) {
     Tdbf dbf;
-    const QString path = ParamStr(1);
-    if (path.isEmpty()) {
+    const std::string path = ParamBytes(1);
+    if (path.empty()) {
         FTerminated = true;
         return;
     }
-    dbf.FFileName = QFile::encodeName(path).toStdString();
-    setWindowTitle(path);
-    SetApplicationTitle(windowTitle());
+    dbf.FFileName = path;
+    SetTablePath(path);
     dbf.OpenShared(); // a table that fails to open just gives no fields or records
 
     Label1->setText("1/" + QString::number(dbf.FHeader.RecordCount));
@@ -49,16 +54,42 @@ void TForm1::FormCreate(QObject *) {
     const int markCol = Grid->ColCount();
     RecordRow row;
     PassProgress progress(dbf.FHeader.RecordCount);
+    CellGuard guard(*Grid);
+    std::int64_t shown = 0;
+    bool outOfMemory = false;
     for (std::int32_t r = 1; dbf.Next(); ++r) {
         // The whole row, the deletion mark included, goes to the grid at once.
         row.Reset();
         for (std::int32_t j = 0; j < fieldCount; ++j) row.AppendOem(dbf.FieldView(j));
         while (row.Count() < markCol) row.Append({});
         row.Append(dbf.Deleted() ? "*" : "");
-        Grid->SetRowCells(r, 0, row.Text(), row.Ends(), row.Count());
+        if (!StoreRow(guard, r, 0, row)) {
+            outOfMemory = true;
+            break;
+        }
+        shown = r;
         FLastDataRow = std::max(FLastDataRow, r);
         progress.Step(r);
         if (r == INT32_MAX) break; // no grid row past this one
     }
     dbf.Close();
+    const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes);
+    if (!why.isEmpty()) FMessages << why;
+    if (outOfMemory) FMessages << LoadStoppedText(shown, dbf.FHeader.RecordCount);
+}
+
+bool TForm1::StoreRow(CellGuard &guard, std::int32_t r, int firstCol, const RecordRow &row) {
+    if (!guard.Fits(r, firstCol, row)) return false;
+    try {
+        Grid->SetRowCells(r, firstCol, row.Text(), row.Ends(), row.Count());
+    } catch (const std::bad_alloc &) {
+        // Refused all the same, by a limit the guard could not see.
+        return false;
+    }
+    return true;
+}
+
+void TForm1::ShowMessages() {
+    const QStringList messages = std::exchange(FMessages, {});
+    for (const QString &text : messages) QMessageBox::warning(this, ApplicationTitle(), text);
 }

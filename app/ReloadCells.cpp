@@ -1,7 +1,9 @@
 // The refresh: every data cell refilled from the file under the view options.
 #include "TForm1.h"
 
+#include "CellGuard.h"
 #include "Lib1.h"
+#include "Messages.h"
 #include "PassProgress.h"
 #include "RecordRow.h"
 #include "dbf1.h"
@@ -68,7 +70,10 @@ void TForm1::ReloadCells() {
     // With the structure as loaded, each row goes to the grid whole, mark
     // included; otherwise runs of usable fields go a run at a time.
     const bool whole = known == markCol && std::all_of(usable.begin(), usable.end(), [](auto u) { return u; });
-    for (std::int32_t r = 1; dbf.Next(); ++r) {
+    CellGuard guard(*Grid);
+    std::int64_t done = 0;
+    bool outOfMemory = false;
+    for (std::int32_t r = 1; dbf.Next() && !outOfMemory; ++r) {
         const char *mark = dbf.Deleted() ? "*" : "";
         if (!whole) Grid->SetCell(markCol, r, mark);
         int first = 0;
@@ -77,7 +82,10 @@ void TForm1::ReloadCells() {
             if (i == known || !usable[i]) {
                 // The mark column follows the last field.
                 if (i == known && whole) row.Append(mark);
-                if (row.Count()) Grid->SetRowCells(r, first, row.Text(), row.Ends(), row.Count());
+                if (row.Count() && !StoreRow(guard, r, first, row)) {
+                    outOfMemory = true;
+                    break;
+                }
                 row.Reset();
                 first = i + 1;
                 continue;
@@ -95,12 +103,18 @@ void TForm1::ReloadCells() {
                 row.Append(dbf.FieldView(i));
             }
         }
+        if (outOfMemory) break;
+        done = r;
         FLastDataRow = std::max(FLastDataRow, r);
         progress.Step(r);
         if (r == INT32_MAX) break;
     }
     dbf.Close();
     Grid->viewport()->update();
+    if (outOfMemory) {
+        FMessages << RefreshStoppedText(done, dbf.FHeader.RecordCount);
+        ShowMessages();
+    }
 }
 
 void TForm1::RadioButton1Click(QObject *) {

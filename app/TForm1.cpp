@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "AppShell.h"
+#include "FileNameText.h"
 #include "Pictures.h"
 
 #include <QAction>
@@ -113,7 +114,7 @@ void TForm1::RunHandler(void (TForm1::*handler)(QObject *), QObject *sender) {
 
 void TForm1::WireEvents() {
     Grid->OnDrawCell = [this](int c, int r, const TRect &rect, GridCanvas &canvas) {
-        SafeCall(this, [&] { GridDrawCell(Grid, c, r, rect, canvas); });
+        SafeCallLater(this, [&] { GridDrawCell(Grid, c, r, rect, canvas); });
     };
     // GridDrawCell fills every cell and draws its text itself, so the grid's
     // own drawing of the same cell beneath it would never be seen.
@@ -199,4 +200,18 @@ void TForm1::LayOut() {
     Grid->setGeometry(0, panelHeight, width(), qMax(0, height() - panelHeight));
 }
 
-std::string TForm1::TablePath() const { return QFile::encodeName(windowTitle()).toStdString(); }
+std::string TForm1::TablePath() const {
+    return FPathBeside ? *FPathBeside : QFile::encodeName(windowTitle()).toStdString();
+}
+
+void TForm1::SetTablePath(const std::string &path) {
+    // The caption holds the path whenever it can give back the same bytes;
+    // other names show in a readable form, their bytes kept beside.
+    const QString caption = QString::fromStdString(ReadableFileName(path));
+    if (QFile::encodeName(caption).toStdString() == path)
+        FPathBeside.reset();
+    else
+        FPathBeside = path;
+    setWindowTitle(caption);
+    SetApplicationTitle(windowTitle());
+}

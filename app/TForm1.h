@@ -2,14 +2,18 @@
 // the state the viewer commands share.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "StringGrid.h"
 
+class CellGuard;
+class RecordRow;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -26,6 +30,10 @@ class TForm1 : public QWidget {
     // is to end at once: Terminated() then tells main not to show the window.
     void FormCreate(QObject *Sender);
     bool Terminated() const { return FTerminated; }
+    // Shows, one box after the other, what the last pass over the table had
+    // to tell (why it could not be read, where memory ran out).
+    void ShowMessages();
+    const QStringList &Messages() const { return FMessages; }
 
     void GridDrawCell(QObject *Sender, int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas);
     void RadioButton1Click(QObject *Sender);
@@ -55,7 +63,8 @@ class TForm1 : public QWidget {
     bool Oem() const { return FOem; }
     const std::vector<std::int32_t> &FieldSizes() const { return FFieldSizes; }
     const std::vector<std::uint8_t> &AsNumber() const { return FAsNumber; }
-    // The table path, read back from the caption where it is kept.
+    // The table path: read back from the caption where it is kept, or the
+    // bytes kept beside it when the caption cannot hold them.
     std::string TablePath() const;
 
   protected:
@@ -64,6 +73,9 @@ class TForm1 : public QWidget {
 
   private:
     void ReloadCells();
+    void SetTablePath(const std::string &path);
+    // Puts cells firstCol.. of row r into the grid while memory allows.
+    bool StoreRow(CellGuard &guard, std::int32_t r, int firstCol, const RecordRow &row);
     void BuildControls();
     void BuildMenu();
     void WireEvents();
@@ -74,6 +86,8 @@ class TForm1 : public QWidget {
     std::vector<std::int32_t> FFieldSizes;
     std::vector<std::uint8_t> FAsNumber; // one byte per column: shown as a number
     bool FTerminated = false;
+    std::optional<std::string> FPathBeside; // a path that is not UTF-8 text
+    QStringList FMessages;
     int FLastDataRow = 0; // the last grid row the load or a refresh wrote
     double FScale = 1.0; // the layout's size over its design size
 };

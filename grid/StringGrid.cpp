@@ -89,6 +89,8 @@ void StringGrid::SetCell(int col, int row, std::string_view text) {
     if (col >= d->LeftCol && col < d->ColCount && RowOnScreen(row)) viewport()->update();
 }
 
+std::size_t StringGrid::CellBytes() const { return FCells->BytesUsed(); }
+
 void StringGrid::SetRowCells(int row, int firstCol, std::string_view text, const std::uint32_t *ends,
                              int count) {
     FCells->SetRun(row, firstCol, text, ends, count);

@@ -71,6 +71,8 @@ class StringGrid : public QAbstractScrollArea {
     // Cells 0..cols-1 of a row laid end to end, with the end of each cell in
     // text, for scans over many cells; false when the row must be read by Cell.
     bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const;
+    // Memory the cells hold, in bytes.
+    std::size_t CellBytes() const;
 
     // The current (focused) cell. Setting a new value moves the focus like any
     // other move: the selection shrinks to the cell, it is scrolled into view

@@ -14,6 +14,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 std::unique_ptr<TForm1> Shown(const std::filesystem::path &table) {
@@ -132,24 +136,62 @@ TEST(Window, MenuKeysActOnlyInTheGridAndPrepareTheMenuFirst) {
     EXPECT_FALSE(f->isVisible());
 }
 
-TEST(Window, AnEscapedErrorIsShownAndTheLoopGoesOn) {
+TEST(Window, AnEscapedErrorIsShownInPlainWordsAndTheLoopGoesOn) {
     SetParams({"dbfview"});
     TForm1 f;
     SetApplicationTitle("the title");
-    QString caption, text;
-    QTimer::singleShot(0, [&] {
+    struct Case {
+        std::function<void()> raise;
+        const char *shown; // a part of the text shown
+    } cases[] = {
+        {[] { throw UserError("Сказано для людей."); }, "Сказано для людей."},
+        {[] { throw std::bad_alloc(); }, "Не хватило памяти"},
+        {[] { throw std::length_error("basic_string::_M_create"); }, "внутренней ошибки"},
+        {[] { throw 42; }, "внутренней ошибки"},
+    };
+    for (const Case &c : cases) {
+        QString caption, text;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                caption = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        bool after = false;
+        SafeCall(&f, c.raise);
+        after = true;
+        EXPECT_TRUE(after);
+        EXPECT_EQ(caption, "the title");
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.shown))) << text.toStdString();
+        EXPECT_FALSE(text.contains("std::") || text.contains("_M_create")) << text.toStdString();
+    }
+}
+
+// Errors met while painting wait for the event loop: a box opened inside a
+// paint would paint the window again from within.
+TEST(Window, AnErrorWhilePaintingIsShownOnceAfterThePaint) {
+    SetParams({"dbfview"});
+    TForm1 f;
+    int boxes = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            caption = box->windowTitle();
-            text = box->text();
+            ++boxes;
             box->accept();
         }
     });
-    bool after = false;
-    SafeCall(&f, [] { throw std::runtime_error("it broke"); });
-    after = true;
-    EXPECT_TRUE(after);
-    EXPECT_EQ(caption, "the title");
-    EXPECT_EQ(text, "it broke");
+    watcher.start(5);
+    bool shownInside = false;
+    for (int i = 0; i < 3; ++i)
+        SafeCallLater(&f, [&] {
+            shownInside = shownInside || QApplication::activeModalWidget() != nullptr;
+            throw std::bad_alloc();
+        });
+    EXPECT_EQ(boxes, 0);
+    QTest::qWait(200);
+    EXPECT_FALSE(shownInside);
+    EXPECT_EQ(boxes, 1) << "three errors in one paint make one box";
 }
 
 // The grid's pixels, in viewport coordinates.

@@ -1,0 +1,123 @@
+#include "MemoryBudget.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+// "Key:   123 kB" lines of /proc files, in bytes.
+std::uint64_t KbField(const char *file, std::string_view key, std::uint64_t fallback) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0 || line.size() <= key.size() || line[key.size()] != ':') continue;
+        std::istringstream fields(line.substr(key.size() + 1));
+        std::uint64_t kb = 0;
+        if (fields >> kb) return kb * 1024;
+    }
+    return fallback;
+}
+
+std::optional<std::uint64_t> NumberFile(const std::string &path) {
+    std::ifstream in(path);
+    std::string text;
+    if (!(in >> text)) return std::nullopt;
+    return ParseByteSize(text); // "max" gives nothing: no limit
+}
+
+// The control group's limit and use: version 2 (memory.max), else version 1.
+void ReadGroup(MemorySources &s) {
+    std::ifstream in("/proc/self/cgroup");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto first = line.find(':'), second = line.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos) continue;
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string path = line.substr(second + 1);
+        std::optional<std::uint64_t> limit, used;
+        if (line.compare(0, first, "0") == 0 && controllers.empty()) {
+            limit = NumberFile("/sys/fs/cgroup" + path + "/memory.max");
+            used = NumberFile("/sys/fs/cgroup" + path + "/memory.current");
+        } else if (controllers == "memory") {
+            limit = NumberFile("/sys/fs/cgroup/memory" + path + "/memory.limit_in_bytes");
+            used = NumberFile("/sys/fs/cgroup/memory" + path + "/memory.usage_in_bytes");
+        }
+        // Version 1 writes "no limit" as a huge number.
+        if (limit && used && *limit < (std::uint64_t{1} << 60) && *limit < s.GroupLimit) {
+            s.GroupLimit = *limit;
+            s.GroupUsed = *used;
+        }
+    }
+}
+
+std::uint64_t RoomUnder(std::uint64_t limit, std::uint64_t used) {
+    if (limit == MemorySources::kNone) return MemorySources::kNone;
+    return limit > used + kMemoryMargin ? limit - used - kMemoryMargin : 0;
+}
+
+std::optional<std::uint64_t> &Setting() {
+    static std::optional<std::uint64_t> setting = [] {
+        const char *text = std::getenv("DBFVIEW_MEMORY_LIMIT");
+        return text ? ParseByteSize(text) : std::nullopt;
+    }();
+    return setting;
+}
+
+} // namespace
+
+MemorySources ReadMemorySources() {
+    MemorySources s;
+    s.Available = KbField("/proc/meminfo", "MemAvailable", MemorySources::kNone);
+    rlimit r{};
+    if (::getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY) {
+        s.AsLimit = r.rlim_cur;
+        s.AsUsed = KbField("/proc/self/status", "VmSize", 0);
+    }
+    if (::getrlimit(RLIMIT_DATA, &r) == 0 && r.rlim_cur != RLIM_INFINITY) {
+        s.DataLimit = r.rlim_cur;
+        s.DataUsed = KbField("/proc/self/status", "VmData", 0);
+    }
+    ReadGroup(s);
+    if (const auto setting = MemorySetting()) s.CellLimit = *setting;
+    return s;
+}
+
+std::uint64_t CellLimit(const MemorySources &s, std::uint64_t cellsNow) {
+    const std::uint64_t available = s.Available == MemorySources::kNone ? s.Available : RoomUnder(s.Available, 0);
+    const std::uint64_t room = std::min({available, RoomUnder(s.AsLimit, s.AsUsed),
+                                         RoomUnder(s.DataLimit, s.DataUsed), RoomUnder(s.GroupLimit, s.GroupUsed)});
+    const std::uint64_t limit = room == MemorySources::kNone ? room : cellsNow + room;
+    return std::min(limit, s.CellLimit);
+}
+
+std::optional<std::uint64_t> ParseByteSize(std::string_view text) {
+    std::size_t i = 0;
+    std::uint64_t v = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        if (v > (UINT64_MAX - 9) / 10) return std::nullopt;
+        v = v * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    if (i == 0) return std::nullopt;
+    int shift = 0;
+    if (i < text.size()) {
+        switch (std::toupper(static_cast<unsigned char>(text[i]))) {
+        case 'K': shift = 10; break;
+        case 'M': shift = 20; break;
+        case 'G': shift = 30; break;
+        case 'T': shift = 40; break;
+        default: break;
+        }
+        if (shift) ++i;
+    }
+    if (i < text.size() && std::toupper(static_cast<unsigned char>(text[i])) == 'B') ++i;
+    if (i != text.size() || v > (UINT64_MAX >> shift)) return std::nullopt;
+    return v << shift;
+}
+
+std::optional<std::uint64_t> MemorySetting() { return Setting(); }
+void SetMemorySetting(std::optional<std::uint64_t> bytes) { Setting() = bytes; }
