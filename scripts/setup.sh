@@ -10,7 +10,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth xdotool xclip imagemagick x11-utils
     clang libclang-rt-14-dev
-    dpkg-dev fakeroot file lintian desktop-file-utils strace
+    dpkg-dev fakeroot file binutils lintian desktop-file-utils strace
 )
 
 missing=()

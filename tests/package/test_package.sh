@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured and built tree, checks it with
-# lintian, installs it with apt, and runs the installed program under Xvfb:
-# its window shows up titled with the table path and Esc ends it with status 0.
+# Builds the Debian package from a configured and built tree, checks that the
+# program in it is hardened and that lintian finds nothing in it, installs it
+# with apt, and runs the installed program under Xvfb: its window shows up
+# titled with the table path and Esc ends it with status 0.
 # The package is removed again at the end. Needs root and apt.
 # Usage: test_package.sh BUILD_DIR SAMPLE_TABLE
 . "$(dirname "$0")/../e2e/xsession.sh"
@@ -12,6 +13,7 @@ SAMPLE=$2
 command -v apt-get >/dev/null || fail "apt-get is missing"
 command -v dpkg >/dev/null || fail "dpkg is missing"
 command -v cpack >/dev/null || fail "cpack is missing"
+command -v readelf >/dev/null && command -v nm >/dev/null || fail "readelf or nm is missing"
 
 # apt reads a local .deb as the unprivileged _apt user, so the directory must be
 # readable by all.
@@ -38,7 +40,25 @@ done
 dpkg-deb -x "$DEB" "$OUT/root"
 file "$OUT/root/usr/bin/dbfview" | grep -q ', stripped' || fail "the packaged program is not stripped"
 
-lintian --fail-on error "$DEB" || fail "lintian reported errors"
+# Hardened as Debian builds its packages: full RELRO (the GOT bound at start
+# and then read-only), libc calls checked by FORTIFY, stack canaries.
+BIN="$OUT/root/usr/bin/dbfview"
+# Read whole first: grep -q quitting early would break the pipe under pipefail.
+dynamic=$(readelf -dW "$BIN")
+segments=$(readelf -lW "$BIN")
+imports=$(nm -D --undefined-only "$BIN")
+grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*[[:space:]]NOW([[:space:]]|$)' <<<"$dynamic" ||
+    fail "the packaged program is not linked with -z now: $(grep FLAGS <<<"$dynamic")"
+grep -q GNU_RELRO <<<"$segments" || fail "the packaged program has no GNU_RELRO segment"
+grep -Eq ' __[a-z_]+_chk(@|$)' <<<"$imports" ||
+    fail "the packaged program calls no fortified libc function (__*_chk)"
+grep -q ' __stack_chk_fail' <<<"$imports" || fail "the packaged program has no stack protector"
+
+# Every tag counts, pedantic and informational ones too.
+tags=$(lintian --pedantic -I --fail-on error "$DEB" 2>"$OUT/lintian.err") ||
+    { cat "$OUT/lintian.err" >&2; fail "lintian failed or reported errors: $tags"; }
+[ -z "$tags" ] || fail "lintian reported tags:
+$tags"
 
 if dpkg-query -W -f='${Status}' dbfview 2>/dev/null | grep -q "install ok installed"; then
     echo "note: a dbfview package was installed before; it is replaced and then removed"
