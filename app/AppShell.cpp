@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QClipboard>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QTimer>
 
 #include <new>
@@ -53,11 +55,19 @@ namespace {
 bool BoxOpen = false;
 }
 
+void ShowMessageBox(QWidget *owner, bool error, const QString &text) {
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, ApplicationTitle(), text,
+                    QMessageBox::Ok, owner);
+    auto *copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [text] { QGuiApplication::clipboard()->setText(text); });
+    box.exec();
+}
+
 void ShowError(QWidget *owner, const QString &text) {
     if (BoxOpen) return;
     BoxOpen = true;
     try {
-        QMessageBox::critical(owner, ApplicationTitle(), text);
+        ShowMessageBox(owner, true, text);
     } catch (...) {
         // Not even the box could be made: the window goes on without it.
     }

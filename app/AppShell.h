@@ -36,6 +36,10 @@ struct UserError : std::runtime_error {
 // The words shown for an escaped exception (nullptr: of no known type).
 QString PlainErrorText(const std::exception *e);
 
+// A message box captioned with the application title; Ctrl+C in it copies
+// its text, so a message can be passed on as it stands.
+void ShowMessageBox(QWidget *owner, bool error, const QString &text);
+
 // An error box captioned with the application title. While one is open no
 // other is stacked on it; when even the box cannot be made, nothing is shown.
 void ShowError(QWidget *owner, const QString &text);

@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 
 #include <new>
 #include <utility>
@@ -91,5 +90,5 @@ bool TForm1::StoreRow(CellGuard &guard, std::int32_t r, int firstCol, const Reco
 
 void TForm1::ShowMessages() {
     const QStringList messages = std::exchange(FMessages, {});
-    for (const QString &text : messages) QMessageBox::warning(this, ApplicationTitle(), text);
+    for (const QString &text : messages) ShowMessageBox(this, false, text);
 }

@@ -30,19 +30,38 @@ xdotool key Escape
 wait_exit
 
 # Files that are no table, or lie: each still opens a window titled with its
-# path, at once, and closes with Esc.
+# path, at once, and closes with Esc. Those that cannot be read at all say why
+# in a message box once the window is there; tables that open say nothing,
+# however odd their header.
 bad=$E2E_WORK/bad
 mkdir -p "$bad/adir"
 mkfifo "$bad/fifo"
 head -c 300 "$E2E_WORK/sample.dbf" >"$bad/truncated.dbf"
+head -c 10 "$E2E_WORK/sample.dbf" >"$bad/ten-bytes.dbf"
 head -c 1024 "$E2E_WORK/sample.dbf" >"$bad/claims-2147483647.dbf"
 printf '\xff\xff\xff\x7f' | dd of="$bad/claims-2147483647.dbf" bs=1 seek=4 conv=notrunc status=none
 head -c 1024 "$E2E_WORK/sample.dbf" >"$bad/count-minus-5.dbf"
 printf '\xfb\xff\xff\xff' | dd of="$bad/count-minus-5.dbf" bs=1 seek=4 conv=notrunc status=none
-for name in missing.dbf adir fifo truncated.dbf claims-2147483647.dbf count-minus-5.dbf; do
-    start_app "$BIN" "$bad/$name"
+declare -A why=(
+    [missing.dbf]="такого файла нет"
+    [adir]="это папка"
+    [fifo]="это не обычный файл"
+    [ten-bytes.dbf]="в файле всего 10 байт"
+)
+for name in missing.dbf adir fifo ten-bytes.dbf truncated.dbf claims-2147483647.dbf count-minus-5.dbf; do
+    start_app_any "$BIN" "$bad/$name"
     title=$(xdotool getwindowname "$WID")
     [ "$title" = "$bad/$name" ] || fail "$name: window title is '$title'"
+    if [ -n "${why[$name]:-}" ]; then
+        wait_box
+        [ "$(xdotool getwindowname "$BOX")" = "$bad/$name" ] ||
+            fail "$name: the message box is captioned '$(xdotool getwindowname "$BOX")'"
+        text=$(box_text)
+        [[ "$text" == *"${why[$name]}"* ]] || fail "$name: the message said '$text'"
+        close_box
+    else
+        no_message
+    fi
     rss=$(awk '/VmHWM/ { print $2 }' "/proc/$APP_PID/status")
     [ "$rss" -lt 100000 ] || fail "$name: peak memory $rss kB"
     xdotool key Escape

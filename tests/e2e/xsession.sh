@@ -46,6 +46,72 @@ start_app() {
     sleep 0.3
 }
 
+# app_windows: the visible windows of the program, oldest first (the main
+# window is shown before any message box).
+app_windows() { { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null || true; } | sort -n; }
+
+# start_app_any BINARY PATH: like start_app, for any file name: the window is
+# found by its process, not its title.
+start_app_any() {
+    "$1" "$2" &
+    APP_PID=$!
+    local i
+    WID=
+    for i in $(seq 1 200); do
+        WID=$(app_windows | head -1)
+        [ -n "$WID" ] && break
+        sleep 0.05
+    done
+    [ -n "$WID" ] || fail "no window of the program appeared"
+    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+    sleep 0.3
+}
+
+# wait_box: BOX becomes the program's message box; fails when none comes.
+wait_box() {
+    local i
+    BOX=
+    for i in $(seq 1 100); do
+        BOX=$(app_windows | sed -n 2p)
+        [ -n "$BOX" ] && return 0
+        sleep 0.05
+    done
+    fail "no message box appeared"
+}
+
+# box_text: the text of the message box BOX (Ctrl+C in it copies it).
+box_text() {
+    xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
+    printf '' | xclip -selection clipboard >/dev/null 2>&1 # never holding the caller's output open
+    local i
+    for i in $(seq 1 50); do
+        xdotool key ctrl+c
+        sleep 0.1
+        [ -n "$(clipboard)" ] && break
+    done
+    clipboard
+}
+
+# close_box: Esc closes the message box; the main window has the focus again.
+close_box() {
+    xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
+    xdotool key Escape
+    local i
+    for i in $(seq 1 100); do
+        [ "$(app_windows | wc -l)" -le 1 ] && break
+        sleep 0.05
+    done
+    [ "$(app_windows | wc -l)" -le 1 ] || fail "the message box did not close"
+    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+    sleep 0.2
+}
+
+# no_message: no message box comes within a second.
+no_message() {
+    sleep 1
+    [ "$(app_windows | wc -l)" -le 1 ] || fail "a message box came up"
+}
+
 # wait_exit: the program must end by itself with status 0 within a few seconds.
 wait_exit() {
     local i
