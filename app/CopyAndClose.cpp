@@ -1,6 +1,7 @@
 // Copy, the position label, and closing from the keyboard.
 #include "TForm1.h"
 
+#include "AppShell.h"
 #include "Cp1251.h"
 
 #include <QApplication>
@@ -9,33 +10,62 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <stdexcept>
+#include <string_view>
 
 namespace {
 // Past this the text would not fit a clipboard string; refuse rather than exhaust memory.
 constexpr std::size_t kMaxCopyChars = std::size_t(1) << 28;
+
+// A cell holding a tab or a line break would split when pasted, and one that
+// begins with a quote would lose it; spreadsheets read such a cell back whole
+// from quotes, with its own quotes doubled.
+bool NeedsQuotes(std::string_view cell) {
+    return cell.find_first_of("\t\r\n") != std::string_view::npos || cell.starts_with('"');
+}
+
+std::size_t CopiedLength(std::string_view cell) {
+    if (!NeedsQuotes(cell)) return cell.size();
+    return cell.size() + 2 + static_cast<std::size_t>(std::count(cell.begin(), cell.end(), '"'));
+}
+
+void AppendCopiedCell(std::string_view cell, std::u16string &out) {
+    if (!NeedsQuotes(cell)) {
+        AppendCp1251AsUtf16(cell, out);
+        return;
+    }
+    out += u'"';
+    for (std::size_t from = 0;;) {
+        const std::size_t quote = cell.find('"', from);
+        AppendCp1251AsUtf16(cell.substr(from, quote - from), out);
+        if (quote == std::string_view::npos) break;
+        out += u"\"\"";
+        from = quote + 1;
+    }
+    out += u'"';
+}
 } // namespace
 
 void TForm1::N2Click(QObject *) {
     const TGridRect sel = Grid->Selection();
-    // Rows past the last one written hold only empty cells: count them at once,
-    // so that a selection down a lying header's two billion rows is refused
-    // without walking it.
+    // Rows past the last one written hold only empty cells, which are never
+    // quoted: count them at once, so that a selection down a lying header's
+    // two billion rows is refused without walking it.
     const std::size_t perEmptyRow = static_cast<std::size_t>(sel.Right - sel.Left) + 2;
     const std::int64_t written = std::min<std::int64_t>(sel.Bottom, FLastDataRow) - sel.Top + 1;
     const std::int64_t empty = std::int64_t{sel.Bottom} - sel.Top + 1 - std::max<std::int64_t>(written, 0);
     std::size_t total = static_cast<std::size_t>(empty) * perEmptyRow;
     for (std::int64_t y = sel.Top; y < sel.Top + written && total <= kMaxCopyChars; ++y) {
-        for (int x = sel.Left; x <= sel.Right; ++x) total += Grid->Cell(x, static_cast<int>(y)).size();
+        for (int x = sel.Left; x <= sel.Right; ++x) total += CopiedLength(Grid->Cell(x, static_cast<int>(y)));
         total += perEmptyRow;
     }
-    if (total > kMaxCopyChars) throw std::length_error("The selection is too large to copy.");
+    if (total > kMaxCopyChars)
+        throw UserError("Выделено слишком много ячеек: такой блок не поместится в буфер обмена.");
 
     std::u16string text;
     text.reserve(total);
     for (std::int64_t y = sel.Top; y <= sel.Bottom; ++y) {
         for (int x = sel.Left; x <= sel.Right; ++x) {
-            AppendCp1251AsUtf16(Grid->Cell(x, static_cast<int>(y)), text);
+            AppendCopiedCell(Grid->Cell(x, static_cast<int>(y)), text);
             if (x != sel.Right) text += u'\t';
         }
         if (y != sel.Bottom) text += u"\r\n";

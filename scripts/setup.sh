@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     qt6-base-dev libgl-dev
     fonts-dejavu-core
-    xvfb xauth xdotool xclip imagemagick x11-utils
+    xvfb xauth xdotool xclip imagemagick x11-utils python3
     clang libclang-rt-14-dev
     dpkg-dev fakeroot file binutils lintian desktop-file-utils strace
 )

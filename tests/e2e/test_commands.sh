@@ -15,6 +15,21 @@ sleep 0.3
 expect_clipboard() { # EXPECTED WHAT
     wait_clipboard "$1" || fail "$2: clipboard held '$(clipboard)', expected '$1'"
 }
+scale_px() { awk -v v="$1" -v f="$(xdpyinfo | awk '/resolution/ { split($2, a, "x"); print a[2]; exit }')" \
+    'BEGIN { px = int(13 * f / 120 + 0.5); printf "%d\n", int(v * px / 13 + 0.5) }'; }
+
+# The whole table, pasted as a spreadsheet reads it: a row a record, a cell a
+# field, even where a raw binary field holds a tab. Nothing was copied before.
+xdotool key Tab Tab ctrl+Home ctrl+shift+End ctrl+c
+for _ in $(seq 1 50); do
+    [ -n "$(clipboard)" ] && break
+    sleep 0.1
+done
+timeout 5 xclip -o -selection clipboard -target UTF8_STRING >"$E2E_WORK/table.txt" || fail "nothing copied"
+python3 "$(dirname "$0")/copied_table.py" "$E2E_WORK/sample.dbf" "$E2E_WORK/table.txt" ||
+    fail "the copied table does not read back as its records"
+xdotool key ctrl+Home
+xdotool mousemove --window "$WID" "$(scale_px 150)" "$(scale_px 11)" click 1 # back to the search box
 
 # Search twice with Enter, then Tab to the grid and copy the cell found.
 type_checked "харків"
@@ -37,8 +52,6 @@ expect_clipboard "-1" "first record's B4 as a number"
 
 # Right-aligned: in the cell below, the ink lies in the right half.
 screenshot "$E2E_WORK/numbers.png"
-scale_px() { awk -v v="$1" -v f="$(xdpyinfo | awk '/resolution/ { split($2, a, "x"); print a[2]; exit }')" \
-    'BEGIN { px = int(13 * f / 120 + 0.5); printf "%d\n", int(v * px / 13 + 0.5) }'; }
 top=$(($(scale_px 23) + 1 + 2 * 21))
 left=$((1 + 245 + 165 + 101 + 69 + 13 + 21))
 ink() { # X Y W H: pixels darker than mid-grey in that box

@@ -185,6 +185,48 @@ TEST(Copy, BlocksBecomeTabSeparatedLines) {
     for (const auto &c : cases) EXPECT_EQ(CopySelection(*f, c.from, c.to), c.text) << c.text.toStdString();
 }
 
+TEST(Copy, CellsThatWouldSplitOrLoseAQuoteAreQuoted) {
+    struct Case {
+        std::string stored; // the field's bytes, OEM
+        QString copied;
+    } cases[] = {
+        {"plain", "plain"},
+        {"a\tb", "\"a\tb\""},
+        {"a\rb", "\"a\rb\""},
+        {"a\nb", "\"a\nb\""},
+        {"a\r\nb", "\"a\r\nb\""},
+        {"ab\t", "\"ab\t\""},
+        {"say \"hi\"", "say \"hi\""},        // a quote inside is left alone
+        {" \"x", " \"x"},                    // only a quote at the very start counts
+        {"\"hi\" x", "\"\"\"hi\"\" x\""},
+        {"\"", "\"\"\"\""},
+        {"a\"\tb", "\"a\"\"\tb\""},          // quoted for the tab, its quote doubled
+        {"\x8F\xE0\t", QString::fromUtf8("\"\xD0\x9F\xD1\x80\t\"")}, // "Пр" and a tab
+        {"", ""},
+    };
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("A", 8).Add("B", 1);
+    for (const auto &c : cases) {
+        std::string field = c.stored;
+        field.resize(8, '\0'); // NUL-padded, so the cell is exactly the text
+        b.records.push_back(" " + field + "b");
+    }
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    f->show();
+    const int n = static_cast<int>(std::size(cases));
+    QString whole;
+    for (int i = 0; i < n; ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(CopySelection(*f, {0, i + 1}, {0, i + 1}), c.copied) << i;
+        EXPECT_EQ(CopySelection(*f, {0, i + 1}, {1, i + 1}), c.copied + "\tb") << i;
+        whole += c.copied + "\tb" + (i + 1 < n ? "\r\n" : "");
+    }
+    // Rows still join with CR LF and nothing follows the last one.
+    EXPECT_EQ(CopySelection(*f, {0, 1}, {1, n}), whole);
+}
+
 TEST(Keys, EscClosesFromTheGridAndTheSearchBox) {
     TempDir dir;
     for (bool fromGrid : {true, false}) {
@@ -228,7 +270,7 @@ TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
     });
     // Through the menu item, as the user would, so the error box is the window's.
     f->N2->trigger();
-    EXPECT_EQ(message, "The selection is too large to copy.");
+    EXPECT_EQ(message, QString::fromUtf8("Выделено слишком много ячеек: такой блок не поместится в буфер обмена."));
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
 
     // The same two records with a few empty rows below copy as usual.
