@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
@@ -141,6 +142,8 @@ void TForm1::WireEvents() {
     };
     Edit1->installEventFilter(this);
     Label2->installEventFilter(this);
+    // The position label grows with the row number; the panel follows it.
+    Label1->installEventFilter(this);
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { RunHandler(&TForm1::SpeedButton1Click, SpeedButton1); });
     connect(N1, &QAction::triggered, this, [this] { RunHandler(&TForm1::SpeedButton1Click, N1); });
@@ -176,6 +179,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e) {
     } else if (watched == Label2 && e->type() == QEvent::MouseButtonPress) {
         const Qt::MouseButton button = static_cast<QMouseEvent *>(e)->button();
         SafeCall(this, [&] { Label2MouseDown(Label2, button); });
+    } else if (watched == Label1 && e->type() == QEvent::Resize) {
+        LayOut();
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -191,13 +196,27 @@ void TForm1::LayOut() {
     Panel1->setGeometry(0, 0, width(), panelHeight);
     Label1->move(s(8), s(4));
     Label1->adjustSize();
-    Edit1->setGeometry(s(96), 0, s(161), s(22));
-    SpeedButton1->setGeometry(s(256), 0, s(33), s(22));
+    // A position of seven digits and more runs past the search box's place:
+    // the controls to its right move over so that the whole of it shows.
+    const int shift = qMax(0, Label1->geometry().right() + 1 + s(4) - s(96));
+    auto x = [&](int v) { return s(v) + shift; };
+    Edit1->setGeometry(x(96), 0, s(161), s(22));
+    SpeedButton1->setGeometry(x(256), 0, s(33), s(22));
     SpeedButton1->setIconSize(QSize(s(22) - 4, s(22) - 4));
-    RadioButton1->setGeometry(s(296), s(3), s(57), s(17));
-    RadioButton2->setGeometry(s(352), s(3), s(57), s(17));
-    Label2->setGeometry(s(408), s(4), s(12), s(16));
+    // A switch's circle keeps its size while the font scales, so on a small
+    // font a caption can need more than its designed width; then the next
+    // control moves over rather than draw its circle on the caption.
+    const int radio1 = x(296);
+    const int radio2 = qMax(x(352), radio1 + RadioButton1->sizeHint().width() + 1);
+    const int label2 = qMax(x(408), radio2 + RadioButton2->sizeHint().width() + 1);
+    RadioButton1->setGeometry(radio1, s(3), radio2 - 1 - radio1, s(17));
+    RadioButton2->setGeometry(radio2, s(3), label2 - 1 - radio2, s(17));
+    Label2->setGeometry(label2, s(4), s(12), s(16));
     Grid->setGeometry(0, panelHeight, width(), qMax(0, height() - panelHeight));
+    // The whole panel and the header with three rows below it stay in view.
+    const int gridRows = 4 * (Grid->DefaultRowHeight() + 1) + 2 * Grid->frameWidth() +
+                         Grid->horizontalScrollBar()->sizeHint().height();
+    setMinimumSize(Label2->geometry().right() + 1 + s(8), panelHeight + gridRows);
 }
 
 std::string TForm1::TablePath() const {

@@ -93,10 +93,116 @@ TEST(Window, LayoutScalesWithTheFontButRowsStayTwentyPixels) {
     EXPECT_EQ(f.Panel1->geometry(), QRect(0, 0, 800, s(23)));
     EXPECT_EQ(f.Edit1->geometry(), QRect(s(96), 0, s(161), s(22)));
     EXPECT_EQ(f.SpeedButton1->geometry(), QRect(s(256), 0, s(33), s(22)));
-    EXPECT_EQ(f.RadioButton2->geometry(), QRect(s(352), s(3), s(57), s(17)));
-    EXPECT_EQ(f.Label2->geometry(), QRect(s(408), s(4), s(12), s(16)));
+    EXPECT_EQ(f.RadioButton1->pos(), QPoint(s(296), s(3)));
+    // The second switch and the decimals label stand at their designed places
+    // or, where a caption before them needs the room, further right.
+    EXPECT_GE(f.RadioButton2->x(), s(352));
+    EXPECT_EQ(f.RadioButton2->y(), s(3));
+    EXPECT_GE(f.Label2->x(), s(408));
+    EXPECT_EQ(f.Label2->y(), s(4));
+    EXPECT_EQ(f.Label2->size(), QSize(s(12), s(16)));
     EXPECT_EQ(f.Grid->geometry(), QRect(0, s(23), 800, 600 - s(23)));
     EXPECT_EQ(f.Grid->DefaultRowHeight(), 20);
+}
+
+// The panel's controls from left to right.
+std::vector<QWidget *> PanelRow(const TForm1 &f) {
+    return {f.Label1, f.Edit1, f.SpeedButton1, f.RadioButton1, f.RadioButton2, f.Label2};
+}
+
+TEST(Panel, ALongPositionPushesTheControlsOverAndAShortOneLetsThemBack) {
+    TempDir dir;
+    struct Step {
+        std::int32_t records; // as the header claims; two are stored
+        Qt::Key key;          // with Ctrl, in the grid
+        const char *label;
+        bool fits; // the label leaves the search box at its designed place
+    } steps[] = {
+        {40, Qt::Key_Home, "1/40", true},
+        {40, Qt::Key_End, "40/40", true},
+        {1000000, Qt::Key_End, "1000000/1000000", false},
+        {1000000, Qt::Key_Home, "1/1000000", true},
+        {8323072, Qt::Key_End, "8323072/8323072", false},
+        {2147483646, Qt::Key_End, "2147483646/2147483646", false},
+    };
+    std::int32_t loaded = -1;
+    std::unique_ptr<TForm1> f;
+    for (const auto &step : steps) {
+        if (step.records != loaded) {
+            DbfBuilder b;
+            b.Add("A", 3).Record({"a1"}).Record({"a2"});
+            b.recordCount = step.records;
+            b.WriteTo(dir / "t.dbf");
+            f = Shown(dir / "t.dbf");
+            f->Grid->setFocus();
+            loaded = step.records;
+        }
+        QTest::keyClick(f->Grid, step.key, Qt::ControlModifier);
+        SCOPED_TRACE(step.label);
+        ASSERT_EQ(f->Label1->text(), step.label);
+        const double scale = f->font().pixelSize() / 13.0;
+        auto s = [&](int v) { return qRound(v * scale); };
+        const QRect label = f->Label1->geometry();
+        EXPECT_EQ(label.topLeft(), QPoint(s(8), s(4)));
+        EXPECT_GE(label.width(), f->Label1->sizeHint().width()); // the whole text shows
+        // Everything right of the label moves by one amount, and only as far as needed.
+        const int shift = f->Edit1->x() - s(96);
+        if (step.fits) {
+            EXPECT_EQ(shift, 0);
+        } else {
+            EXPECT_GT(shift, 0);
+            EXPECT_LE(f->Edit1->x() - label.right(), s(8));
+        }
+        EXPECT_EQ(f->Edit1->geometry(), QRect(s(96) + shift, 0, s(161), s(22)));
+        EXPECT_EQ(f->SpeedButton1->geometry(), QRect(s(256) + shift, 0, s(33), s(22)));
+        EXPECT_EQ(f->RadioButton1->x(), s(296) + shift);
+        EXPECT_GE(f->RadioButton2->x(), s(352) + shift);
+        EXPECT_GE(f->Label2->x(), s(408) + shift);
+        // In order, and clear of each other; the flat search button may sit on
+        // the box's last column, as designed.
+        const std::vector<QWidget *> row = PanelRow(*f);
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            const QRect a = row[i - 1]->geometry(), b = row[i]->geometry();
+            if (row[i] == f->SpeedButton1)
+                EXPECT_LE(a.right(), b.left());
+            else
+                EXPECT_LT(a.right(), b.left()) << row[i - 1]->metaObject()->className() << " then "
+                                               << row[i]->metaObject()->className();
+        }
+        EXPECT_EQ(f->Grid->geometry().topLeft(), QPoint(0, s(23)));
+    }
+}
+
+TEST(Panel, SwitchCaptionsShowWholeAndTheirRectanglesStayApart) {
+    SetParams({"dbfview"});
+    TForm1 f;
+    f.show();
+    for (QRadioButton *r : {f.RadioButton1, f.RadioButton2})
+        EXPECT_GE(r->width(), r->sizeHint().width()) << r->text().toStdString();
+    EXPECT_FALSE(f.RadioButton1->geometry().intersects(f.RadioButton2->geometry()));
+    EXPECT_FALSE(f.RadioButton2->geometry().intersects(f.Label2->geometry()));
+}
+
+TEST(Panel, TheWindowShrinksNoFurtherThanThePanelAndAFewRows) {
+    TempDir dir;
+    for (std::int32_t records : {40, 2147483646}) {
+        DbfBuilder b;
+        for (int i = 0; i < 30; ++i) b.Add("F" + std::to_string(i), 10); // wider than any window
+        b.Record({"a"}).Record({"b"});
+        b.recordCount = records;
+        b.WriteTo(dir / "t.dbf");
+        auto f = Shown(dir / "t.dbf");
+        f->Grid->setFocus();
+        QTest::keyClick(f->Grid, Qt::Key_End, Qt::ControlModifier);
+        f->resize(100, 80);
+        SCOPED_TRACE(f->Label1->text().toStdString());
+        for (QWidget *w : PanelRow(*f)) {
+            EXPECT_LE(w->geometry().right(), f->Panel1->width() - 1) << w->metaObject()->className();
+            EXPECT_EQ(w->parentWidget(), f->Panel1);
+        }
+        EXPECT_EQ(f->Panel1->width(), f->width());
+        EXPECT_GE(f->Grid->VisibleRowCount(), 3);
+    }
 }
 
 TEST(Window, FocusStartsInTheSearchBoxAndTabsThroughTheSelectedSwitch) {
