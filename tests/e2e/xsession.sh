@@ -47,8 +47,17 @@ start_app() {
 }
 
 # app_windows: the visible windows of the program, oldest first (the main
-# window is shown before any message box).
-app_windows() { { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null || true; } | sort -n; }
+# window is shown before any message box), leaving out the progress window
+# of a long load.
+app_windows() {
+    local w
+    for w in $({ xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null || true; } | sort -n); do
+        case "$(xdotool getwindowname "$w" 2>/dev/null)" in
+        "Чтение таблицы"*) ;;
+        *) echo "$w" ;;
+        esac
+    done
+}
 
 # start_app_any BINARY PATH: like start_app, for any file name: the window is
 # found by its process, not its title.
@@ -57,8 +66,8 @@ start_app_any() {
     APP_PID=$!
     local i
     WID=
-    for i in $(seq 1 200); do
-        WID=$(app_windows | head -1)
+    for i in $(seq 1 "${APP_WAIT_STEPS:-200}"); do
+        WID=$(app_windows | sed -n 1p)
         [ -n "$WID" ] && break
         sleep 0.05
     done
