@@ -43,7 +43,7 @@ build() {
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DDBFVIEW_WITH_GUI="$WITH_GUI" >/dev/null
     local targets=(dbfgen bench_reader)
-    [[ $WITH_GUI == ON ]] && targets+=(bench_window)
+    [[ $WITH_GUI == ON ]] && targets+=(bench_window dbfview) # the startup section runs the program
     cmake --build "$BUILD_DIR" --target "${targets[@]}"
     DBFGEN=$BUILD_DIR/bench/dbfgen
     BENCH_READER=$BUILD_DIR/bench/bench_reader
