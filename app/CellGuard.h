@@ -19,7 +19,18 @@ class CellGuard {
     // now (a refresh rewriting rows of the same length needs nothing more).
     bool Fits(int r, int firstCol, const RecordRow &row) {
         const std::uint64_t cost = row.Text().size() + 4u * static_cast<unsigned>(row.Count()) + 16u;
-        if (FGrid.CellBytes() + cost <= FLimit) return true;
+        // Far from the limit the cells are not even asked: half the room
+        // left at the last look is spent first.
+        if (cost < FSlack) {
+            FSlack -= cost;
+            return true;
+        }
+        const std::uint64_t now = FGrid.CellBytes();
+        if (now + cost <= FLimit) {
+            FSlack = (FLimit - now - cost) / 2;
+            return true;
+        }
+        FSlack = 0;
         const int cols = firstCol + row.Count();
         FEnds.resize(static_cast<std::size_t>(cols));
         std::string_view held;
@@ -31,5 +42,6 @@ class CellGuard {
   private:
     const StringGrid &FGrid;
     std::uint64_t FLimit;
+    std::uint64_t FSlack = 0;
     std::vector<std::uint32_t> FEnds;
 };
