@@ -2,16 +2,13 @@
 #include "TForm1.h"
 
 #include "AppShell.h"
-#include "CellGuard.h"
+#include "GridSink.h"
 #include "Messages.h"
-#include "PassProgress.h"
-#include "RecordRow.h"
 #include "dbf1.h"
 
 #include <QFile>
 #include <QLabel>
 
-#include <new>
 #include <utility>
 
 namespace {
@@ -50,42 +47,15 @@ void TForm1::FormCreate(QObject *) {
     Grid->SetRowCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
     FOem = true;
 
-    const int markCol = Grid->ColCount();
-    RecordRow row;
-    PassProgress progress(dbf.FHeader.RecordCount);
-    CellGuard guard(*Grid);
-    std::int64_t shown = 0;
-    bool outOfMemory = false;
-    for (std::int32_t r = 1; dbf.Next(); ++r) {
-        // The whole row, the deletion mark included, goes to the grid at once.
-        row.Reset();
-        for (std::int32_t j = 0; j < fieldCount; ++j) row.AppendOem(dbf.FieldView(j));
-        while (row.Count() < markCol) row.Append({});
-        row.Append(dbf.Deleted() ? "*" : "");
-        if (!StoreRow(guard, r, 0, row)) {
-            outOfMemory = true;
-            break;
-        }
-        shown = r;
-        FLastDataRow = std::max(FLastDataRow, r);
-        progress.Step(r);
-        if (r == INT32_MAX) break; // no grid row past this one
-    }
+    PassOptions options;
+    options.Oem = true; // the load always converts
+    options.Views.assign(static_cast<std::size_t>(Grid->ColCount()), ColumnView::Text);
+    GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
+    const PassResult pass = RunTablePass(dbf, options, sink);
     dbf.Close();
     const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes);
     if (!why.isEmpty()) FMessages << why;
-    if (outOfMemory) FMessages << LoadStoppedText(shown, dbf.FHeader.RecordCount);
-}
-
-bool TForm1::StoreRow(CellGuard &guard, std::int32_t r, int firstCol, const RecordRow &row) {
-    if (!guard.Fits(r, firstCol, row)) return false;
-    try {
-        Grid->SetRowCells(r, firstCol, row.Text(), row.Ends(), row.Count());
-    } catch (const std::bad_alloc &) {
-        // Refused all the same, by a limit the guard could not see.
-        return false;
-    }
-    return true;
+    if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, dbf.FHeader.RecordCount);
 }
 
 void TForm1::ShowMessages() {

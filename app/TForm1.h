@@ -12,8 +12,6 @@
 
 #include "StringGrid.h"
 
-class CellGuard;
-class RecordRow;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -74,8 +72,6 @@ class TForm1 : public QWidget {
   private:
     void ReloadCells();
     void SetTablePath(const std::string &path);
-    // Puts cells firstCol.. of row r into the grid while memory allows.
-    bool StoreRow(CellGuard &guard, std::int32_t r, int firstCol, const RecordRow &row);
     void BuildControls();
     void BuildMenu();
     void WireEvents();

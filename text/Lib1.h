@@ -47,3 +47,8 @@ struct EInvalidOp : std::runtime_error {
 // Empty below 1e-8 in magnitude, "INF" for infinities, otherwise fixed point
 // with grouped thousands (scientific from 1e16 on).
 std::string NumberToText(double x);
+
+// The number held in raw little-endian bytes as cell text: unsigned for 1
+// and 2 bytes, signed for 4, NumberToText for 8 (which may raise EInvalidOp);
+// empty for any other size. raw holds at least size bytes.
+void RawNumberText(const std::uint8_t *raw, std::int32_t size, std::string &out);

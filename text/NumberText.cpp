@@ -98,3 +98,31 @@ std::string NumberToText(double x) {
     }
     return out;
 }
+
+void RawNumberText(const std::uint8_t *raw, std::int32_t size, std::string &out) {
+    switch (size) {
+    case 1:
+        out = std::to_string(raw[0]);
+        break;
+    case 2: {
+        std::uint16_t v;
+        std::memcpy(&v, raw, 2);
+        out = std::to_string(v);
+        break;
+    }
+    case 4: {
+        std::int32_t v;
+        std::memcpy(&v, raw, 4);
+        out = std::to_string(v);
+        break;
+    }
+    case 8: {
+        double v;
+        std::memcpy(&v, raw, 8);
+        out = NumberToText(v);
+        break;
+    }
+    default:
+        out.clear();
+    }
+}

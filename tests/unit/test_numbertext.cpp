@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -100,3 +101,31 @@ TEST(NumberToText, ReadsTheDigitsSettingAtEveryCall) {
 }
 
 } // namespace
+
+TEST(RawNumberText, EachSizeReadsItsOwnKindOfNumber) {
+    const std::uint8_t ff[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+    const std::uint8_t low[8] = {0x00, 0x00, 0x00, 0x80, 0, 0, 0, 0};
+    double half = 1234.5;
+    std::uint8_t b8[8];
+    std::memcpy(b8, &half, 8);
+    const char oldDecimal = DecimalSeparator, oldThousand = ThousandSeparator;
+    DecimalSeparator = '.';
+    ThousandSeparator = ',';
+    struct Case {
+        const std::uint8_t *raw;
+        std::int32_t size;
+        const char *text;
+    } cases[] = {
+        {ff, 1, "255"}, {ff, 2, "65535"},      {ff, 4, "-1"}, {low, 4, "-2147483648"}, {b8, 8, "1,234.50"},
+        {ff, 3, ""},    {ff, 0, ""},           {ff, 10, ""},
+    };
+    for (const Case &c : cases) {
+        std::string out = "stale";
+        RawNumberText(c.raw, c.size, out);
+        EXPECT_EQ(out, c.text) << c.size;
+    }
+    std::string out;
+    EXPECT_THROW(RawNumberText(ff, 8, out), EInvalidOp) << "all bits set but the sign: a NaN";
+    DecimalSeparator = oldDecimal;
+    ThousandSeparator = oldThousand;
+}

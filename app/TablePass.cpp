@@ -1,0 +1,61 @@
+#include "TablePass.h"
+
+#include "Lib1.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, std::string &number) {
+    if (o.Views[i] == ColumnView::Number) {
+        // At most the field's bytes, into zeros: a short field reads as if padded.
+        std::uint8_t raw[256] = {};
+        dbf.GetFieldData(i, raw);
+        try {
+            RawNumberText(raw, i < static_cast<int>(o.Sizes.size()) ? o.Sizes[i] : 0, number);
+        } catch (const std::exception &) {
+            number = "???";
+        }
+        row.Append(number);
+    } else if (o.Oem) {
+        row.AppendOem(dbf.FieldView(i));
+    } else {
+        row.Append(dbf.FieldView(i));
+    }
+}
+
+} // namespace
+
+PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
+    const int markCol = static_cast<int>(o.Views.size());
+    // With no column skipped each row goes whole, mark included; otherwise
+    // the runs between skipped columns go a run at a time.
+    const bool whole = std::none_of(o.Views.begin(), o.Views.end(), [](ColumnView v) { return v == ColumnView::Skip; });
+    RecordRow row;
+    std::string number;
+    PassResult result;
+    for (std::int32_t r = 1; dbf.Next(); ++r) {
+        const std::string_view mark = dbf.Deleted() ? "*" : "";
+        if (!whole) sink.PutMark(r, markCol, mark);
+        int first = 0;
+        row.Reset();
+        for (int i = 0; i <= markCol; ++i) {
+            if (i < markCol && o.Views[i] != ColumnView::Skip) {
+                AppendCell(dbf, i, o, row, number);
+                continue;
+            }
+            if (i == markCol && whole) row.Append(mark);
+            if (row.Count() && !sink.Put(r, first, row)) {
+                result.Stopped = true;
+                return result;
+            }
+            row.Reset();
+            first = i + 1;
+        }
+        result.Rows = r;
+        sink.Step(r);
+        if (r == INT32_MAX) break; // no grid row past this one
+    }
+    return result;
+}
