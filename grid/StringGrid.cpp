@@ -117,14 +117,23 @@ void StringGrid::SetRow(int row) {
 }
 
 TGridRect StringGrid::Selection() const {
+    if (d->AllSelected) return {0, d->FixedRows, d->ColCount - 1, d->RowCount - 1};
     return {std::min(d->Col, d->AnchorCol), std::min(d->Row, d->AnchorRow), std::max(d->Col, d->AnchorCol),
             std::max(d->Row, d->AnchorRow)};
+}
+
+void StringGrid::SelectAll() {
+    d->AllSelected = true;
+    d->AnchorCol = d->Col;
+    d->AnchorRow = d->Row;
+    viewport()->update();
 }
 
 // Moves the current cell (and with it the anchor unless extending), shows it
 // and repaints. True when the current cell changed.
 bool StringGrid::MoveTo(int col, int row, bool extend) {
     const bool changed = col != d->Col || row != d->Row;
+    d->AllSelected = false;
     d->Col = col;
     d->Row = row;
     if (!extend) {

@@ -82,6 +82,10 @@ class StringGrid : public QAbstractScrollArea {
     int Row() const;
     void SetRow(int row);
     TGridRect Selection() const;
+    // Selects every cell below the fixed rows at once, whatever RowCount. The
+    // current cell stays where it is, so OnClick is not raised; the next move
+    // ends the whole selection and spans from the current cell again.
+    void SelectAll();
 
     int TopRow() const;  // first data row shown below the fixed rows
     int LeftCol() const; // first column shown

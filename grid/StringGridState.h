@@ -22,6 +22,7 @@ struct StringGrid::State {
 
     int Col = 0, Row = 1;             // current cell
     int AnchorCol = 0, AnchorRow = 1; // the selection's fixed corner
+    bool AllSelected = false;         // every cell below the fixed rows, until a move
     int TopRow = 1, LeftCol = 0;
 
     enum class Drag { None, Select, Size } Mode = Drag::None;
