@@ -45,29 +45,45 @@ void AppendCopiedCell(std::string_view cell, std::u16string &out) {
 }
 } // namespace
 
-void TForm1::N2Click(QObject *) {
+void TForm1::N2Click(QObject *) { CopySelection(false); }
+
+void TForm1::CopyWithNamesClick(QObject *) { CopySelection(true); }
+
+void TForm1::CopySelection(bool withNames) {
     const TGridRect sel = Grid->Selection();
+    // The field names lead the block unless it already begins with them.
+    const bool names = withNames && sel.Top > 0;
     // Rows past the last one written hold only empty cells, which are never
     // quoted: count them at once, so that a selection down a lying header's
     // two billion rows is refused without walking it.
     const std::size_t perEmptyRow = static_cast<std::size_t>(sel.Right - sel.Left) + 2;
+    auto rowLength = [&](int y) {
+        std::size_t n = perEmptyRow;
+        for (int x = sel.Left; x <= sel.Right; ++x) n += CopiedLength(Grid->Cell(x, y));
+        return n;
+    };
     const std::int64_t written = std::min<std::int64_t>(sel.Bottom, FLastDataRow) - sel.Top + 1;
     const std::int64_t empty = std::int64_t{sel.Bottom} - sel.Top + 1 - std::max<std::int64_t>(written, 0);
-    std::size_t total = static_cast<std::size_t>(empty) * perEmptyRow;
-    for (std::int64_t y = sel.Top; y < sel.Top + written && total <= kMaxCopyChars; ++y) {
-        for (int x = sel.Left; x <= sel.Right; ++x) total += CopiedLength(Grid->Cell(x, static_cast<int>(y)));
-        total += perEmptyRow;
-    }
+    std::size_t total = static_cast<std::size_t>(empty) * perEmptyRow + (names ? rowLength(0) : 0);
+    for (std::int64_t y = sel.Top; y < sel.Top + written && total <= kMaxCopyChars; ++y)
+        total += rowLength(static_cast<int>(y));
     if (total > kMaxCopyChars)
         throw UserError("Выделено слишком много ячеек: такой блок не поместится в буфер обмена.");
 
     std::u16string text;
     text.reserve(total);
-    for (std::int64_t y = sel.Top; y <= sel.Bottom; ++y) {
+    auto appendRow = [&](int y) {
         for (int x = sel.Left; x <= sel.Right; ++x) {
-            AppendCopiedCell(Grid->Cell(x, static_cast<int>(y)), text);
+            AppendCopiedCell(Grid->Cell(x, y), text);
             if (x != sel.Right) text += u'\t';
         }
+    };
+    if (names) {
+        appendRow(0);
+        text += u"\r\n";
+    }
+    for (std::int64_t y = sel.Top; y <= sel.Bottom; ++y) {
+        appendRow(static_cast<int>(y));
         if (y != sel.Bottom) text += u"\r\n";
     }
     QClipboard *clipboard = QApplication::clipboard();

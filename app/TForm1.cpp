@@ -136,6 +136,24 @@ void TForm1::WireEvents() {
         });
     }
 
+    // Keys with no menu item, in the grid alone like the menu's, so that the
+    // search box keeps its own Ctrl+A.
+    const std::pair<QKeySequence, void (TForm1::*)(QObject *)> gridKeys[] = {
+        {QKeySequence(Qt::SHIFT | Qt::Key_F3), &TForm1::SearchBackClick},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TForm1::CopyWithNamesClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), &TForm1::SelectAllClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::GoToRecordClick},
+    };
+    for (const auto &[key, handler] : gridKeys) {
+        auto *sc = new QShortcut(key, Grid);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(sc, &QShortcut::activated, this, [this, handler] { RunHandler(handler, Grid); });
+    }
+    auto *toSearchBox = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(toSearchBox, &QShortcut::activated, this, [this] { RunHandler(&TForm1::SearchBoxKey, this); });
+    // A new text has not been looked for yet.
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { ShowSearchMissed(false); });
+
     Grid->OnClick = [this] { RunHandler(&TForm1::GridClick, Grid); };
     Grid->OnKeyPress = [this](char16_t &key) {
         SafeCall(this, [&] { GridKeyPress(Grid, key); });
@@ -170,9 +188,14 @@ void TForm1::WireEvents() {
 bool TForm1::eventFilter(QObject *watched, QEvent *e) {
     if (watched == Edit1 && e->type() == QEvent::KeyPress) {
         // Character keys only, as the search box would type them; the box
-        // still gets the key afterwards.
-        const QString text = static_cast<QKeyEvent *>(e)->text();
-        if (text.size() == 1 && !(static_cast<QKeyEvent *>(e)->modifiers() & Qt::ControlModifier)) {
+        // still gets the key afterwards. Shift+Enter searches backwards
+        // instead of going on as Enter.
+        const auto *press = static_cast<QKeyEvent *>(e);
+        const QString text = press->text();
+        const bool enter = press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter;
+        if (enter && (press->modifiers() & Qt::ShiftModifier)) {
+            RunHandler(&TForm1::SearchBackClick, Edit1);
+        } else if (text.size() == 1 && !(press->modifiers() & Qt::ControlModifier)) {
             char16_t key = text.at(0).unicode();
             SafeCall(this, [&] { Edit1KeyPress(Edit1, key); });
         }

@@ -45,6 +45,14 @@ class TForm1 : public QWidget {
     void GridKeyPress(QObject *Sender, char16_t &Key);
     void Edit1KeyPress(QObject *Sender, char16_t &Key);
     void N4Click(QObject *Sender);
+    // Keys with no menu item: the search backwards (Shift+F3 in the grid,
+    // Shift+Enter in the search box); Ctrl+Shift+C, Ctrl+A and Ctrl+G in the
+    // grid; Ctrl+F, to the search box, anywhere in the window.
+    void SearchBackClick(QObject *Sender);
+    void CopyWithNamesClick(QObject *Sender);
+    void SelectAllClick(QObject *Sender);
+    void GoToRecordClick(QObject *Sender);
+    void SearchBoxKey(QObject *Sender);
 
     QWidget *Panel1;
     StringGrid *Grid;
@@ -77,6 +85,11 @@ class TForm1 : public QWidget {
     void WireEvents();
     void LayOut();
     void RunHandler(void (TForm1::*handler)(QObject *), QObject *sender);
+    void FindNext(bool backwards);
+    // Moves to the hit nearest the current row in the direction given; false when there is none.
+    bool FindRowWith(const std::string &query, bool backwards);
+    void ShowSearchMissed(bool missed);
+    void CopySelection(bool withNames);
 
     bool FOem = true;
     std::vector<std::int32_t> FFieldSizes;

@@ -101,10 +101,11 @@ box_text() {
     clipboard
 }
 
-# close_box: Esc closes the message box; the main window has the focus again.
+# close_box [KEY]: Esc (or KEY) closes the message box; the main window has
+# the focus again.
 close_box() {
     xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
-    xdotool key Escape
+    xdotool key "${1:-Escape}"
     local i
     for i in $(seq 1 100); do
         [ "$(app_windows | wc -l)" -le 1 ] && break

@@ -1,0 +1,420 @@
+// The keys that come on top of the menu's: the search backwards, the colour
+// of a search that found nothing, Ctrl+A, Ctrl+Shift+C, Ctrl+G and Ctrl+F.
+#include "FormFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+
+namespace {
+
+const QColor kMissed(255, 220, 220);
+
+// Rows of two text fields, CITY wide enough for "Apple pie"; a header may
+// claim more records than there are.
+std::unique_ptr<TForm1> Table(TempDir &dir, const std::vector<std::pair<std::string, std::string>> &rows,
+                              std::int32_t claimed = -1) {
+    DbfBuilder b;
+    b.Add("NAME", 8).Add("CITY", 9);
+    for (const auto &[a, c] : rows) b.Record({a, c});
+    b.recordCount = claimed;
+    b.WriteTo(dir / "t.dbf");
+    return LoadForm(dir / "t.dbf");
+}
+
+// Shown and active, so that the window's shortcuts answer keys.
+void Show(TForm1 &f) {
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+}
+
+struct At {
+    int col, row;
+    bool operator==(const At &) const = default;
+};
+At Pos(const TForm1 &f) { return {f.Grid->Col(), f.Grid->Row()}; }
+void MoveTo(TForm1 &f, At at) {
+    f.Grid->SetCol(at.col);
+    f.Grid->SetRow(at.row);
+}
+
+QColor SearchBoxColour(const TForm1 &f) { return f.Edit1->palette().color(QPalette::Base); }
+
+TEST(SearchBack, GoesUpFromTheCurrentRowThenOnFromTheBottom) {
+    TempDir dir;
+    auto f = Table(dir, {{"apple", "x"}, {"apples", "APPLE"}, {"plum", "y"}, {"x", "Apple pie"}, {"fig", ""}});
+    struct Step {
+        QString query;
+        At before, after;
+    } steps[] = {
+        {"apple", {0, 5}, {1, 4}},
+        {"apple", {1, 4}, {0, 2}},   // the leftmost hit of a row
+        {"apple", {0, 2}, {0, 1}},
+        {"apple", {0, 1}, {1, 4}},   // from row 1 on from the last row
+        {"fig", {0, 1}, {0, 5}},     // the last row itself is reached
+        {"apple", {1, 3}, {0, 2}},
+        {"plum", {0, 3}, {0, 3}},    // only in the current row: nothing happens
+        {"NAME", {0, 3}, {0, 3}},    // the header row is never searched
+        {"", {0, 3}, {0, 3}},
+        {"grape", {1, 2}, {1, 2}},
+    };
+    for (const auto &s : steps) {
+        MoveTo(*f, s.before);
+        f->Edit1->setText(s.query);
+        f->SearchBackClick(f->Edit1);
+        EXPECT_EQ(Pos(*f), s.after) << s.query.toStdString() << " from row " << s.before.row;
+    }
+    MoveTo(*f, {0, 1});
+    f->Edit1->setText("apple");
+    f->SearchBackClick(f->Edit1);
+    EXPECT_EQ(f->Label1->text(), "4/5");
+}
+
+TEST(SearchBack, OnlyRowsWrittenUnderALyingHeader) {
+    TempDir dir;
+    auto f = Table(dir, {{"a1", "key"}, {"key", "b2"}}, 2147483646);
+    ASSERT_EQ(f->Grid->RowCount(), 2147483647);
+    f->Edit1->setText("key");
+    // From far below the records, and around from row 1 past two billion
+    // empty rows, which are never walked.
+    struct Step {
+        At before, after;
+    } steps[] = {{{0, 1000000}, {0, 2}}, {{0, 2}, {1, 1}}, {{1, 1}, {0, 2}}};
+    for (const auto &s : steps) {
+        MoveTo(*f, s.before);
+        f->SearchBackClick(f->Edit1);
+        EXPECT_EQ(Pos(*f), s.after) << "from row " << s.before.row;
+    }
+}
+
+TEST(SearchBack, ShiftF3InTheGridAndShiftEnterInTheBoxGoOnlyBackwards) {
+    TempDir dir;
+    auto f = Table(dir, {{"hit", ""}, {"a", ""}, {"hit", ""}, {"b", ""}, {"hit", ""}});
+    Show(*f);
+    f->Edit1->setFocus();
+    QTest::keyClicks(f->Edit1, "hit");
+    f->Grid->SetRow(3);
+    // Forward from a row the backward step reached would land elsewhere, so
+    // a key that ran both searches shows.
+    struct Step {
+        QWidget *target;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int row;
+    } steps[] = {
+        {f->Edit1, Qt::Key_Return, Qt::ShiftModifier, 1},
+        {f->Edit1, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, 5},
+        {f->Edit1, Qt::Key_Return, Qt::NoModifier, 1},
+        {f->Grid, Qt::Key_F3, Qt::ShiftModifier, 5},
+        {f->Grid, Qt::Key_F3, Qt::ShiftModifier, 3},
+        {f->Grid, Qt::Key_F3, Qt::NoModifier, 5},
+    };
+    for (const auto &s : steps) {
+        s.target->setFocus();
+        QTest::keyClick(s.target, s.key, s.mods);
+        EXPECT_EQ(f->Grid->Row(), s.row) << "key " << s.key << " in " << s.target->metaObject()->className();
+    }
+    EXPECT_EQ(f->Edit1->text(), "hit");
+    // In the search box Shift+F3 is nobody's key.
+    f->Edit1->setFocus();
+    QTest::keyClick(f->Edit1, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(f->Grid->Row(), 5);
+}
+
+TEST(SearchMiss, TheBoxTurnsPaleRedUntilTheTextChangesOrASearchFinds) {
+    TempDir dir;
+    auto f = Table(dir, {{"apple", ""}, {"pear", ""}, {"plum", ""}});
+    const QColor normal = SearchBoxColour(*f);
+    ASSERT_NE(normal, kMissed);
+    enum Do { Forward, Backward, Type };
+    struct Step {
+        Do what;
+        QString text; // the search box's text
+        int from;     // the current row before
+        int row;      // and after
+        bool missed;
+    } steps[] = {
+        {Backward, "grape", 2, 2, true},
+        {Type, "grap", 2, 2, false},
+        {Forward, "grape", 2, 2, true},
+        {Forward, "pear", 2, 2, true},     // only in the current row
+        {Backward, "pear", 2, 2, true},
+        {Forward, "pear", 1, 2, false},    // the same text found from elsewhere
+        {Backward, "plum", 3, 3, true},
+        {Backward, "", 3, 3, false},       // no text, no search
+        {Forward, QString::fromUtf8("\xE4\xB8\xAD"), 3, 3, true}, // not in the code page
+        {Backward, "apple", 3, 1, false},
+    };
+    for (const auto &s : steps) {
+        f->Grid->SetRow(s.from);
+        if (f->Edit1->text() != s.text) f->Edit1->setText(s.text);
+        if (s.what == Forward) f->SpeedButton1Click(f->Edit1);
+        if (s.what == Backward) f->SearchBackClick(f->Edit1);
+        EXPECT_EQ(f->Grid->Row(), s.row) << s.text.toStdString();
+        EXPECT_EQ(SearchBoxColour(*f), s.missed ? kMissed : normal) << s.text.toStdString() << " step " << &s - steps;
+    }
+}
+
+TEST(SearchMiss, NoMessageBoxComes) {
+    TempDir dir;
+    auto f = Table(dir, {{"a", ""}, {"b", ""}});
+    Show(*f);
+    bool boxShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = QApplication::activeModalWidget()) {
+            boxShown = true;
+            box->close();
+        }
+    });
+    f->Edit1->setFocus();
+    QTest::keyClicks(f->Edit1, "zzz");
+    QTest::keyClick(f->Edit1, Qt::Key_Return);
+    QTest::keyClick(f->Edit1, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(boxShown);
+    EXPECT_EQ(SearchBoxColour(*f), kMissed);
+}
+
+using Rect = std::tuple<int, int, int, int>;
+Rect Sel(const TForm1 &f) {
+    const TGridRect r = f.Grid->Selection();
+    return {r.Left, r.Top, r.Right, r.Bottom};
+}
+
+TEST(SelectAll, CtrlASelectsEveryRecordAndLeavesTheCurrentCell) {
+    TempDir dir;
+    struct Case {
+        const char *what;
+        std::int32_t claimed; // by the header
+        int written;
+        At at;
+    } cases[] = {
+        {"one record", 1, 1, {1, 1}},
+        {"the middle of three", 3, 3, {1, 2}},
+        {"a lying header", 2147483646, 3, {0, 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int i = 1; i <= c.written; ++i) rows.push_back({"a" + std::to_string(i), "b"});
+        auto f = Table(dir, rows, c.claimed);
+        Show(*f);
+        MoveTo(*f, c.at);
+        f->Grid->setFocus();
+        QTest::keyClick(f->Grid, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(Sel(*f), Rect(0, 1, 1, f->Grid->RowCount() - 1));
+        EXPECT_EQ(Pos(*f), c.at);
+        // A cell of the last record away from the current one is painted as selected.
+        const TRect r = f->Grid->CellRect(c.at.col == 0 ? 1 : 0, c.written);
+        ASSERT_LT(r.Left, r.Right);
+        const QImage shot = f->Grid->viewport()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(r.Right - 2, r.Bottom - 2), f->Grid->palette().color(QPalette::Highlight));
+        // The next move spans from the current cell again.
+        QTest::keyClick(f->Grid, Qt::Key_Down, Qt::ShiftModifier);
+        const int below = c.at.row + 1 < f->Grid->RowCount() ? c.at.row + 1 : c.at.row;
+        EXPECT_EQ(Sel(*f), Rect(c.at.col, c.at.row, c.at.col, below));
+    }
+}
+
+TEST(SelectAll, CtrlAInTheSearchBoxSelectsItsTextAlone) {
+    TempDir dir;
+    auto f = Table(dir, {{"a", ""}, {"b", ""}});
+    Show(*f);
+    f->Edit1->setText("some text");
+    f->Edit1->setFocus();
+    f->Edit1->deselect();
+    QTest::keyClick(f->Edit1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f->Edit1->selectedText(), "some text");
+    EXPECT_EQ(Sel(*f), Rect(0, 1, 0, 1));
+}
+
+TEST(SelectAll, NothingToSelectWithoutRecords) {
+    TempDir dir;
+    auto f = Table(dir, {});
+    Show(*f);
+    ASSERT_EQ(Sel(*f), Rect(0, 0, 0, 0)); // the names row is the only one
+    f->Grid->setFocus();
+    QTest::keyClick(f->Grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Sel(*f), Rect(0, 0, 0, 0));
+}
+
+// Spans the block with Shift and the arrows, then copies with the names.
+QString CopyWithNames(TForm1 &f, At from, At to) {
+    MoveTo(f, from);
+    f.Grid->setFocus();
+    for (int c = from.col; c < to.col; ++c) QTest::keyClick(f.Grid, Qt::Key_Right, Qt::ShiftModifier);
+    for (int r = from.row; r < to.row; ++r) QTest::keyClick(f.Grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(f.Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    return QApplication::clipboard()->text();
+}
+
+TEST(CopyWithNames, TheFieldNamesLeadTheBlockAsCopyWritesIt) {
+    TempDir dir;
+    DbfBuilder b;
+    // A name beginning with a quote goes through the same quoting as the cells.
+    b.Add("A", 3).Add("\"Q", 4).Add("C", 3);
+    b.Record({"a1", "q\t1", "c1"}).Record({"a2", "q2", "c2"});
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    Show(*f);
+    struct Case {
+        At from, to;
+        QString text;
+    } cases[] = {
+        {{0, 1}, {0, 1}, "A\r\na1 "},
+        {{1, 2}, {2, 2}, "\"\"\"Q\"\tC\r\nq2  \tc2 "},
+        {{0, 1}, {2, 2}, "A\t\"\"\"Q\"\tC\r\na1 \t\"q\t1 \"\tc1 \r\na2 \tq2  \tc2 "},
+    };
+    for (const auto &c : cases) EXPECT_EQ(CopyWithNames(*f, c.from, c.to), c.text) << c.text.toStdString();
+    // Plain Ctrl+C still copies the block alone.
+    QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "a1 \t\"q\t1 \"\tc1 \r\na2 \tq2  \tc2 ");
+    // After Ctrl+A: the whole table under its names.
+    QTest::keyClick(f->Grid, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "A\t\"\"\"Q\"\tC\r\na1 \t\"q\t1 \"\tc1 \r\na2 \tq2  \tc2 ");
+}
+
+TEST(CopyWithNames, ABlockHoldingTheNamesHasThemOnce) {
+    TempDir dir;
+    // No records: the grid has no fixed row, and the names are the block.
+    auto f = Table(dir, {});
+    Show(*f);
+    ASSERT_EQ(f->Grid->Selection().Top, 0);
+    EXPECT_EQ(CopyWithNames(*f, {0, 0}, {1, 0}), "NAME\tCITY");
+}
+
+TEST(CopyWithNames, AHugeBlockIsRefusedLikeACopy) {
+    TempDir dir;
+    auto f = Table(dir, {{"a1", "b1"}}, 2147483646);
+    Show(*f);
+    f->Grid->setFocus();
+    QTest::keyClick(f->Grid, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText("before");
+    QString message;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(message, QString::fromUtf8("Выделено слишком много ячеек: такой блок не поместится в буфер обмена."));
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+}
+
+// Presses Ctrl+G in the grid and hands the dialog that comes (or nullptr when
+// none does) to answer; a dialog answer left open is cancelled.
+void CtrlG(TForm1 &f, const std::function<void(QInputDialog *)> &answer) {
+    // The offscreen platform leaves no window active once a dialog closed.
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        answered = true;
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        answer(dialog);
+        if (dialog && dialog->isVisible()) dialog->reject();
+    });
+    f.Grid->setFocus();
+    QTest::keyClick(f.Grid, Qt::Key_G, Qt::ControlModifier);
+    if (!answered) QApplication::processEvents();
+    ASSERT_TRUE(answered);
+}
+
+TEST(GoToRecord, CtrlGTakesOnlyNumbersOfRecords) {
+    TempDir dir;
+    auto f = Table(dir, {{"a", ""}, {"b", ""}, {"c", ""}});
+    Show(*f);
+    // The number shows selected, so what is typed replaces it; a number the
+    // box refuses leaves it open, showing the current record's again.
+    enum Key { Enter, Esc };
+    struct Case {
+        const char *typed;
+        Key key;
+        bool stillOpen;
+        int row; // once closed (a box still open is cancelled)
+    } cases[] = {
+        {"1", Enter, false, 1},
+        {"3", Enter, false, 3},  // the last record
+        {"0", Enter, true, 2},
+        {"4", Enter, false, 2},  // past the last: the 4 is not taken, the 2 stays
+        {"-1", Enter, false, 1}, // the minus is not taken, the 1 is
+        {"1", Esc, false, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        MoveTo(*f, {1, 2});
+        CtrlG(*f, [&](QInputDialog *dialog) {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), ApplicationTitle());
+            EXPECT_EQ(dialog->labelText(), QString::fromUtf8("Номер записи:"));
+            auto *spin = dialog->findChild<QSpinBox *>();
+            ASSERT_NE(spin, nullptr);
+            EXPECT_EQ(spin->minimum(), 1);
+            EXPECT_EQ(spin->maximum(), 3);
+            EXPECT_EQ(spin->value(), 2);
+            QTest::keyClicks(spin, c.typed);
+            QTest::keyClick(spin, c.key == Enter ? Qt::Key_Return : Qt::Key_Escape);
+            EXPECT_EQ(dialog->isVisible(), c.stillOpen);
+            if (c.stillOpen) EXPECT_EQ(spin->value(), 2);
+        });
+        EXPECT_EQ(Pos(*f), (At{1, c.row}));
+        EXPECT_EQ(f->Label1->text(), QString::number(c.row) + "/3");
+    }
+}
+
+TEST(GoToRecord, FarUnderALyingHeaderAndNotWithoutRecords) {
+    TempDir dir;
+    auto f = Table(dir, {{"a1", ""}}, 2147483646);
+    Show(*f);
+    CtrlG(*f, [&](QInputDialog *dialog) {
+        ASSERT_NE(dialog, nullptr);
+        auto *spin = dialog->findChild<QSpinBox *>();
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->maximum(), 2147483646);
+        QTest::keyClicks(spin, "2147483646");
+        QTest::keyClick(spin, Qt::Key_Return);
+    });
+    EXPECT_EQ(f->Grid->Row(), 2147483646);
+    EXPECT_EQ(f->Label1->text(), "2147483646/2147483646");
+
+    auto empty = Table(dir, {});
+    Show(*empty);
+    CtrlG(*empty, [](QInputDialog *dialog) { EXPECT_EQ(dialog, nullptr); });
+}
+
+TEST(SearchBoxKey, CtrlFFromAnywhereSelectsTheSearchText) {
+    TempDir dir;
+    auto f = Table(dir, {{"a", ""}, {"b", ""}});
+    Show(*f);
+    f->Edit1->setText("last search");
+    for (QWidget *from : {static_cast<QWidget *>(f->Grid), static_cast<QWidget *>(f->RadioButton2),
+                          static_cast<QWidget *>(f->Edit1)}) {
+        SCOPED_TRACE(from->metaObject()->className());
+        from->setFocus();
+        f->Edit1->deselect();
+        QTest::keyClick(from, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), f->Edit1);
+        EXPECT_EQ(f->Edit1->selectedText(), "last search");
+    }
+    // Typing replaces the text, and Enter looks for the new one.
+    QTest::keyClicks(f->Edit1, "b");
+    QTest::keyClick(f->Edit1, Qt::Key_Return);
+    EXPECT_EQ(f->Edit1->text(), "b");
+    EXPECT_EQ(f->Grid->Row(), 2);
+}
+
+} // namespace
