@@ -44,6 +44,10 @@ class GridCanvas {
     QPainter &FPainter;
 };
 
+// Whether text this many pixels wide, drawn at the grid's text margin, runs
+// past the right edge of a cell this wide.
+bool TextIsCut(int textWidth, int cellWidth);
+
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
   public:
@@ -94,12 +98,25 @@ class StringGrid : public QAbstractScrollArea {
     // The cell under a viewport point; false when there is none.
     bool MouseToCell(const QPoint &p, int &col, int &row) const;
 
+    // The cell's text, as painted, when its column is too narrow to show it
+    // whole; empty when it fits. Past 1,000 characters it ends in "…".
+    QString CutCellText(int col, int row) const;
+    // The plain text the tooltip over a viewport point shows: CellToolTip's
+    // when set, else CutCellText's; empty for none.
+    QString ToolTipAt(const QPoint &p) const;
+    // The width that shows a column's text whole: the widest of its header
+    // cells, the rows in view and up to 10,000 rows around them. A double
+    // click on the column's right line in the header sets it.
+    int FitColWidth(int col) const;
+
     std::function<void()> OnClick;
     std::function<void(int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas)> OnDrawCell;
     // Set when OnDrawCell always paints the whole cell: the default fill and
     // text beneath would only be painted over, so they are left out.
     bool OnDrawCellCoversCell = false;
     std::function<void(char16_t &Key)> OnKeyPress;
+    // Decides the tooltip's plain text for a cell instead of CutCellText.
+    std::function<QString(int col, int row)> CellToolTip;
 
   protected:
     void paintEvent(QPaintEvent *e) override;
@@ -108,6 +125,8 @@ class StringGrid : public QAbstractScrollArea {
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent *e) override;

@@ -18,14 +18,15 @@ namespace {
 
 QRect ToQRect(const TRect &r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
-// Cell text is Windows-1251; it becomes Unicode only here, on its way to the screen.
-QString ToQString(std::string_view s, std::u16string &scratch) {
+} // namespace
+
+// Cell text is Windows-1251; it becomes Unicode only here, on its way to the
+// screen (and to a tooltip, measured as painted).
+QString gridgeom::ToQString(std::string_view s, std::u16string &scratch) {
     scratch.clear();
     AppendCp1251AsUtf16(s, scratch);
     return QString(reinterpret_cast<const QChar *>(scratch.data()), static_cast<qsizetype>(scratch.size()));
 }
-
-} // namespace
 
 // ---- GridCanvas ----
 
@@ -65,7 +66,7 @@ void StringGrid::PaintCell(QPainter &p, int col, int row, const QRect &r, bool h
         if (!s.empty()) {
             p.setClipRect(r);
             p.setPen(ink);
-            p.drawText(QPoint(r.left() + 2, r.top() + 2 + p.fontMetrics().ascent()), ToQString(s, d->Text));
+            p.drawText(QPoint(r.left() + kTextMargin, r.top() + 2 + p.fontMetrics().ascent()), ToQString(s, d->Text));
             p.setClipping(false);
         }
     }

@@ -12,6 +12,11 @@ constexpr int kLine = 1; // grid line after every cell, across and down
 constexpr int kRowPitch = kRowHeight + kLine;
 constexpr int kDefaultColWidth = 64;
 constexpr int kSplitZone = 3; // how near a header line the width drag starts
+constexpr int kTextMargin = 2; // from a cell's left edge to its text
+constexpr int kFitAround = 10000; // rows besides those in view that fitting a column measures
+
+// Cell text (Windows-1251) as the characters painted, through a reused buffer.
+QString ToQString(std::string_view s, std::u16string &scratch);
 } // namespace gridgeom
 
 struct StringGrid::State {

@@ -1,0 +1,111 @@
+// What the pointer adds to reading the grid: the whole text of a cut cell in
+// a tooltip, and a column fitted to its text by a double click on its line.
+#include "StringGrid.h"
+
+#include "StringGridState.h"
+
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+using namespace gridgeom;
+
+namespace {
+
+// Text past this many characters is neither measured nor put in a tooltip: no
+// cell shows as many, and a memo of a megabyte must not stall the pointer.
+constexpr std::size_t kMeasuredChars = 1000;
+
+// dBase pads text fields with blanks; trailing ones take no room that shows.
+std::string_view ShownText(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// A tooltip takes text that looks like markup as rich text; cell text is shown
+// as it stands, its blanks kept, and wrapped when wider than the screen.
+QString AsTooltip(const QString &plain) {
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + plain.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace
+
+bool TextIsCut(int textWidth, int cellWidth) { return textWidth > 0 && kTextMargin + textWidth > cellWidth; }
+
+// ---- tooltips ----
+
+QString StringGrid::CutCellText(int col, int row) const {
+    const std::string_view s = ShownText(Cell(col, row));
+    if (s.empty()) return {};
+    std::u16string scratch;
+    const QString text = ToQString(s.substr(0, kMeasuredChars), scratch);
+    if (s.size() > kMeasuredChars) return text + QChar(0x2026); // "…"
+    return TextIsCut(fontMetrics().horizontalAdvance(text), d->Width(col)) ? text : QString();
+}
+
+QString StringGrid::ToolTipAt(const QPoint &p) const {
+    int col, row;
+    if (!MouseToCell(p, col, row)) return {};
+    return CellToolTip ? CellToolTip(col, row) : CutCellText(col, row);
+}
+
+bool StringGrid::viewportEvent(QEvent *e) {
+    if (e->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(e);
+    const auto *help = static_cast<QHelpEvent *>(e);
+    const QString text = ToolTipAt(help->pos());
+    int col, row;
+    if (text.isEmpty() || !MouseToCell(help->pos(), col, row)) {
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    // Leaving the cell hides the tip; the next cell gets its own on the next rest.
+    const TRect r = CellRect(col, row);
+    QToolTip::showText(help->globalPos(), AsTooltip(text), viewport(),
+                       QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+    return true;
+}
+
+// ---- fitting a column ----
+
+int StringGrid::FitColWidth(int col) const {
+    const QFontMetrics metrics = fontMetrics();
+    std::u16string scratch;
+    int widest = 0;
+    auto measure = [&](int row) {
+        const std::string_view s = ShownText(Cell(col, row)).substr(0, kMeasuredChars);
+        if (!s.empty()) widest = std::max(widest, metrics.horizontalAdvance(ToQString(s, scratch)));
+    };
+    for (int row = 0; row < d->FixedRows; ++row) measure(row);
+    // The rows in view (the last one maybe cut) and kFitAround more about them,
+    // moved inwards at the table's ends: the same small cost on any table,
+    // however many rows its header claims.
+    const std::int64_t first = d->FixedRows, last = std::int64_t{d->RowCount} - 1;
+    std::int64_t from = std::int64_t{d->TopRow} - kFitAround / 2;
+    std::int64_t to = std::int64_t{d->TopRow} + FitRows() + kFitAround / 2;
+    if (from < first) {
+        to += first - from;
+        from = first;
+    }
+    if (to > last) {
+        from = std::max(first, from - (to - last));
+        to = last;
+    }
+    for (std::int64_t row = from; row <= to; ++row) measure(static_cast<int>(row));
+    return widest + 2 * kTextMargin;
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent *e) {
+    const int split = e->button() == Qt::LeftButton ? SplitterAt(e->position().toPoint()) : -1;
+    if (split < 0) {
+        QAbstractScrollArea::mouseDoubleClickEvent(e);
+        return;
+    }
+    e->accept();
+    SetColWidth(split, FitColWidth(split));
+}
