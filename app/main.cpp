@@ -2,6 +2,7 @@
 #include "Lib1.h"
 #include "MemoryBudget.h"
 #include "TForm1.h"
+#include "WindowPlace.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -45,6 +46,7 @@ int main(int argc, char *argv[]) {
     TForm1 Form1;
     SafeCall(&Form1, [&] { Form1.FormCreate(&Form1); });
     if (Form1.Terminated()) return 0;
+    KeepWindowPlace(Form1); // only a window that is shown has a place worth keeping
     Form1.show();
     Form1.Edit1->setFocus();
     // What the load has to tell comes once the window is there to be seen.
