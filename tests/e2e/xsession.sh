@@ -3,6 +3,8 @@
 set -euo pipefail
 
 E2E_WORK=$(mktemp -d)
+# The window's place, kept between starts, goes here and not to the user's settings.
+export XDG_CONFIG_HOME=$E2E_WORK/config
 XVFB_PID=
 APP_PID=
 
@@ -137,16 +139,22 @@ wait_exit() {
 
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 
-# wait_clipboard TEXT: true once the clipboard holds TEXT, false after about 5 s
-# (a slow build, e.g. under the sanitizers, may take a while to answer a key).
-wait_clipboard() {
-    local i
-    for i in $(seq 1 50); do
-        [ "$(clipboard)" = "$1" ] && return 0
-        sleep 0.1
+# wait_until TRIES PAUSE COMMAND...: true as soon as COMMAND succeeds, false
+# when it still fails after TRIES tries PAUSE seconds apart.
+wait_until() {
+    local tries=$1 pause=$2 i
+    shift 2
+    for i in $(seq 1 "$tries"); do
+        "$@" && return 0
+        sleep "$pause"
     done
     return 1
 }
+
+# wait_clipboard TEXT: true once the clipboard holds TEXT, false after about 5 s
+# (a slow build, e.g. under the sanitizers, may take a while to answer a key).
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+wait_clipboard() { wait_until 50 0.1 clipboard_is "$1"; }
 
 # type_checked TEXT: types TEXT into the focused line edit and reads it back
 # with a copy. xdotool types a letter missing from the keyboard map by mapping
