@@ -369,7 +369,9 @@ TEST(GoToRecord, CtrlGTakesOnlyNumbersOfRecords) {
             QTest::keyClicks(spin, c.typed);
             QTest::keyClick(spin, c.key == Enter ? Qt::Key_Return : Qt::Key_Escape);
             EXPECT_EQ(dialog->isVisible(), c.stillOpen);
-            if (c.stillOpen) EXPECT_EQ(spin->value(), 2);
+            if (c.stillOpen) {
+                EXPECT_EQ(spin->value(), 2);
+            }
         });
         EXPECT_EQ(Pos(*f), (At{1, c.row}));
         EXPECT_EQ(f->Label1->text(), QString::number(c.row) + "/3");
