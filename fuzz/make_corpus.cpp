@@ -1,5 +1,6 @@
-// Writes the seed corpus: small tables, each showing one quirk of the format.
-// Usage: make_corpus DIR
+// Writes the seed corpus: small tables, each showing one quirk of the format;
+// with MEMO_DIR also fuzz_memo's seeds, one memo file of each kind in each.
+// Usage: make_corpus DIR [MEMO_DIR]
 #include "DbfBuilder.h"
 
 #include <cmath>
@@ -28,11 +29,69 @@ DbfBuilder Plain() {
     return b;
 }
 
+// A fuzz_memo input: the selector byte (bit 0: a 4-byte field, bit 1: an .fpt,
+// 2-3: the table's version, 4: the file's last byte repeated past 2 MiB, 6: the
+// name in upper case, 7: reads reaching the middle fail), the memo field, the memo file.
+std::string MemoSeed(int selector, const std::string &field, const std::string &file) {
+    return std::string(1, static_cast<char>(selector)) + field + file;
+}
+
+std::string Be32(std::uint32_t v) {
+    const std::string le = Raw(v);
+    return std::string(le.rbegin(), le.rend());
+}
+
+// A 512-byte memo file header with the given bytes at the given offset, and a block after it.
+std::string MemoFileBytes(std::size_t at, const std::string &field, const std::string &block) {
+    std::string head(512, '\0');
+    head.replace(at, field.size(), field);
+    return head + block;
+}
+
+void PutMemoSeeds(const std::filesystem::path &dir) {
+    std::filesystem::create_directories(dir);
+    const std::string dbt4Head = "\xFF\xFF\x08" + std::string(1, '\0');
+    const std::string fptSize64 = std::string(1, '\0') + "\x40";
+    const std::string seeds[][2] = {
+        {"fpt_text", MemoSeed(2, "         8",
+                              MemoFileBytes(6, fptSize64, Be32(1) + Be32(11) + "Hello, memo"))},
+        {"fpt_picture",
+         MemoSeed(2, "         8", MemoFileBytes(6, fptSize64, Be32(0) + Be32(3) + "GIF"))},
+        {"fpt_long_length",
+         MemoSeed(16 | 2, "         8",
+                  MemoFileBytes(6, fptSize64, Be32(1) + Be32(0xFFFFFFFF) + "long"))},
+        {"dbt4_text", MemoSeed(0, "         1",
+                               MemoFileBytes(20, Raw<std::uint16_t>(512),
+                                             dbt4Head + Raw<std::uint32_t>(18) + "dBase IV\r\n"))},
+        {"dbt4_size_0",
+         MemoSeed(1, Raw<std::uint32_t>(1),
+                  MemoFileBytes(20, "", dbt4Head + Raw<std::uint32_t>(12) + "four"))},
+        {"dbt3_text",
+         MemoSeed(0, "1         ",
+                  MemoFileBytes(0, Raw<std::uint32_t>(2), "Line one\r\nLine two\x1A\x1A"))},
+        {"dbt3_no_marker", MemoSeed(16, "         1", MemoFileBytes(0, "", "no end marker"))},
+        {"dbt3_read_fails", MemoSeed(128 | 16, "         1", MemoFileBytes(0, "", "no end"))},
+        {"fpt_read_fails",
+         MemoSeed(128 | 2, "         1",
+                  MemoFileBytes(
+                      6, fptSize64 + std::string(56, '\0') + Be32(1) + Be32(400) + "in the header",
+                      ""))},
+        {"fpt_upper_name",
+         MemoSeed(64 | 8 | 2, "         1",
+                  MemoFileBytes(6, Raw<std::uint16_t>(0x0002), Be32(1) + Be32(6) + "FoxPro"))},
+        {"blank_pointer", MemoSeed(0, "          ", MemoFileBytes(0, "", "x\x1A"))},
+    };
+    for (const auto &[name, bytes] : seeds) {
+        std::ofstream f(dir / (name + ".memo"), std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_corpus DIR\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: make_corpus DIR [MEMO_DIR]\n";
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -89,6 +148,7 @@ int main(int argc, char **argv) {
     }
     putBytes("empty", "");
     putBytes("header_only_part", Plain().Bytes().substr(0, 20));
+    if (argc == 3) PutMemoSeeds(argv[2]);
     std::cout << "corpus written to " << dir << "\n";
     return 0;
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang into build-fuzz/ and runs each for SECONDS
-# (default 60) on a working copy of fuzz/corpus/, after replaying every input
-# of that corpus. Fails on the first crash, leak, sanitizer report or hang.
+# (default 60) on a working copy of its corpus (fuzz/corpus-NAME/ for fuzz_NAME
+# where there is one, else fuzz/corpus/), after replaying every input of it.
+# Fails on the first crash, leak, sanitizer report or hang.
 # Usage: fuzz/run.sh [SECONDS] [FUZZER...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 fuzzers=("$@")
-[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(fuzz_reader fuzz_load)
+[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(fuzz_reader fuzz_memo fuzz_load)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     -DDBFVIEW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -20,14 +21,15 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# Replays fuzz/corpus (seeds and every input that once failed), then fuzzes a
-# working copy of it; the fuzzers run side by side.
+# Replays the fuzzer's corpus (seeds and every input that once failed), then
+# fuzzes a working copy of it; the fuzzers run side by side.
 fuzz_one() {
-    local f=$1 work=build-fuzz/work-$1
+    local f=$1 work=build-fuzz/work-$1 seeds=fuzz/corpus
+    if [ -d "fuzz/corpus-${f#fuzz_}" ]; then seeds=fuzz/corpus-${f#fuzz_}; fi
     mkdir -p "$work/corpus" "$work/artifacts"
-    cp -n fuzz/corpus/* "$work/corpus/" 2>/dev/null || true
-    (cd "$work" && "../fuzz/$f" -runs=0 -timeout=20 ../../fuzz/corpus/*) >"$work/replay.log" 2>&1 ||
-        { tail -60 "$work/replay.log"; echo "$f: an input of fuzz/corpus fails" >&2; return 1; }
+    cp -n "$seeds"/* "$work/corpus/" 2>/dev/null || true
+    (cd "$work" && "../fuzz/$f" -runs=0 -timeout=20 "../../$seeds"/*) >"$work/replay.log" 2>&1 ||
+        { tail -60 "$work/replay.log"; echo "$f: an input of $seeds fails" >&2; return 1; }
     (cd "$work" && "../fuzz/$f" -max_total_time="$seconds" -timeout=20 -max_len=4096 \
         -print_final_stats=1 -artifact_prefix=artifacts/ corpus) >"$work/fuzz.log" 2>&1 ||
         { tail -80 "$work/fuzz.log"; echo "$f: found a failing input, see $work/artifacts" >&2; return 1; }

@@ -1,0 +1,287 @@
+#include "MemoFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+static_assert(sizeof(off_t) == 8, "memo offsets reach past 2 GiB");
+
+namespace {
+
+constexpr std::uint32_t kDbt3BlockSize = 512;
+constexpr std::size_t kBlockHeadSize = 8;
+constexpr std::size_t kFirstChunk = 512;
+constexpr std::size_t kLargestChunk = 64 * 1024;
+constexpr int kInterruptRepeats = 100;
+constexpr unsigned char kDbt4Signature[4] = {0xFF, 0xFF, 0x08, 0x00};
+constexpr char kMemoEnd = '\x1A';
+
+int PosixFstat(int fd, struct stat *st) {
+    return ::fstat(fd, st);
+}
+
+bool PosixList(const char *folder, std::vector<std::string> &names) {
+    DIR *d = ::opendir(folder);
+    if (!d) return false;
+    while (const dirent *e = ::readdir(d))
+        names.emplace_back(e->d_name);
+    ::closedir(d);
+    return true;
+}
+
+bool FoxProVersion(std::uint8_t v) {
+    return v == 0xF5 || v == 0x30 || v == 0x31 || v == 0x32;
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Only ASCII letters have a case here: the name's other bytes are in no known code page.
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}
+
+std::uint32_t BigEndian32(const unsigned char *p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+std::uint32_t LittleEndian32(const unsigned char *p) {
+    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+}
+
+bool Blank(char c) {
+    return c == ' ' || c == '\0';
+}
+
+} // namespace
+
+const MemoFileOps &PosixMemoFileOps() {
+    static const MemoFileOps ops{PosixFileOps(), PosixFstat, PosixList};
+    return ops;
+}
+
+std::optional<std::uint64_t> ParseMemoBlock(std::string_view field) {
+    // A 4-byte field holds the block number as a little-endian binary number.
+    if (field.size() == 4)
+        return LittleEndian32(reinterpret_cast<const unsigned char *>(field.data()));
+    // A 10-byte field holds decimal digits with blanks (or NULs) before or after them.
+    if (field.size() != 10) return std::nullopt;
+    std::size_t i = 0;
+    while (i < field.size() && Blank(field[i]))
+        ++i;
+    std::uint64_t block = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+        block = block * 10 + static_cast<std::uint64_t>(field[i] - '0');
+    while (i < field.size() && Blank(field[i]))
+        ++i;
+    if (i != field.size()) return std::nullopt;
+    return block;
+}
+
+void FoldMemoLines(std::string &text) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < text.size(); ++r) {
+        const char c = text[r];
+        if (c == '\r' || c == '\n') {
+            // CR LF is one break; a CR or an LF on its own is one too.
+            if (c == '\r' && r + 1 < text.size() && text[r + 1] == '\n') ++r;
+            text[w++] = '\xB6';
+        } else {
+            text[w++] = c == '\t' ? ' ' : c;
+        }
+    }
+    text.resize(w);
+}
+
+MemoFile::MemoFile(const MemoFileOps &ops) : FOps(ops) {}
+
+MemoFile::~MemoFile() {
+    Close();
+}
+
+void MemoFile::Close() {
+    if (FHandle >= 0) FOps.file.close(FHandle);
+    FHandle = -1;
+    FKind = MemoKind::None;
+    FPath.clear();
+    FSize = 0;
+    FBlockSize = 0;
+}
+
+bool MemoFile::Open(const std::string &tablePath, std::uint8_t tableVersion) {
+    Close();
+    const std::size_t slash = tablePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : tablePath.substr(0, slash + 1);
+    const std::string name = tablePath.substr(folder.size());
+    // The memo file is named as the table with its extension replaced (or added).
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const bool upperExtension = dot != std::string::npos && dot + 1 < name.size() &&
+                                name[dot + 1] >= 'A' && name[dot + 1] <= 'Z';
+
+    // FoxPro tables look for .fpt first, all others for .dbt first; each then tries the other.
+    const bool fox = FoxProVersion(tableVersion);
+    const MemoKind order[2] = {fox ? MemoKind::Fpt : MemoKind::Dbt,
+                               fox ? MemoKind::Dbt : MemoKind::Fpt};
+    std::vector<std::string> listed;
+    bool haveListing = false;
+    for (const MemoKind kind : order) {
+        const char *ext = kind == MemoKind::Fpt ? (upperExtension ? ".FPT" : ".fpt")
+                                                : (upperExtension ? ".DBT" : ".dbt");
+        // The name spelled like the table's first, then any other letter case in the folder.
+        const std::string wanted = stem + ext;
+        if (TryOpen(folder + wanted, kind)) return ReadHeader();
+        if (!haveListing) {
+            haveListing = true;
+            if (!FOps.list(folder.empty() ? "." : folder.c_str(), listed)) listed.clear();
+            std::sort(listed.begin(), listed.end());
+        }
+        for (const std::string &other : listed)
+            if (other != wanted && SameIgnoringCase(other, wanted) && TryOpen(folder + other, kind))
+                return ReadHeader();
+    }
+    return false;
+}
+
+bool MemoFile::TryOpen(const std::string &path, MemoKind kind) {
+    // Non-blocking, so that a FIFO cannot hold the open up; only a regular file is read.
+    const int fd = FOps.file.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (FOps.fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        FOps.file.close(fd);
+        return false;
+    }
+    FHandle = fd;
+    FKind = kind;
+    FPath = path;
+    FSize = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+// A memo file found but unreadable is closed: each memo with a block number is then Bad.
+bool MemoFile::ReadHeader() {
+    unsigned char head[22];
+    const std::int64_t n = ReadAt(head, sizeof head, 0);
+    if (n < 0) {
+        Close();
+        return false;
+    }
+    if (FKind == MemoKind::Fpt) {
+        // The .fpt block size: big-endian at bytes 6-7; a file too short for it has none.
+        FBlockSize = n >= 8 ? std::uint32_t{head[6]} << 8 | head[7] : 0;
+    } else {
+        // The dBase IV block size: little-endian at bytes 20-21, 512 where it is 0.
+        const std::uint32_t size = n >= 22 ? std::uint32_t{head[21]} << 8 | head[20] : 0;
+        FBlockSize = size ? size : kDbt3BlockSize;
+    }
+    return true;
+}
+
+std::int64_t MemoFile::ReadAt(void *dest, std::size_t count, std::uint64_t offset) {
+    std::size_t done = 0;
+    int interrupts = 0;
+    while (done < count) {
+        const ssize_t n = FOps.file.pread(FHandle, static_cast<char *>(dest) + done, count - done,
+                                          static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR && ++interrupts < kInterruptRepeats) continue;
+        if (n < 0 || static_cast<std::size_t>(n) > count - done) return -1;
+        // A regular file delivers less only at its end.
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+MemoStatus MemoFile::Read(std::string_view fieldBytes, std::string &text) {
+    text.clear();
+    const std::optional<std::uint64_t> block = ParseMemoBlock(fieldBytes);
+    if (!block) return MemoStatus::Bad;
+    // Block 0 is the memo file's header in every kind: no memo starts there.
+    if (*block == 0) return MemoStatus::Empty;
+    if (FHandle < 0) return MemoStatus::Bad;
+
+    unsigned char head[kBlockHeadSize];
+    if (FKind == MemoKind::Fpt) {
+        // Without a block size no block can be found.
+        if (FBlockSize == 0) return MemoStatus::Bad;
+        const std::uint64_t at = *block * FBlockSize;
+        // A block past the end of the file, or a head cut by it, is no memo.
+        if (at >= FSize || ReadAt(head, sizeof head, at) != sizeof head) return MemoStatus::Bad;
+        // A big-endian type (1 is text; pictures and objects are not shown) and length.
+        if (BigEndian32(head) != 1) return MemoStatus::Bad;
+        return ReadCounted(at + sizeof head, BigEndian32(head + 4), text);
+    }
+
+    // dBase IV: FF FF 08 00 at the block, then a length that counts those 8 bytes.
+    const std::uint64_t at4 = *block * FBlockSize;
+    if (at4 < FSize) {
+        const std::int64_t n = ReadAt(head, sizeof head, at4);
+        if (n < 0) return MemoStatus::Bad;
+        if (n == sizeof head && std::memcmp(head, kDbt4Signature, sizeof kDbt4Signature) == 0) {
+            const std::uint32_t length = LittleEndian32(head + 4);
+            // A length shorter than the head it counts is damaged.
+            if (length < sizeof head) return MemoStatus::Bad;
+            return ReadCounted(at4 + sizeof head, length - sizeof head, text);
+        }
+    }
+    // Any other .dbt is dBase III: 512-byte blocks, the text ending at 0x1A.
+    const std::uint64_t at3 = *block * kDbt3BlockSize;
+    // A block past the end of the file is no memo.
+    if (at3 >= FSize) return MemoStatus::Bad;
+    return ReadToMarker(at3, text);
+}
+
+// A text that runs past the end of the file is cut there, and after the limit.
+MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length, std::string &text) {
+    const std::uint64_t inFile = FSize > offset ? FSize - offset : 0;
+    text.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>({length, inFile, kMemoTextLimit})));
+    const std::int64_t got = ReadAt(text.data(), text.size(), offset);
+    if (got < 0) {
+        text.clear();
+        return MemoStatus::Bad;
+    }
+    text.resize(static_cast<std::size_t>(got));
+    // The text ends at its first NUL.
+    text.resize(std::min(text.size(), static_cast<std::size_t>(strnlen(text.data(), text.size()))));
+    return MemoStatus::Text;
+}
+
+// Reads growing chunks up to the first 0x1A or NUL, the end of the file or the
+// limit, so that a missing marker costs no more than the limit.
+MemoStatus MemoFile::ReadToMarker(std::uint64_t offset, std::string &text) {
+    std::size_t chunk = kFirstChunk;
+    while (text.size() < kMemoTextLimit && offset + text.size() < FSize) {
+        const std::size_t start = text.size();
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<std::uint64_t>({chunk, kMemoTextLimit - start, FSize - offset - start}));
+        text.resize(start + want);
+        const std::int64_t got = ReadAt(text.data() + start, want, offset + start);
+        if (got < 0) {
+            text.clear();
+            return MemoStatus::Bad;
+        }
+        text.resize(start + static_cast<std::size_t>(got));
+        const char *fresh = text.data() + start;
+        const auto *marker =
+            static_cast<const char *>(std::memchr(fresh, kMemoEnd, text.size() - start));
+        const std::size_t scanned =
+            marker ? static_cast<std::size_t>(marker - fresh) : text.size() - start;
+        const std::size_t beforeNul = strnlen(fresh, scanned);
+        if (marker || beforeNul < scanned) {
+            text.resize(start + beforeNul);
+            return MemoStatus::Text;
+        }
+        // The file was cut short since it was opened.
+        if (static_cast<std::size_t>(got) < want) break;
+        chunk = std::min(chunk * 2, kLargestChunk);
+    }
+    return MemoStatus::Text;
+}

@@ -1,0 +1,79 @@
+// Reader of the memo file kept beside a table: the text its memo fields point at.
+#pragma once
+
+#include "dbf1.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+// The calls the memo reader makes, so that tests and the fuzzer can serve or
+// refuse them: the table reader's three, the file's size and type, and the
+// names in a folder (false when it cannot be listed).
+struct MemoFileOps {
+    DbfFileOps file;
+    int (*fstat)(int fd, struct stat *st);
+    bool (*list)(const char *folder, std::vector<std::string> &names);
+};
+const MemoFileOps &PosixMemoFileOps();
+
+// What a memo cell shows: nothing, the text, or "???".
+enum class MemoStatus { Empty, Text, Bad };
+
+// The kind of memo file found, which decides how a block is read.
+enum class MemoKind { None, Dbt, Fpt };
+
+// Texts longer than this are cut; a damaged length cannot ask for more.
+inline constexpr std::size_t kMemoTextLimit = std::size_t{1} << 20;
+
+// The block number in a memo field's raw bytes (not cut at a NUL): 10 bytes of
+// decimal digits with blanks or NULs around them, or 4 bytes little-endian.
+// 0 means no memo; nullopt means the bytes are no block number.
+std::optional<std::uint64_t> ParseMemoBlock(std::string_view field);
+
+// Folds a memo's line breaks for a one-line cell: CR LF, a lone CR and a lone
+// LF each become the byte 0xB6 ("¶" in Windows-1251), a TAB a blank.
+void FoldMemoLines(std::string &text);
+
+class MemoFile {
+  public:
+    explicit MemoFile(const MemoFileOps &ops = PosixMemoFileOps());
+    ~MemoFile();
+    MemoFile(const MemoFile &) = delete;
+    MemoFile &operator=(const MemoFile &) = delete;
+
+    // Finds the memo file of the table at tablePath (bytes, any encoding) and
+    // reads its header; false when there is none that can be read, and then
+    // every memo with a block number reads as Bad. Closes a file opened before.
+    bool Open(const std::string &tablePath, std::uint8_t tableVersion);
+    void Close();
+
+    // The memo a field's raw bytes point at, as stored: cut at its first NUL
+    // and after kMemoTextLimit bytes. text is empty unless the status is Text.
+    MemoStatus Read(std::string_view fieldBytes, std::string &text);
+
+    bool IsOpen() const { return FHandle >= 0; }
+    MemoKind Kind() const { return FKind; }
+    // The memo file opened, as the folder listing spells it.
+    const std::string &Path() const { return FPath; }
+
+  private:
+    bool TryOpen(const std::string &path, MemoKind kind);
+    bool ReadHeader();
+    // Reads up to count bytes at offset, fewer at the end of the file; -1 on an error.
+    std::int64_t ReadAt(void *dest, std::size_t count, std::uint64_t offset);
+    MemoStatus ReadCounted(std::uint64_t offset, std::uint64_t length, std::string &text);
+    MemoStatus ReadToMarker(std::uint64_t offset, std::string &text);
+
+    const MemoFileOps &FOps;
+    int FHandle = -1;
+    MemoKind FKind = MemoKind::None;
+    std::string FPath;
+    std::uint64_t FSize = 0;      // the file's size when opened
+    std::uint32_t FBlockSize = 0; // of the .fpt, or of a dBase IV .dbt
+};
