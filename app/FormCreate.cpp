@@ -36,12 +36,15 @@ void TForm1::FormCreate(QObject *) {
     Grid->SetColCount(fieldCount);
     FFieldSizes.assign(static_cast<std::size_t>(std::max(fieldCount, 0)), 0);
     FAsNumber.assign(FFieldSizes.size(), 0);
+    FAsMemo.assign(FFieldSizes.size(), 0);
+    FFieldTypes.assign(FFieldSizes.size(), '\0');
     TDbfField def;
     for (std::int32_t i = 0; i < fieldCount; ++i) {
         dbf.GetFieldDef(i, def);
         Grid->SetCell(i, 0, StoredName(def));
         Grid->SetColWidth(i, def.Size * 8 + 4);
         FFieldSizes[i] = def.Size;
+        FFieldTypes[i] = def.FieldType;
     }
     // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
     Grid->SetRowCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));

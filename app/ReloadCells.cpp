@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "GridSink.h"
+#include "MemoFile.h"
 #include "Messages.h"
 #include "dbf1.h"
 
@@ -30,7 +31,12 @@ void TForm1::ReloadCells() {
     options.Sizes = FFieldSizes;
     options.Views.assign(static_cast<std::size_t>(Grid->ColCount()), ColumnView::Skip);
     for (int i = 0; i < known; ++i)
-        if (usable[i]) options.Views[i] = FAsNumber[i] ? ColumnView::Number : ColumnView::Text;
+        if (usable[i])
+            options.Views[i] = FAsMemo[i] ? ColumnView::Memo : FAsNumber[i] ? ColumnView::Number : ColumnView::Text;
+    // The memo file is read only while a memo column is shown.
+    MemoFile memo;
+    if (std::find(FAsMemo.begin(), FAsMemo.end(), 1) != FAsMemo.end()) memo.Open(TablePath(), dbf.FHeader.Version);
+    options.Memo = &memo;
     GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
     const PassResult pass = RunTablePass(dbf, options, sink);
     dbf.Close();

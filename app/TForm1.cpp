@@ -103,10 +103,12 @@ void TForm1::BuildMenu() {
     NN1 = item(QString::fromUtf8("как целое 1 байт"));
     NN2 = item(QString::fromUtf8("как целое 2 байта"));
     NN4 = item(QString::fromUtf8("как целое 4 байта"));
+    NM = item(QString::fromUtf8("как текст мемо"));
+    PopupMenu1->insertAction(NN8, NM); // right after the first separator
     N0 = PopupMenu1->addSeparator();
     N4 = item(QString::fromUtf8("выйти"), QKeySequence(Qt::Key_F10));
-    for (QAction *a : {NN8, NN1, NN2, NN4}) a->setCheckable(true);
-    for (QAction *a : {NN8, NN1, NN2, NN4, N0}) a->setVisible(false);
+    for (QAction *a : {NN8, NN1, NN2, NN4, NM}) a->setCheckable(true);
+    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM}) a->setVisible(false);
 }
 
 void TForm1::RunHandler(void (TForm1::*handler)(QObject *), QObject *sender) {
@@ -176,6 +178,10 @@ void TForm1::WireEvents() {
             RunHandler(&TForm1::NN8Click, item);
         });
     }
+    connect(NM, &QAction::triggered, this, [this] {
+        NM->setChecked(!NM->isChecked()); // as for the number items
+        RunHandler(&TForm1::NMClick, NM);
+    });
     // A radio button reports only becoming the selected one.
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) RunHandler(&TForm1::RadioButton1Click, RadioButton1);

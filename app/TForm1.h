@@ -38,6 +38,7 @@ class TForm1 : public QWidget {
     void RadioButton2Click(QObject *Sender);
     void PopupMenu1Popup(QObject *Sender);
     void NN8Click(QObject *Sender);
+    void NMClick(QObject *Sender);
     void Label2MouseDown(QObject *Sender, Qt::MouseButton Button);
     void SpeedButton1Click(QObject *Sender);
     void N2Click(QObject *Sender);
@@ -63,12 +64,14 @@ class TForm1 : public QWidget {
     QAction *N1, *N2, *N3, *N4;
     QRadioButton *RadioButton1, *RadioButton2;
     QAction *N0, *NN8, *NN2, *NN4, *NN1;
+    QAction *NM; // the memo text of a memo field, in place of its block number
     QLabel *Label2;
 
     // The window's state, readable for tests.
     bool Oem() const { return FOem; }
     const std::vector<std::int32_t> &FieldSizes() const { return FFieldSizes; }
     const std::vector<std::uint8_t> &AsNumber() const { return FAsNumber; }
+    const std::vector<std::uint8_t> &AsMemo() const { return FAsMemo; }
     // The table path: read back from the caption where it is kept, or the
     // bytes kept beside it when the caption cannot hold them.
     std::string TablePath() const;
@@ -94,6 +97,8 @@ class TForm1 : public QWidget {
     bool FOem = true;
     std::vector<std::int32_t> FFieldSizes;
     std::vector<std::uint8_t> FAsNumber; // one byte per column: shown as a number
+    std::vector<std::uint8_t> FAsMemo;   // one byte per column: memo text shown
+    std::vector<char> FFieldTypes;       // the descriptors' type bytes
     bool FTerminated = false;
     std::optional<std::string> FPathBeside; // a path that is not UTF-8 text
     QStringList FMessages;

@@ -7,8 +7,32 @@
 
 namespace {
 
+void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, std::string &text) {
+    std::uint8_t raw[256];
+    const std::size_t n = dbf.GetFieldData(i, raw);
+    const std::string_view field(reinterpret_cast<const char *>(raw), n);
+    MemoFile none;
+    switch ((o.Memo ? *o.Memo : none).Read(field, text)) {
+    case MemoStatus::Empty:
+        row.Append({});
+        break;
+    case MemoStatus::Bad:
+        row.Append("???");
+        break;
+    case MemoStatus::Text:
+        // Converted as field text is, then on one line: a copied block keeps
+        // a line a record and a tab between cells.
+        if (o.Oem) OemToWinInPlace(text);
+        FoldMemoLines(text);
+        row.Append(text);
+        break;
+    }
+}
+
 void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, std::string &number) {
-    if (o.Views[i] == ColumnView::Number) {
+    if (o.Views[i] == ColumnView::Memo) {
+        AppendMemo(dbf, i, o, row, number);
+    } else if (o.Views[i] == ColumnView::Number) {
         // At most the field's bytes, into zeros: a short field reads as if padded.
         std::uint8_t raw[256] = {};
         dbf.GetFieldData(i, raw);

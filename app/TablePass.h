@@ -4,6 +4,7 @@
 // puts the rows into the grid.
 #pragma once
 
+#include "MemoFile.h"
 #include "RecordRow.h"
 #include "dbf1.h"
 
@@ -15,12 +16,14 @@ enum class ColumnView : std::uint8_t {
     Skip,   // the column keeps what it holds
     Text,   // the field's text, converted or as stored
     Number, // the number held in the field's raw bytes
+    Memo,   // the text of the memo the field points at, on one line
 };
 
 struct PassOptions {
     bool Oem = true;                 // text converted from the DOS page
     std::vector<ColumnView> Views;   // one per grid column; the mark column follows
     std::vector<std::int32_t> Sizes; // field sizes, for the number views
+    MemoFile *Memo = nullptr;        // for the memo views; none reads as missing
 };
 
 class PassSink {

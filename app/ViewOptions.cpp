@@ -10,6 +10,9 @@ void TForm1::PopupMenu1Popup(QObject *) {
     const int col = Grid->Col();
     const bool known = col >= 0 && static_cast<std::size_t>(col) < FFieldSizes.size();
     const std::int32_t size = known ? FFieldSizes[col] : 0;
+    const bool memo = known && static_cast<std::size_t>(col) < FFieldTypes.size() && FFieldTypes[col] == 'M';
+    NM->setVisible(memo);
+    NM->setChecked(memo && FAsMemo[col] != 0);
     if (size == 1 || size == 2 || size == 4 || size == 8) {
         N0->setVisible(true);
         NN1->setVisible(size == 1);
@@ -18,7 +21,8 @@ void TForm1::PopupMenu1Popup(QObject *) {
         NN8->setVisible(size == 8);
         for (QAction *a : {NN1, NN2, NN4, NN8}) a->setChecked(FAsNumber[col] != 0);
     } else {
-        for (QAction *a : {N0, NN1, NN2, NN4, NN8}) a->setVisible(false);
+        for (QAction *a : {NN1, NN2, NN4, NN8}) a->setVisible(false);
+        N0->setVisible(memo); // the view items stand apart from the exit item
     }
 }
 
@@ -29,6 +33,13 @@ void TForm1::NN8Click(QObject *Sender) {
     const int col = Grid->Col();
     if (col >= 0 && static_cast<std::size_t>(col) < FAsNumber.size())
         FAsNumber[col] = item->isChecked();
+    ReloadCells();
+}
+
+void TForm1::NMClick(QObject *) {
+    NM->setChecked(!NM->isChecked());
+    const int col = Grid->Col();
+    if (col >= 0 && static_cast<std::size_t>(col) < FAsMemo.size()) FAsMemo[col] = NM->isChecked();
     ReloadCells();
 }
 

@@ -2,6 +2,8 @@
 // for five rows as for two billion.
 #include "StringGrid.h"
 
+#include <algorithm>
+
 #include "Cp1251.h"
 #include "StringGridState.h"
 
@@ -30,6 +32,10 @@ QString gridgeom::ToQString(std::string_view s, std::u16string &scratch) {
 
 // ---- GridCanvas ----
 
+namespace {
+constexpr std::size_t kLongestField = 255;
+}
+
 int GridCanvas::TextWidth(std::string_view s) const {
     std::u16string scratch;
     return QFontMetrics(FPainter.font()).horizontalAdvance(ToQString(s, scratch));
@@ -41,6 +47,10 @@ void GridCanvas::TextRect(const TRect &r, int x, int y, std::string_view s) {
     const QRect rect = ToQRect(r);
     FPainter.fillRect(rect, BrushColor);
     if (s.empty()) return;
+    // A text longer than any field (a memo of a megabyte) is cut to the
+    // cell's pixels: a printable character is at least a pixel wide.
+    const std::size_t room = static_cast<std::size_t>(std::max(0, r.Right - x + 2));
+    if (s.size() > kLongestField && s.size() > room) s = s.substr(0, std::max(room, kLongestField));
     std::u16string scratch;
     const QString text = ToQString(s, scratch);
     // The grid paints each cell unclipped, so clipping here needs no save and restore.

@@ -64,6 +64,7 @@ TEST(Window, ControlsStartAsDesigned) {
         {f.NN1, "как целое 1 байт", {}, false},
         {f.NN2, "как целое 2 байта", {}, false},
         {f.NN4, "как целое 4 байта", {}, false},
+        {f.NM, "как текст мемо", {}, false},
         {f.N4, "выйти", QKeySequence(Qt::Key_F10), true},
     };
     for (const auto &i : items) {
@@ -73,12 +74,13 @@ TEST(Window, ControlsStartAsDesigned) {
         EXPECT_FALSE(i.a->isChecked()) << i.caption;
     }
     const QList<QAction *> order = f.PopupMenu1->actions();
-    ASSERT_EQ(order.size(), 9);
+    ASSERT_EQ(order.size(), 10);
     EXPECT_EQ(order[2], f.N3);
     EXPECT_TRUE(f.N3->isSeparator());
-    EXPECT_EQ(order[7], f.N0);
+    EXPECT_EQ(order[3], f.NM) << "the memo view comes right after the first separator";
+    EXPECT_EQ(order[8], f.N0);
     EXPECT_FALSE(f.N0->isVisible());
-    EXPECT_EQ(order[8], f.N4);
+    EXPECT_EQ(order[9], f.N4);
 }
 
 TEST(Window, LayoutScalesWithTheFontButRowsStayTwentyPixels) {

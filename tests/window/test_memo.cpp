@@ -1,0 +1,160 @@
+// Memo fields shown as their memo text, from the menu.
+#include "FormFixture.h"
+
+#include "Lib1.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+void WriteFile(const std::filesystem::path &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// "При" then a line break, a tab and a line break of each kind, in the DOS page.
+const std::string kOemText = "\x8f\xe0\xa8\r\n\xa2\xa5\xe2\tb\rc\nd";
+const std::string kShownOem = OemToWin("\x8f\xe0\xa8") + "\xb6" + OemToWin("\xa2\xa5\xe2") + " b\xb6" "c\xb6" "d";
+const std::string kShownWin = "\x8f\xe0\xa8\xb6\xa2\xa5\xe2 b\xb6" "c\xb6" "d";
+
+// A dBase III table with a 10-byte memo field and its .dbt, named in capitals.
+std::unique_ptr<TForm1> DbaseThree(const std::filesystem::path &dir) {
+    DbfBuilder b;
+    b.Add("NAME", 4).Add("NOTE", 10, 'M');
+    b.Record({"a", "         1"}).Record({"b", ""}).Record({"c", "        99"}).Record({"d", "12x"});
+    b.WriteTo(dir / "t.dbf");
+    std::string dbt(512, '\0');
+    dbt += kOemText + "\x1a\x1a";
+    WriteFile(dir / "T.DBT", dbt);
+    return LoadForm(dir / "t.dbf");
+}
+
+void ToggleMemo(TForm1 &f, int col) {
+    f.Grid->SetCol(col);
+    emit f.PopupMenu1->aboutToShow();
+    ASSERT_TRUE(f.NM->isVisible());
+    f.NM->trigger();
+}
+
+std::vector<std::string> Column(const TForm1 &f, int col) {
+    std::vector<std::string> out;
+    for (int r = 1; r < f.Grid->RowCount(); ++r) out.emplace_back(f.Grid->Cell(col, r));
+    return out;
+}
+
+TEST(Memo, TheMenuOffersTheMemoViewOnMemoFieldsOnly) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("NAME", 10).Add("NOTE", 10, 'M').Add("FOX", 4, 'M').Add("N", 4);
+    b.Record({"x"});
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    struct Case {
+        int col;
+        bool memo, number4;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, false, true}};
+    for (const Case &c : cases) {
+        f->Grid->SetCol(c.col);
+        emit f->PopupMenu1->aboutToShow();
+        EXPECT_EQ(f->NM->isVisible(), c.memo) << c.col;
+        EXPECT_EQ(f->NN4->isVisible(), c.number4) << c.col;
+        EXPECT_EQ(f->N0->isVisible(), c.memo || c.number4) << c.col;
+        EXPECT_FALSE(f->NM->isChecked()) << c.col;
+    }
+}
+
+TEST(Memo, ChoosingTheViewShowsTheTextOnOneLineAndChoosingItAgainTheBlockNumbers) {
+    TempDir dir;
+    auto f = DbaseThree(dir.path);
+    const auto numbers = Column(*f, 1);
+    EXPECT_EQ(numbers[0], "         1");
+
+    ToggleMemo(*f, 1);
+    EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{kShownOem, "", "???", "???"}));
+    EXPECT_EQ(f->AsMemo(), (std::vector<std::uint8_t>{0, 1}));
+    emit f->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(f->NM->isChecked());
+    EXPECT_EQ(Cell(*f, 0, 1), "a   ") << "other columns keep their text";
+
+    // "Win" and "OEM" convert memo text like field text.
+    f->RadioButton2->click();
+    EXPECT_EQ(Cell(*f, 1, 1), kShownWin);
+    f->RadioButton1->click();
+    EXPECT_EQ(Cell(*f, 1, 1), kShownOem);
+
+    ToggleMemo(*f, 1);
+    EXPECT_EQ(Column(*f, 1), numbers);
+}
+
+TEST(Memo, AMissingOrChangedMemoFileIsReadAtEachRefresh) {
+    TempDir dir;
+    auto f = DbaseThree(dir.path);
+    std::filesystem::remove(dir / "T.DBT");
+    ToggleMemo(*f, 1);
+    EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{"???", "", "???", "???"}));
+
+    std::string dbt(512, '\0');
+    dbt += "new";
+    WriteFile(dir / "t.dbt", dbt); // lower case this time, and no end marker
+    f->RadioButton2->click();
+    EXPECT_EQ(Cell(*f, 1, 1), "new");
+}
+
+TEST(Memo, AFoxProTableReadsItsFptThroughFourBytePointers) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("ID", 2).Add("MEMO", 4, 'M');
+    auto pointer = [](std::uint32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
+    b.Record({"1", pointer(8)}).Record({"2", pointer(0)}).Record({"3", pointer(9)}).Record({"4", pointer(1000)});
+    std::string table = b.Bytes();
+    table[0] = 0x30; // Visual FoxPro
+    WriteFile(dir / "t.dbf", table);
+    std::string fpt(512, '\0');
+    fpt[6] = 0, fpt[7] = 64; // blocks of 64 bytes
+    fpt += Be32(1) + Be32(5) + "ab\tcd";
+    fpt.resize(576, '\0');
+    fpt += Be32(0) + Be32(3) + "pic"; // a picture, not text
+    WriteFile(dir / "t.fpt", fpt);
+    WriteFile(dir / "t.dbt", std::string(1024, 'x')); // looked for only after the .fpt
+
+    auto f = LoadForm(dir / "t.dbf");
+    ToggleMemo(*f, 1);
+    EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{"ab cd", "", "???", "???"}));
+    // The number view of the same 4 bytes is still there.
+    emit f->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(f->NN4->isVisible());
+}
+
+// A memo of a megabyte paints only what fits, and what fits is the same.
+TEST(Memo, ALongCellPaintsTheSamePixelsAsItsVisibleStart) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("A", 20).Add("B", 20);
+    b.Record({"x", "y"}).Record({"z", "w"});
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    f->show();
+    f->Grid->SetRow(2); // both cells outside the selection
+    std::string text;
+    for (int i = 0; text.size() < (1u << 20); ++i) text += "\xcf\xf0\xe8 Wij \xb6 " + std::to_string(i) + " ";
+    f->Grid->SetCell(0, 1, text);
+    f->Grid->SetCell(1, 1, text.substr(0, 400));
+    const QImage img = f->Grid->viewport()->grab().toImage();
+    const TRect a = f->Grid->CellRect(0, 1), c = f->Grid->CellRect(1, 1);
+    ASSERT_EQ(a.Right - a.Left, c.Right - c.Left);
+    const QImage left = img.copy(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top);
+    const QImage right = img.copy(c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top);
+    EXPECT_EQ(left, right);
+    // The cell still holds the whole text, for search and copy.
+    EXPECT_EQ(f->Grid->Cell(0, 1).size(), text.size());
+}
+
+} // namespace
