@@ -146,9 +146,10 @@ void TForm1::WireEvents() {
         {QKeySequence(Qt::CTRL | Qt::Key_A), &TForm1::SelectAllClick},
         {QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::GoToRecordClick},
     };
-    for (const auto &[key, handler] : gridKeys) {
-        auto *sc = new QShortcut(key, Grid);
+    for (const auto &gridKey : gridKeys) {
+        auto *sc = new QShortcut(gridKey.first, Grid);
         sc->setContext(Qt::WidgetWithChildrenShortcut);
+        const auto handler = gridKey.second; // a plain variable: clang 14 cannot capture a structured binding
         connect(sc, &QShortcut::activated, this, [this, handler] { RunHandler(handler, Grid); });
     }
     auto *toSearchBox = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
