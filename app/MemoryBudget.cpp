@@ -4,23 +4,26 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 
 namespace {
 
-// "Key:   123 kB" lines of /proc files, in bytes.
-std::uint64_t KbField(const char *file, std::string_view key, std::uint64_t fallback) {
+// "Key:   123 kB" lines of a /proc file, in bytes: each key found sets its
+// value, read in one go however many keys are asked for.
+void KbFields(const char *file, std::initializer_list<std::pair<std::string_view, std::uint64_t *>> keys) {
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) != 0 || line.size() <= key.size() || line[key.size()] != ':') continue;
-        std::istringstream fields(line.substr(key.size() + 1));
-        std::uint64_t kb = 0;
-        if (fields >> kb) return kb * 1024;
+        for (const auto &[key, value] : keys) {
+            if (line.compare(0, key.size(), key) != 0 || line.size() <= key.size() || line[key.size()] != ':') continue;
+            std::istringstream fields(line.substr(key.size() + 1));
+            std::uint64_t kb = 0;
+            if (fields >> kb) *value = kb * 1024;
+        }
     }
-    return fallback;
 }
 
 std::optional<std::uint64_t> NumberFile(const std::string &path) {
@@ -72,15 +75,18 @@ std::optional<std::uint64_t> &Setting() {
 
 MemorySources ReadMemorySources() {
     MemorySources s;
-    s.Available = KbField("/proc/meminfo", "MemAvailable", MemorySources::kNone);
+    std::uint64_t available = MemorySources::kNone, vmSize = 0, vmData = 0;
+    KbFields("/proc/meminfo", {{"MemAvailable", &available}});
+    s.Available = available;
     rlimit r{};
-    if (::getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY) {
-        s.AsLimit = r.rlim_cur;
-        s.AsUsed = KbField("/proc/self/status", "VmSize", 0);
-    }
-    if (::getrlimit(RLIMIT_DATA, &r) == 0 && r.rlim_cur != RLIM_INFINITY) {
-        s.DataLimit = r.rlim_cur;
-        s.DataUsed = KbField("/proc/self/status", "VmData", 0);
+    const bool asLimited = ::getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY;
+    if (asLimited) s.AsLimit = r.rlim_cur;
+    const bool dataLimited = ::getrlimit(RLIMIT_DATA, &r) == 0 && r.rlim_cur != RLIM_INFINITY;
+    if (dataLimited) s.DataLimit = r.rlim_cur;
+    if (asLimited || dataLimited) {
+        KbFields("/proc/self/status", {{"VmSize", &vmSize}, {"VmData", &vmData}});
+        if (asLimited) s.AsUsed = vmSize;
+        if (dataLimited) s.DataUsed = vmData;
     }
     ReadGroup(s);
     if (const auto setting = MemorySetting()) s.CellLimit = *setting;

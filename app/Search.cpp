@@ -3,71 +3,17 @@
 #include "TForm1.h"
 
 #include "Cp1251.h"
+#include "FoldedSearch.h"
 #include "Lib1.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 // The search box's background while the text it holds was not found.
 const QColor kSearchMissed(255, 220, 220);
-
-// Finds an upper-cased query in cell text, folding the text byte by byte as it
-// goes rather than making an upper-cased copy of every cell.
-class FoldedFinder {
-  public:
-    explicit FoldedFinder(std::string_view query) : FQuery(query), FUp(UpperWinTable()) {
-        for (int b = 0; b < 256; ++b)
-            if (!query.empty() && FUp[b] == static_cast<std::uint8_t>(query[0]))
-                FFirst.push_back(static_cast<char>(b));
-    }
-
-    bool MatchesAt(const char *s) const {
-        for (std::size_t k = 0; k < FQuery.size(); ++k)
-            if (FUp[static_cast<std::uint8_t>(s[k])] != static_cast<std::uint8_t>(FQuery[k])) return false;
-        return true;
-    }
-
-    bool InCell(std::string_view cell) const {
-        if (FQuery.empty() || cell.size() < FQuery.size()) return false;
-        for (std::size_t p = 0; p + FQuery.size() <= cell.size(); ++p)
-            if (MatchesAt(cell.data() + p)) return true;
-        return false;
-    }
-
-    // The leftmost cell holding the query in a row laid end to end, or -1.
-    // The first byte's few spellings are found with memchr; a hit must lie
-    // wholly inside one cell.
-    int InRow(std::string_view text, const std::uint32_t *ends, int cols) const {
-        const std::size_t m = FQuery.size(), n = text.size();
-        if (m == 0 || n < m) return -1;
-        const char *base = text.data();
-        std::size_t next[256];
-        auto find = [&](char v, std::size_t from) -> std::size_t {
-            const void *hit = from < n ? std::memchr(base + from, v, n - from) : nullptr;
-            return hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - base) : n;
-        };
-        for (std::size_t i = 0; i < FFirst.size(); ++i) next[i] = find(FFirst[i], 0);
-        for (;;) {
-            const std::size_t p = *std::min_element(next, next + FFirst.size());
-            if (p + m > n) return -1;
-            if (MatchesAt(base + p)) {
-                const int col = static_cast<int>(std::upper_bound(ends, ends + cols, p) - ends);
-                if (col < cols && p + m <= ends[col]) return col;
-            }
-            for (std::size_t i = 0; i < FFirst.size(); ++i)
-                if (next[i] == p) next[i] = find(FFirst[i], p + 1);
-        }
-    }
-
-  private:
-    std::string_view FQuery;
-    const std::array<std::uint8_t, 256> &FUp;
-    std::vector<char> FFirst; // the bytes that upper-case to the query's first
-};
 
 } // namespace
 

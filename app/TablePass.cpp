@@ -7,12 +7,11 @@
 
 namespace {
 
-void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, std::string &text) {
+void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row, std::string &text) {
     std::uint8_t raw[256];
     const std::size_t n = dbf.GetFieldData(i, raw);
     const std::string_view field(reinterpret_cast<const char *>(raw), n);
-    MemoFile none;
-    switch ((o.Memo ? *o.Memo : none).Read(field, text)) {
+    switch (memo.Read(field, text)) {
     case MemoStatus::Empty:
         row.Append({});
         break;
@@ -29,9 +28,10 @@ void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, st
     }
 }
 
-void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, std::string &number) {
+void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row,
+                std::string &number) {
     if (o.Views[i] == ColumnView::Memo) {
-        AppendMemo(dbf, i, o, row, number);
+        AppendMemo(dbf, i, o, memo, row, number);
     } else if (o.Views[i] == ColumnView::Number) {
         // At most the field's bytes, into zeros: a short field reads as if padded.
         std::uint8_t raw[256] = {};
@@ -59,6 +59,8 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
     RecordRow row;
     std::string number;
     PassResult result;
+    MemoFile missing; // never opened: every memo it is asked for is missing
+    MemoFile &memo = o.Memo ? *o.Memo : missing;
     for (std::int32_t r = 1; dbf.Next(); ++r) {
         const std::string_view mark = dbf.Deleted() ? "*" : "";
         if (!whole) sink.PutMark(r, markCol, mark);
@@ -66,7 +68,7 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
         row.Reset();
         for (int i = 0; i <= markCol; ++i) {
             if (i < markCol && o.Views[i] != ColumnView::Skip) {
-                AppendCell(dbf, i, o, row, number);
+                AppendCell(dbf, i, o, memo, row, number);
                 continue;
             }
             if (i == markCol && whole) row.Append(mark);

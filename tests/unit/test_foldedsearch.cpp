@@ -1,0 +1,116 @@
+#include "FoldedSearch.h"
+#include "Lib1.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Upper(std::string s) {
+    UpperWinInPlace(s);
+    return s;
+}
+
+// Cells laid end to end as the grid keeps a row, with each cell's end.
+struct Row {
+    std::string Text;
+    std::vector<std::uint32_t> Ends;
+    explicit Row(const std::vector<std::string> &cells) {
+        for (const auto &c : cells) {
+            Text += c;
+            Ends.push_back(static_cast<std::uint32_t>(Text.size()));
+        }
+    }
+    int Find(const FoldedFinder &f) const { return f.InRow(Text, Ends.data(), static_cast<int>(Ends.size())); }
+};
+
+TEST(FoldedFinder, FindsInCellsWithoutRegardToCase) {
+    struct Case {
+        const char *Cell, *Typed;
+        bool Found;
+    };
+    // Windows-1251 text: \xEF\xF0\xE8 is "при", \xCF\xD0\xC8 "ПРИ"; the
+    // Ukrainian pairs are \xBF/\xAF, \xB3/\xB2, \xBA/\xAA, \xB4/\xA5, \xB8/\xA8.
+    const Case cases[] = {
+        {"Hello", "hello", true},
+        {"hello", "HELLO", true},
+        {"\xCF\xD0\xC8\xC2\xC5\xD2", "\xEF\xF0\xE8", true},
+        {"\xEF\xF0\xE8\xE2\xE5\xF2", "\xD0\xC8\xC2", true},
+        {"\xAF\xB2\xAA\xA5\xA8", "\xBF\xB3\xBA\xB4\xB8", true},
+        {"\xBF\xB3\xBA\xB4\xB8", "\xAF\xB2\xAA\xA5\xA8", true},
+        {"abc", "abcd", false},        // cell shorter than the query
+        {"xxabc", "abc", true},        // at the very end
+        {"aaab", "aab", true},         // a false start overlapping the hit
+        {"ab", "", false},             // nothing typed finds nothing
+        {"", "a", false},
+        {"a b", "ab", false},
+        {"\xE8", "\xC8\xC8", false},   // a lone byte is not the query
+        {"i", "\xB2", false},          // Latin i is not Cyrillic \xB2
+    };
+    for (const Case &c : cases) {
+        const std::string q = Upper(c.Typed);
+        const FoldedFinder f(q);
+        EXPECT_EQ(f.InCell(c.Cell), c.Found) << c.Cell << " / " << c.Typed;
+        const Row row({c.Cell});
+        EXPECT_EQ(row.Find(f), c.Found ? 0 : -1) << c.Cell << " / " << c.Typed;
+    }
+}
+
+TEST(FoldedFinder, RowHitsLieWithinOneCellAndTheLeftmostWins) {
+    struct Case {
+        std::vector<std::string> Cells;
+        const char *Typed;
+        int Col;
+    };
+    const Case cases[] = {
+        {{"abc", "def", "ghi"}, "cd", -1},   // across a cell boundary only
+        {{"abc", "def", "ghi"}, "DE", 1},
+        {{"abc", "def", "ghi"}, "hi", 2},    // the row's last bytes
+        {{"xa", "bxab"}, "ab", 1},           // a spanning hit first, a real one after
+        {{"", "", "ab"}, "AB", 2},           // empty cells before it
+        {{"ab", "", "AB"}, "ab", 0},
+        {{"q", "Ab", "aB"}, "ab", 1},        // both spellings of the first byte
+        {{"\xFF", "\xDF\xDF"}, "\xFF\xFF", 1}, // \xFF/\xDF is the last Cyrillic pair
+        {{"abc"}, "abcd", -1},
+        {{}, "a", -1},
+    };
+    for (const Case &c : cases) {
+        const std::string q = Upper(c.Typed);
+        const FoldedFinder f(q);
+        EXPECT_EQ(Row(c.Cells).Find(f), c.Col) << c.Typed;
+    }
+}
+
+// The row search is the fast path; cell by cell is the plain one. On random
+// rows over a small alphabet of mixed-case Latin and Cyrillic letters the two
+// agree, spanning hits and repeated first bytes included.
+TEST(FoldedFinder, RowSearchAgreesWithCellByCell) {
+    const std::string alphabet = "aAbB\xE0\xC0\xB3\xB2 ";
+    std::mt19937 rng(20261215);
+    auto word = [&](std::size_t maxLen) {
+        std::string s(rng() % (maxLen + 1), ' ');
+        for (char &ch : s) ch = alphabet[rng() % alphabet.size()];
+        return s;
+    };
+    int hits = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<std::string> cells(1 + rng() % 6);
+        for (auto &c : cells) c = word(6);
+        std::string typed = word(3);
+        if (typed.empty()) typed = "a";
+        const std::string q = Upper(typed);
+        const FoldedFinder f(q);
+        int expected = -1;
+        for (std::size_t i = 0; i < cells.size() && expected < 0; ++i)
+            if (f.InCell(cells[i])) expected = static_cast<int>(i);
+        ASSERT_EQ(Row(cells).Find(f), expected) << "trial " << trial;
+        hits += expected >= 0;
+    }
+    EXPECT_GT(hits, 1000); // the rows are not all misses
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "FoldedSearch.h"
+
+#include "Lib1.h"
+
+#include <algorithm>
+#include <cstring>
+
+FoldedFinder::FoldedFinder(std::string_view upperQuery) : FQuery(upperQuery), FUp(UpperWinTable()) {
+    for (int b = 0; b < 256; ++b)
+        if (!FQuery.empty() && FUp[b] == static_cast<std::uint8_t>(FQuery[0])) FFirst.push_back(static_cast<char>(b));
+}
+
+bool FoldedFinder::MatchesAt(const char *s) const {
+    for (std::size_t k = 0; k < FQuery.size(); ++k)
+        if (FUp[static_cast<std::uint8_t>(s[k])] != static_cast<std::uint8_t>(FQuery[k])) return false;
+    return true;
+}
+
+bool FoldedFinder::InCell(std::string_view cell) const {
+    if (FQuery.empty() || cell.size() < FQuery.size()) return false;
+    for (std::size_t p = 0; p + FQuery.size() <= cell.size(); ++p)
+        if (MatchesAt(cell.data() + p)) return true;
+    return false;
+}
+
+// The first byte's few spellings are found with memchr, each from where it
+// was last seen, so a long row is walked at memchr's speed.
+int FoldedFinder::InRow(std::string_view text, const std::uint32_t *ends, int cols) const {
+    const std::size_t m = FQuery.size(), n = text.size();
+    if (m == 0 || n < m || FFirst.empty()) return -1;
+    const char *base = text.data();
+    std::size_t next[256];
+    auto find = [&](char v, std::size_t from) -> std::size_t {
+        const void *hit = from < n ? std::memchr(base + from, v, n - from) : nullptr;
+        return hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - base) : n;
+    };
+    for (std::size_t i = 0; i < FFirst.size(); ++i) next[i] = find(FFirst[i], 0);
+    for (;;) {
+        const std::size_t p = *std::min_element(next, next + FFirst.size());
+        if (p + m > n) return -1;
+        if (MatchesAt(base + p)) {
+            const int col = static_cast<int>(std::upper_bound(ends, ends + cols, p) - ends);
+            if (col < cols && p + m <= ends[col]) return col;
+        }
+        for (std::size_t i = 0; i < FFirst.size(); ++i)
+            if (next[i] == p) next[i] = find(FFirst[i], p + 1);
+    }
+}

@@ -1,0 +1,30 @@
+// Finding a query in Windows-1251 cell text without regard to letter case.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Finds an upper-cased query in cell text, folding the text byte by byte as it
+// goes rather than making an upper-cased copy of every cell. The query must
+// outlive the finder.
+class FoldedFinder {
+  public:
+    explicit FoldedFinder(std::string_view upperQuery);
+
+    // The query at s, which must hold at least the query's length.
+    bool MatchesAt(const char *s) const;
+
+    bool InCell(std::string_view cell) const;
+
+    // The leftmost cell holding the query in a row laid end to end, where
+    // ends[c] is the offset just past cell c; -1 when none does. A hit must
+    // lie wholly inside one cell.
+    int InRow(std::string_view text, const std::uint32_t *ends, int cols) const;
+
+  private:
+    std::string_view FQuery;
+    const std::array<std::uint8_t, 256> &FUp;
+    std::vector<char> FFirst; // the bytes that upper-case to the query's first
+};
