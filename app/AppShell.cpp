@@ -13,7 +13,9 @@ namespace {
 std::vector<std::string> &Params() {
     static std::vector<std::string> params = [] {
         std::vector<std::string> p;
-        for (const QString &a : QCoreApplication::arguments()) p.push_back(a.toStdString());
+        // main sets the bytes before there is an application to ask.
+        if (QCoreApplication::instance())
+            for (const QString &a : QCoreApplication::arguments()) p.push_back(a.toStdString());
         return p;
     }();
     return params;
@@ -45,10 +47,11 @@ void SetApplicationTitle(const QString &title) { QGuiApplication::setApplication
 QString PlainErrorText(const std::exception *e) {
     if (const auto *own = dynamic_cast<const UserError *>(e)) return QString::fromUtf8(own->what());
     if (dynamic_cast<const std::bad_alloc *>(e))
-        return QString::fromUtf8("Не хватило памяти, и действие не выполнено. "
-                                 "Программа продолжает работать; закройте другие программы и попробуйте снова.");
-    return QString::fromUtf8("Действие не выполнено из-за внутренней ошибки программы. "
-                             "Программа продолжает работать.");
+        return QCoreApplication::translate("AppShell",
+                                           "Не хватило памяти, и действие не выполнено. "
+                                           "Программа продолжает работать; закройте другие программы и попробуйте снова.");
+    return QCoreApplication::translate("AppShell", "Действие не выполнено из-за внутренней ошибки программы. "
+                                                   "Программа продолжает работать.");
 }
 
 namespace {

@@ -68,7 +68,7 @@ void TForm1::CopySelection(bool withNames) {
     for (std::int64_t y = sel.Top; y < sel.Top + written && total <= kMaxCopyChars; ++y)
         total += rowLength(static_cast<int>(y));
     if (total > kMaxCopyChars)
-        throw UserError("Выделено слишком много ячеек: такой блок не поместится в буфер обмена.");
+        throw UserError(tr("Выделено слишком много ячеек: такой блок не поместится в буфер обмена.").toStdString());
 
     std::u16string text;
     text.reserve(total);

@@ -21,11 +21,11 @@ void TForm1::GoToRecordClick(QObject *) {
     QInputDialog dialog(this);
     dialog.setWindowTitle(ApplicationTitle());
     dialog.setInputMode(QInputDialog::IntInput);
-    dialog.setLabelText(QString::fromUtf8("Номер записи:"));
+    dialog.setLabelText(tr("Номер записи:"));
     dialog.setIntRange(1, last);
     dialog.setIntValue(std::clamp(Grid->Row(), 1, last));
-    dialog.setOkButtonText(QString::fromUtf8("ОК"));
-    dialog.setCancelButtonText(QString::fromUtf8("Отмена"));
+    dialog.setOkButtonText(tr("ОК"));
+    dialog.setCancelButtonText(tr("Отмена"));
     if (dialog.exec() == QDialog::Accepted) Grid->SetRow(dialog.intValue());
 }
 

@@ -28,7 +28,7 @@ void PassProgress::Tick(std::int64_t done) {
         FWindow = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
         FWindow->setAttribute(Qt::WA_QuitOnClose, false);
         // Not the table's path: that names the main window alone.
-        FWindow->setWindowTitle(QString::fromUtf8("Чтение таблицы"));
+        FWindow->setWindowTitle(QCoreApplication::translate("PassProgress", "Чтение таблицы"));
         auto *layout = new QVBoxLayout(FWindow.get());
         FLabel = new QLabel(FWindow.get());
         FBar = new QProgressBar(FWindow.get());
@@ -47,7 +47,7 @@ void PassProgress::Tick(std::int64_t done) {
         ++TimesShown;
     }
     const QString of = FCount > 0 ? QString::number(FCount) : QStringLiteral("?");
-    FLabel->setText(QString::fromUtf8("Записи: %1 из %2").arg(done).arg(of));
+    FLabel->setText(QCoreApplication::translate("PassProgress", "Записи: %1 из %2").arg(done).arg(of));
     const std::int64_t total = std::max<std::int64_t>(FCount, done);
     FBar->setValue(total > 0 ? static_cast<int>(done * kBarSteps / total) : 0);
     // Let the window system map and paint it; clicks and keys wait until the

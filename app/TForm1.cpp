@@ -64,9 +64,9 @@ void TForm1::BuildControls() {
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setIcon(BinocularsPicture());
-    RadioButton1 = new QRadioButton("OEM", Panel1);
+    RadioButton1 = new QRadioButton(tr("OEM"), Panel1);
     RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton("Win", Panel1);
+    RadioButton2 = new QRadioButton(tr("Win"), Panel1);
     Label2 = new QLabel("2", Panel1);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setAutoFillBackground(true);
@@ -96,17 +96,19 @@ void TForm1::BuildMenu() {
         }
         return a;
     };
-    N1 = item(QString::fromUtf8("искать"), QKeySequence(Qt::Key_F3));
-    N2 = item(QString::fromUtf8("копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    // Captions go through the user's language; the keys stay the same in all.
+    N1 = item(tr("искать"), QKeySequence(Qt::Key_F3));
+    N2 = item(tr("копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
     N3 = PopupMenu1->addSeparator();
-    NN8 = item(QString::fromUtf8("как число 8 байт"));
-    NN1 = item(QString::fromUtf8("как целое 1 байт"));
-    NN2 = item(QString::fromUtf8("как целое 2 байта"));
-    NN4 = item(QString::fromUtf8("как целое 4 байта"));
-    NM = item(QString::fromUtf8("как текст мемо"));
+    NN8 = item(tr("как число 8 байт"));
+    NN1 = item(tr("как целое 1 байт"));
+    NN2 = item(tr("как целое 2 байта"));
+    NN4 = item(tr("как целое 4 байта"));
+    NM = item(tr("как текст мемо"));
     PopupMenu1->insertAction(NN8, NM); // right after the first separator
     N0 = PopupMenu1->addSeparator();
-    N4 = item(QString::fromUtf8("выйти"), QKeySequence(Qt::Key_F10));
+    N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));
     for (QAction *a : {NN8, NN1, NN2, NN4, NM}) a->setCheckable(true);
     for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM}) a->setVisible(false);
 }
@@ -152,6 +154,9 @@ void TForm1::WireEvents() {
         const auto handler = gridKey.second; // a plain variable: clang 14 cannot capture a structured binding
         connect(sc, &QShortcut::activated, this, [this, handler] { RunHandler(handler, Grid); });
     }
+    // Another table can be asked for from anywhere in the window, search box included.
+    auto *openOther = new QShortcut(N5->shortcut(), this);
+    connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
     auto *toSearchBox = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(toSearchBox, &QShortcut::activated, this, [this] { RunHandler(&TForm1::SearchBoxKey, this); });
     // A new text has not been looked for yet.
@@ -170,6 +175,8 @@ void TForm1::WireEvents() {
     connect(N1, &QAction::triggered, this, [this] { RunHandler(&TForm1::SpeedButton1Click, N1); });
     connect(N2, &QAction::triggered, this, [this] { RunHandler(&TForm1::N2Click, N2); });
     connect(N4, &QAction::triggered, this, [this] { RunHandler(&TForm1::N4Click, N4); });
+    connect(N5, &QAction::triggered, this, [this] { RunHandler(&TForm1::N5Click, N5); });
+    setAcceptDrops(true);
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { RunHandler(&TForm1::PopupMenu1Popup, PopupMenu1); });
     for (QAction *item : {NN8, NN1, NN2, NN4}) {
         connect(item, &QAction::triggered, this, [this, item] {
@@ -193,6 +200,11 @@ void TForm1::WireEvents() {
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *e) {
+    // The search box takes dropped text as its own; dropped files open as
+    // they do anywhere else in the window.
+    const bool dragEvent =
+        e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop;
+    if (watched == Edit1 && dragEvent && TakeDrop(e)) return true;
     if (watched == Edit1 && e->type() == QEvent::KeyPress) {
         // Character keys only, as the search box would type them; the box
         // still gets the key afterwards. Shift+Enter searches backwards

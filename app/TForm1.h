@@ -46,6 +46,10 @@ class TForm1 : public QWidget {
     void GridKeyPress(QObject *Sender, char16_t &Key);
     void Edit1KeyPress(QObject *Sender, char16_t &Key);
     void N4Click(QObject *Sender);
+    // Another table, asked for in the file dialog (Ctrl+O), in a new window.
+    void N5Click(QObject *Sender);
+    // Starts a viewer of its own for `path` (bytes); this window stays as it is.
+    void OpenInNewViewer(const std::string &path);
     // Keys with no menu item: the search backwards (Shift+F3 in the grid,
     // Shift+Enter in the search box); Ctrl+Shift+C, Ctrl+A and Ctrl+G in the
     // grid; Ctrl+F, to the search box, anywhere in the window.
@@ -62,6 +66,7 @@ class TForm1 : public QWidget {
     QLabel *Label1;
     QMenu *PopupMenu1;
     QAction *N1, *N2, *N3, *N4;
+    QAction *N5; // another table, just before the exit item
     QRadioButton *RadioButton1, *RadioButton2;
     QAction *N0, *NN8, *NN2, *NN4, *NN1;
     QAction *NM; // the memo text of a memo field, in place of its block number
@@ -79,6 +84,10 @@ class TForm1 : public QWidget {
   protected:
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    // Files dropped from a file manager open each in a viewer of its own.
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
   private:
     void ReloadCells();
@@ -93,6 +102,8 @@ class TForm1 : public QWidget {
     bool FindRowWith(const std::string &query, bool backwards);
     void ShowSearchMissed(bool missed);
     void CopySelection(bool withNames);
+    // Takes a drag or drop event that carries local files; false for any other.
+    bool TakeDrop(QEvent *e);
 
     bool FOem = true;
     std::vector<std::int32_t> FFieldSizes;

@@ -1,13 +1,17 @@
 #include "AppShell.h"
+#include "CommandLine.h"
 #include "Lib1.h"
 #include "MemoryBudget.h"
+#include "OpenTable.h"
 #include "TForm1.h"
+#include "Translations.h"
 #include "WindowPlace.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 
+#include <cstdio>
 #include <malloc.h>
 
 namespace {
@@ -30,6 +34,15 @@ class ViewerApplication : public QApplication {
     }
 };
 
+// Prints what --help or --version asks for; false for any other start.
+bool PrintStartText(StartMode mode) {
+    if (mode != StartMode::Help && mode != StartMode::Version) return false;
+    const QByteArray text = (mode == StartMode::Help ? UsageText() : VersionText()).toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -37,9 +50,28 @@ int main(int argc, char *argv[]) {
     // address space, which under an address-space limit is memory the table
     // cannot have, while Qt's few threads allocate little.
     mallopt(M_ARENA_MAX, 1);
+    // --help and --version answer before any display is asked for, so that
+    // they work where there is none.
+    SetParamBytes(std::vector<std::string>(argv, argv + argc));
+    if (const StartMode mode = StartModeOf(ParamBytes(1));
+        mode == StartMode::Help || mode == StartMode::Version) {
+        QCoreApplication core(argc, argv); // translations need an application
+        InstallTranslations(UserLanguages());
+        PrintStartText(mode);
+        return 0;
+    }
     ViewerApplication app(argc, argv); // also takes the user's locale, for the number separators
     // The arguments as bytes, after Qt took its own options out of them.
     SetParamBytes(std::vector<std::string>(argv, argv + argc));
+    InstallTranslations(UserLanguages());
+    const StartMode mode = StartModeOf(ParamBytes(1));
+    if (PrintStartText(mode)) return 0; // behind an option of Qt's own
+    if (mode == StartMode::Choose) {
+        // The launcher's start: the table is asked for first, and a cancel ends here.
+        const std::string chosen = AskForTableInDialog(nullptr, ".");
+        if (chosen.empty()) return 0;
+        SetParamBytes({ParamBytes(0), chosen});
+    }
     MemorySetting(); // read at start, like the command line
     LoadSeparatorsFromLocale();
     SetApplicationTitle(QString());

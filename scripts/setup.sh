@@ -7,10 +7,11 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev
     qt6-base-dev libgl-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     fonts-dejavu-core
     xvfb xauth xdotool xclip imagemagick x11-utils python3
     clang libclang-rt-14-dev
-    dpkg-dev fakeroot file binutils lintian desktop-file-utils strace
+    dpkg-dev fakeroot file binutils lintian desktop-file-utils appstream strace
 )
 
 missing=()

@@ -5,7 +5,11 @@
 #include "DbfBuilder.h"
 #include "TForm1.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
 #include <memory>
 
 inline std::unique_ptr<TForm1> LoadForm(const QStringList &args) {
@@ -20,3 +24,18 @@ inline std::unique_ptr<TForm1> LoadForm(const std::filesystem::path &table) {
 }
 
 inline std::string Cell(const TForm1 &f, int col, int row) { return std::string(f.Grid->Cell(col, row)); }
+
+// The text of the message box that `action` brings up, closed again; empty
+// when none comes.
+inline QString MessageOf(const std::function<void()> &action) {
+    QString message;
+    QObject watch; // a box that never comes leaves no timer behind
+    QTimer::singleShot(0, &watch, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    action();
+    return message;
+}

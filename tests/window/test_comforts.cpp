@@ -303,14 +303,8 @@ TEST(CopyWithNames, AHugeBlockIsRefusedLikeACopy) {
     f->Grid->setFocus();
     QTest::keyClick(f->Grid, Qt::Key_A, Qt::ControlModifier);
     QApplication::clipboard()->setText("before");
-    QString message;
-    QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
-    QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString message =
+        MessageOf([&] { QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); });
     EXPECT_EQ(message, QString::fromUtf8("Выделено слишком много ячеек: такой блок не поместится в буфер обмена."));
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
 }

@@ -261,15 +261,8 @@ TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
     QApplication::clipboard()->setText("before");
     QTest::keyClick(f->Grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(f->Grid->Selection().Bottom, 2147483646);
-    QString message;
-    QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
     // Through the menu item, as the user would, so the error box is the window's.
-    f->N2->trigger();
+    const QString message = MessageOf([&] { f->N2->trigger(); });
     EXPECT_EQ(message, QString::fromUtf8("Выделено слишком много ячеек: такой блок не поместится в буфер обмена."));
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
 

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The real program opening other tables and answering its options: Ctrl+O
+# opens the file dialog in the table's folder, and a table chosen there opens
+# in a second window of a new process while the first keeps its table;
+# --choose asks first and Cancel ends with status 0; --help and --version
+# print, in the user's language, and end without a display; a table named
+# like an option still opens.
+# Usage: test_opening.sh DBFVIEW SAMPLE_TABLE VERSION
+. "$(dirname "$0")/xsession.sh"
+BIN=$(realpath "$1")
+VERSION=$3
+# The program's own texts unless a case asks for a language.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
+OTHER_PIDS=()
+trap 'for p in "${OTHER_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; e2e_cleanup' EXIT
+
+cp "$2" "$E2E_WORK/sample.dbf"
+mkdir "$E2E_WORK/other dir"
+cp "$2" "$E2E_WORK/other dir/Second.DBF"
+
+# --- Without any display: the options print and end with 0.
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
+out=$(nodisplay "$BIN" --version) || fail "--version exited with $?"
+[ "$out" = "dbfview $VERSION" ] || fail "--version printed '$out'"
+help=$(nodisplay "$BIN" --help) || fail "--help exited with $?"
+for word in "dbfview --choose" "--version" "Ctrl+O" "F10" "man dbfview"; do
+    grep -qF -- "$word" <<<"$help" || fail "--help does not mention '$word': $help"
+done
+# The first line of the help in each language, as LANG and LANGUAGE choose it;
+# under C a LANGUAGE is not heeded, as gettext does.
+while IFS='|' read -r settings first; do
+    # shellcheck disable=SC2086 # the settings are words on purpose
+    got=$(env $settings "$BIN" --help | head -1)
+    [ "$got" = "$first" ] || fail "with $settings the help begins '$got', expected '$first'"
+done <<'EOF'
+LANG=uk_UA.UTF-8|Використання: dbfview ТАБЛИЦЯ
+LANG=en_US.UTF-8|Usage: dbfview TABLE
+LANG=ru_RU.UTF-8|Использование: dbfview ТАБЛИЦА
+LANG=C|Использование: dbfview ТАБЛИЦА
+LANG=C LANGUAGE=uk|Использование: dbfview ТАБЛИЦА
+LANG=ru_RU.UTF-8 LANGUAGE=en:ru|Usage: dbfview TABLE
+LANG=de_DE.UTF-8|Использование: dbfview ТАБЛИЦА
+EOF
+
+start_x
+
+# wait_window PID [NTH]: the NTH (default first) visible window of PID; fails
+# when none comes within about 10 s.
+wait_window() {
+    local i w
+    for i in $(seq 1 200); do
+        w=$({ xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; } | sort -n | sed -n "${2:-1}p")
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+# type_in_dialog WINDOW TEXT: types TEXT into the dialog's file name box and
+# presses Enter once the box holds it; a second Enter when the first only
+# closed the list of name completions.
+shown() { xdotool getwindowname "$1" >/dev/null 2>&1 && xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
+type_in_dialog() {
+    focus "$1"
+    sleep 0.3
+    type_checked "$2"
+    xdotool key Return
+    local i
+    for i in 1 2 3; do
+        wait_until 20 0.05 eval "! shown $1" && return 0
+        xdotool key Return
+    done
+    fail "the dialog did not take '$2'"
+}
+
+# --- --choose, cancelled: no window, status 0, nothing kept.
+(cd "$E2E_WORK/other dir" && exec "$BIN" --choose) &
+APP_PID=$!
+DIALOG=$(wait_window "$APP_PID") || fail "--choose showed no dialog"
+[ "$(xdotool getwindowname "$DIALOG")" = "Открыть таблицу" ] ||
+    fail "the dialog of --choose is titled '$(xdotool getwindowname "$DIALOG")'"
+focus "$DIALOG"
+xdotool key Escape
+wait_exit
+[ ! -e "$XDG_CONFIG_HOME/dbfview" ] || fail "a cancelled --choose wrote settings"
+
+# --- --choose, a table chosen: it opens in this process.
+(cd "$E2E_WORK/other dir" && exec "$BIN" --choose) &
+APP_PID=$!
+DIALOG=$(wait_window "$APP_PID") || fail "--choose showed no dialog"
+type_in_dialog "$DIALOG" "Second.DBF"
+titled() { [ "$(xdotool getwindowname "$(wait_window "$APP_PID")" 2>/dev/null)" = "$1" ]; }
+wait_until 100 0.1 titled "$E2E_WORK/other dir/Second.DBF" ||
+    fail "after --choose the window is titled '$(xdotool getwindowname "$(wait_window "$APP_PID")")'"
+WID=$(wait_window "$APP_PID")
+focus "$WID"
+xdotool key Escape
+wait_exit
+
+# --- Ctrl+O in a window: the dialog starts in the table's folder, so a name
+# relative to it is found; the table opens in a second process.
+start_app "$BIN" "$E2E_WORK/sample.dbf"
+xdotool key ctrl+o
+DIALOG=$(wait_window "$APP_PID" 2) || fail "Ctrl+O showed no dialog"
+# Qt ends the title with the window's, which is the table's path.
+[ "$(xdotool getwindowname "$DIALOG")" = "Открыть таблицу — $E2E_WORK/sample.dbf" ] ||
+    fail "the dialog is titled '$(xdotool getwindowname "$DIALOG")'"
+type_in_dialog "$DIALOG" "other dir/Second.DBF"
+second_window() { xdotool search --onlyvisible --name "Second\\.DBF\$" 2>/dev/null | head -1; }
+wait_until 200 0.05 second_window >/dev/null || fail "no window of the chosen table appeared"
+SECOND=$(second_window)
+SECOND_PID=$(xdotool getwindowpid "$SECOND")
+OTHER_PIDS+=("$SECOND_PID")
+[ "$SECOND_PID" != "$APP_PID" ] || fail "the chosen table opened in the same process"
+[ "$(xdotool getwindowname "$SECOND")" = "$E2E_WORK/other dir/Second.DBF" ] ||
+    fail "the new window is titled '$(xdotool getwindowname "$SECOND")'"
+# The first window is still there with its own table, and the dialog has gone.
+[ "$(app_windows | wc -l)" -eq 1 ] || fail "the first program shows $(app_windows | wc -l) windows"
+[ "$(xdotool getwindowname "$WID")" = "$E2E_WORK/sample.dbf" ] || fail "the first window changed its title"
+
+focus "$SECOND"
+xdotool key Escape
+gone() { ! kill -0 "$SECOND_PID" 2>/dev/null; }
+wait_until 100 0.05 gone || fail "the second viewer did not end on Esc"
+kill -0 "$APP_PID" 2>/dev/null || fail "the first viewer ended with the second"
+focus "$WID"
+xdotool key Escape
+wait_exit
+
+# --- A table whose name looks like an option is opened as a table.
+cd "$E2E_WORK"
+cp sample.dbf ./--help
+start_app_any "$BIN" --help
+[ "$(xdotool getwindowname "$WID")" = "--help" ] || fail "the table --help is titled '$(xdotool getwindowname "$WID")'"
+xdotool key Escape
+wait_exit
+echo "e2e opening: passed"

@@ -1,0 +1,184 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>AppShell</name>
+    <message>
+        <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>
+        <translation>There was not enough memory, and the action was not carried out. The program goes on working; close other programs and try again.</translation>
+    </message>
+    <message>
+        <source>Действие не выполнено из-за внутренней ошибки программы. Программа продолжает работать.</source>
+        <translation>The action was not carried out because of an internal error in the program. The program goes on working.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Использование: dbfview ТАБЛИЦА
+               dbfview --choose
+Показывает таблицу dBase (.dbf) в окне; таблица не изменяется.
+
+  ТАБЛИЦА     путь к файлу таблицы; без него программа сразу завершается
+  --choose    сначала выбрать таблицу в окне выбора файла
+  --help      показать эту справку
+  --version   показать версию программы
+
+Клавиши: Enter и F3 ищут, Shift+F3 ищет назад, Ctrl+F переходит к поиску,
+Ctrl+C копирует, Ctrl+G переходит к записи, Ctrl+O открывает другую таблицу
+в новом окне, Esc и F10 закрывают окно. Файлы, перетащенные на окно,
+открываются каждый в своём окне.
+
+Подробно: man dbfview
+</source>
+        <translation>Usage: dbfview TABLE
+       dbfview --choose
+Shows a dBase (.dbf) table in a window; the table is never changed.
+
+  TABLE       the path of the table file; without it the program ends at once
+  --choose    choose the table in a file dialog first
+  --help      show this help
+  --version   show the version of the program
+
+Keys: Enter and F3 search, Shift+F3 searches backwards, Ctrl+F goes to the
+search box, Ctrl+C copies, Ctrl+G goes to a record, Ctrl+O opens another table
+in a new window, Esc and F10 close the window. Files dropped onto the window
+open each in a window of its own.
+
+More: man dbfview
+</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Не удалось открыть таблицу: такого файла нет.</source>
+        <translation>Could not open the table: there is no such file.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: это папка, а не файл.</source>
+        <translation>Could not open the table: this is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: это не обычный файл, а устройство или канал.</source>
+        <translation>Could not open the table: this is not a regular file but a device or a pipe.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: нет прав на чтение этого файла.</source>
+        <translation>Could not open the table: there is no permission to read this file.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: система не позволила открыть этот файл.</source>
+        <translation>Could not open the table: the system did not allow this file to be opened.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать таблицу: при чтении файла произошла ошибка. Возможно, повреждён диск или носитель.</source>
+        <translation>Could not read the table: an error occurred while reading the file. The disk or medium may be damaged.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: в файле всего %1 байт, а только заголовок таблицы занимает 32 байта.</source>
+        <translation>Could not open the table: the file holds only %1 bytes, while the table header alone takes 32 bytes.</translation>
+    </message>
+    <message>
+        <source>Таблица не поместилась в память. Показано записей: %1 из %2, строки ниже пусты. Чтобы увидеть всю таблицу, закройте другие программы или откройте её на компьютере с большим объёмом памяти.</source>
+        <translation>The table did not fit in memory. Records shown: %1 of %2; the rows below are empty. To see the whole table, close other programs or open it on a computer with more memory.</translation>
+    </message>
+    <message>
+        <source>Не хватило памяти, чтобы обновить всю таблицу. Обновлено записей: %1 из %2, строки ниже показаны по-прежнему.</source>
+        <translation>There was not enough memory to refresh the whole table. Records refreshed: %1 of %2; the rows below are shown as before.</translation>
+    </message>
+</context>
+<context>
+    <name>OpenTable</name>
+    <message>
+        <source>Открыть таблицу</source>
+        <translation>Open a Table</translation>
+    </message>
+    <message>
+        <source>Таблицы dBase</source>
+        <translation>dBase tables</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу %1 в новом окне: программа просмотра не запустилась.</source>
+        <translation>Could not open the table %1 in a new window: the viewer did not start.</translation>
+    </message>
+</context>
+<context>
+    <name>PassProgress</name>
+    <message>
+        <source>Чтение таблицы</source>
+        <translation>Reading the table</translation>
+    </message>
+    <message>
+        <source>Записи: %1 из %2</source>
+        <translation>Records: %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Выделено слишком много ячеек: такой блок не поместится в буфер обмена.</source>
+        <translation>Too many cells are selected: such a block would not fit in the clipboard.</translation>
+    </message>
+    <message>
+        <source>Номер записи:</source>
+        <translation>Record number:</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OEM</source>
+        <translation>OEM</translation>
+    </message>
+    <message>
+        <source>Win</source>
+        <translation>Win</translation>
+    </message>
+    <message>
+        <source>искать</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>как число 8 байт</source>
+        <translation>As an 8-byte number</translation>
+    </message>
+    <message>
+        <source>как целое 1 байт</source>
+        <translation>As a 1-byte integer</translation>
+    </message>
+    <message>
+        <source>как целое 2 байта</source>
+        <translation>As a 2-byte integer</translation>
+    </message>
+    <message>
+        <source>как целое 4 байта</source>
+        <translation>As a 4-byte integer</translation>
+    </message>
+    <message>
+        <source>как текст мемо</source>
+        <translation>As memo text</translation>
+    </message>
+    <message>
+        <source>открыть…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>выйти</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+</TS>

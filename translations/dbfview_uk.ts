@@ -1,0 +1,184 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="uk_UA">
+<context>
+    <name>AppShell</name>
+    <message>
+        <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>
+        <translation>Не вистачило пам’яті, і дію не виконано. Програма продовжує працювати; закрийте інші програми та спробуйте ще раз.</translation>
+    </message>
+    <message>
+        <source>Действие не выполнено из-за внутренней ошибки программы. Программа продолжает работать.</source>
+        <translation>Дію не виконано через внутрішню помилку програми. Програма продовжує працювати.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Использование: dbfview ТАБЛИЦА
+               dbfview --choose
+Показывает таблицу dBase (.dbf) в окне; таблица не изменяется.
+
+  ТАБЛИЦА     путь к файлу таблицы; без него программа сразу завершается
+  --choose    сначала выбрать таблицу в окне выбора файла
+  --help      показать эту справку
+  --version   показать версию программы
+
+Клавиши: Enter и F3 ищут, Shift+F3 ищет назад, Ctrl+F переходит к поиску,
+Ctrl+C копирует, Ctrl+G переходит к записи, Ctrl+O открывает другую таблицу
+в новом окне, Esc и F10 закрывают окно. Файлы, перетащенные на окно,
+открываются каждый в своём окне.
+
+Подробно: man dbfview
+</source>
+        <translation>Використання: dbfview ТАБЛИЦЯ
+                dbfview --choose
+Показує таблицю dBase (.dbf) у вікні; таблиця не змінюється.
+
+  ТАБЛИЦЯ     шлях до файлу таблиці; без нього програма одразу завершується
+  --choose    спершу вибрати таблицю у вікні вибору файлу
+  --help      показати цю довідку
+  --version   показати версію програми
+
+Клавіші: Enter і F3 шукають, Shift+F3 шукає назад, Ctrl+F переходить до пошуку,
+Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O відкриває іншу таблицю
+в новому вікні, Esc і F10 закривають вікно. Файли, перетягнуті на вікно,
+відкриваються кожен у своєму вікні.
+
+Докладно: man dbfview
+</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Не удалось открыть таблицу: такого файла нет.</source>
+        <translation>Не вдалося відкрити таблицю: такого файлу немає.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: это папка, а не файл.</source>
+        <translation>Не вдалося відкрити таблицю: це тека, а не файл.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: это не обычный файл, а устройство или канал.</source>
+        <translation>Не вдалося відкрити таблицю: це не звичайний файл, а пристрій або канал.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: нет прав на чтение этого файла.</source>
+        <translation>Не вдалося відкрити таблицю: немає прав на читання цього файлу.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: система не позволила открыть этот файл.</source>
+        <translation>Не вдалося відкрити таблицю: система не дозволила відкрити цей файл.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать таблицу: при чтении файла произошла ошибка. Возможно, повреждён диск или носитель.</source>
+        <translation>Не вдалося прочитати таблицю: під час читання файлу сталася помилка. Можливо, пошкоджено диск або носій.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: в файле всего %1 байт, а только заголовок таблицы занимает 32 байта.</source>
+        <translation>Не вдалося відкрити таблицю: у файлі лише %1 байт, а сам лише заголовок таблиці займає 32 байти.</translation>
+    </message>
+    <message>
+        <source>Таблица не поместилась в память. Показано записей: %1 из %2, строки ниже пусты. Чтобы увидеть всю таблицу, закройте другие программы или откройте её на компьютере с большим объёмом памяти.</source>
+        <translation>Таблиця не вмістилася в пам’ять. Показано записів: %1 з %2, рядки нижче порожні. Щоб побачити всю таблицю, закрийте інші програми або відкрийте її на комп’ютері з більшим обсягом пам’яті.</translation>
+    </message>
+    <message>
+        <source>Не хватило памяти, чтобы обновить всю таблицу. Обновлено записей: %1 из %2, строки ниже показаны по-прежнему.</source>
+        <translation>Не вистачило пам’яті, щоб оновити всю таблицю. Оновлено записів: %1 з %2, рядки нижче показано як і раніше.</translation>
+    </message>
+</context>
+<context>
+    <name>OpenTable</name>
+    <message>
+        <source>Открыть таблицу</source>
+        <translation>Відкрити таблицю</translation>
+    </message>
+    <message>
+        <source>Таблицы dBase</source>
+        <translation>Таблиці dBase</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>Усі файли</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу %1 в новом окне: программа просмотра не запустилась.</source>
+        <translation>Не вдалося відкрити таблицю %1 у новому вікні: програма перегляду не запустилася.</translation>
+    </message>
+</context>
+<context>
+    <name>PassProgress</name>
+    <message>
+        <source>Чтение таблицы</source>
+        <translation>Читання таблиці</translation>
+    </message>
+    <message>
+        <source>Записи: %1 из %2</source>
+        <translation>Записи: %1 з %2</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Выделено слишком много ячеек: такой блок не поместится в буфер обмена.</source>
+        <translation>Виділено забагато клітинок: такий блок не поміститься в буфер обміну.</translation>
+    </message>
+    <message>
+        <source>Номер записи:</source>
+        <translation>Номер запису:</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>Гаразд</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>OEM</source>
+        <translation>OEM</translation>
+    </message>
+    <message>
+        <source>Win</source>
+        <translation>Win</translation>
+    </message>
+    <message>
+        <source>искать</source>
+        <translation>шукати</translation>
+    </message>
+    <message>
+        <source>копировать</source>
+        <translation>копіювати</translation>
+    </message>
+    <message>
+        <source>как число 8 байт</source>
+        <translation>як число 8 байт</translation>
+    </message>
+    <message>
+        <source>как целое 1 байт</source>
+        <translation>як ціле 1 байт</translation>
+    </message>
+    <message>
+        <source>как целое 2 байта</source>
+        <translation>як ціле 2 байти</translation>
+    </message>
+    <message>
+        <source>как целое 4 байта</source>
+        <translation>як ціле 4 байти</translation>
+    </message>
+    <message>
+        <source>как текст мемо</source>
+        <translation>як текст мемо</translation>
+    </message>
+    <message>
+        <source>открыть…</source>
+        <translation>відкрити…</translation>
+    </message>
+    <message>
+        <source>выйти</source>
+        <translation>вийти</translation>
+    </message>
+</context>
+</TS>
