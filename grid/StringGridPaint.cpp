@@ -12,6 +12,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 using namespace gridgeom;
@@ -33,8 +35,38 @@ QString gridgeom::ToQString(std::string_view s, std::u16string &scratch) {
 // ---- GridCanvas ----
 
 namespace {
+
 constexpr std::size_t kLongestField = 255;
+
+// The advance of each Windows-1251 byte in a font, at least a pixel, measured
+// once for each font the grid paints with.
+const std::array<double, 256> &ByteAdvances(const QFont &font) {
+    static QString key;
+    static std::array<double, 256> advances{};
+    if (key != font.key() || advances[0] == 0) {
+        const QFontMetricsF metrics(font);
+        std::u16string scratch;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const QString one = ToQString(std::string_view(&byte, 1), scratch);
+            advances[b] = std::max(1.0, metrics.horizontalAdvance(one));
+        }
+        key = font.key();
+    }
+    return advances;
 }
+
+// The bytes of s that reach past `room` pixels, plus a few so that the last
+// glyph that shows is shaped as in the whole text.
+std::size_t VisibleBytes(std::string_view s, double room, const QFont &font) {
+    const std::array<double, 256> &advance = ByteAdvances(font);
+    double x = 0;
+    std::size_t i = 0;
+    while (i < s.size() && x <= room) x += advance[static_cast<std::uint8_t>(s[i++])];
+    return std::min(s.size(), i + 4);
+}
+
+} // namespace
 
 int GridCanvas::TextWidth(std::string_view s) const {
     std::u16string scratch;
@@ -47,10 +79,9 @@ void GridCanvas::TextRect(const TRect &r, int x, int y, std::string_view s) {
     const QRect rect = ToQRect(r);
     FPainter.fillRect(rect, BrushColor);
     if (s.empty()) return;
-    // A text longer than any field (a memo of a megabyte) is cut to the
-    // cell's pixels: a printable character is at least a pixel wide.
-    const std::size_t room = static_cast<std::size_t>(std::max(0, r.Right - x + 2));
-    if (s.size() > kLongestField && s.size() > room) s = s.substr(0, std::max(room, kLongestField));
+    // A text longer than any field (a memo of a megabyte) is cut where it
+    // leaves the cell, so it costs what the cell shows and no more.
+    if (s.size() > kLongestField) s = s.substr(0, VisibleBytes(s, std::max(0, r.Right - x), FPainter.font()));
     std::u16string scratch;
     const QString text = ToQString(s, scratch);
     // The grid paints each cell unclipped, so clipping here needs no save and restore.

@@ -134,27 +134,45 @@ TEST(Memo, AFoxProTableReadsItsFptThroughFourBytePointers) {
 }
 
 // A memo of a megabyte paints only what fits, and what fits is the same.
+// A text longer than any field is cut where it leaves its cell; what shows must
+// be what the whole text paints. A field-length start of it (painted uncut)
+// covers the cell, at the width of a wide memo column and a narrow one.
 TEST(Memo, ALongCellPaintsTheSamePixelsAsItsVisibleStart) {
     TempDir dir;
     DbfBuilder b;
-    b.Add("A", 20).Add("B", 20);
-    b.Record({"x", "y"}).Record({"z", "w"});
+    b.Add("A", 20);
+    b.Record({"x"}).Record({"y"}).Record({"z"});
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     f->show();
-    f->Grid->SetRow(2); // both cells outside the selection
-    std::string text;
-    for (int i = 0; text.size() < (1u << 20); ++i) text += "\xcf\xf0\xe8 Wij \xb6 " + std::to_string(i) + " ";
-    f->Grid->SetCell(0, 1, text);
-    f->Grid->SetCell(1, 1, text.substr(0, 400));
-    const QImage img = f->Grid->viewport()->grab().toImage();
-    const TRect a = f->Grid->CellRect(0, 1), c = f->Grid->CellRect(1, 1);
-    ASSERT_EQ(a.Right - a.Left, c.Right - c.Left);
-    const QImage left = img.copy(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top);
-    const QImage right = img.copy(c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top);
-    EXPECT_EQ(left, right);
-    // The cell still holds the whole text, for search and copy.
-    EXPECT_EQ(f->Grid->Cell(0, 1).size(), text.size());
+    f->Grid->SetRow(3); // both cells outside the selection
+    auto repeated = [](const std::string &unit) {
+        std::string text;
+        for (int i = 0; text.size() < (1u << 20); ++i) text += unit + std::to_string(i % 10);
+        return text;
+    };
+    const std::string texts[] = {
+        repeated("\xcf\xf0\xe8 Wij \xb6 "), // mixed widths, "При" and a pilcrow
+        repeated("il.|"),                    // the narrowest glyphs
+        repeated("\xc6\xd9WM"),              // the widest
+        repeated("\x01\x02"),                // control bytes, drawn as nothing or boxes
+    };
+    for (const int width : {64, 600}) {
+        f->Grid->SetColWidth(0, width);
+        for (const std::string &text : texts) {
+            f->Grid->SetCell(0, 1, text);
+            f->Grid->SetCell(0, 2, text.substr(0, 255));
+            const QImage img = f->Grid->viewport()->grab().toImage();
+            const TRect a = f->Grid->CellRect(0, 1), c = f->Grid->CellRect(0, 2);
+            ASSERT_EQ(a.Right - a.Left, width);
+            ASSERT_EQ(c.Right - c.Left, width);
+            const QImage left = img.copy(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top);
+            const QImage right = img.copy(c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top);
+            EXPECT_EQ(left, right) << "width " << width << ", text starting " << text.substr(0, 12);
+            // The cell still holds the whole text, for search and copy.
+            EXPECT_EQ(f->Grid->Cell(0, 1).size(), text.size());
+        }
+    }
 }
 
 } // namespace
