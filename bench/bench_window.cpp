@@ -1,6 +1,8 @@
 // Times the window's work on a table, in process on the offscreen platform:
 // the load, the refresh both ways, a search that finds nothing, and paints of
 // a full screen of cells at the top, the middle and the end of the table.
+// A table with a memo field then gets its memo view switched on: that
+// refresh, the search again, and a paint of the long cells.
 // Usage: bench_window TABLE [--word WORD] [--runs N]
 #include "AppShell.h"
 #include "TForm1.h"
@@ -111,5 +113,49 @@ int main(int argc, char **argv) {
     });
     std::printf("Ctrl+End and paint           %9.2f ms: row %d\n", ctrlEnd, form.Grid->Row());
     std::printf("peak RSS                     %9ld MB\n", PeakRssKb() / 1024);
+
+    // The first memo column, as the menu offers it.
+    int memoCol = -1;
+    for (int c = 0; c < form.Grid->ColCount() && memoCol < 0; ++c) {
+        form.Grid->SetCol(c);
+        form.PopupMenu1Popup(&form);
+        if (form.NM->isVisible()) memoCol = c;
+    }
+    if (memoCol < 0) return 0;
+    form.Grid->SetRow(1);
+    form.Grid->SetCol(memoCol);
+    form.PopupMenu1Popup(&form);
+    Figures memoOn, memoSearch;
+    for (int i = 0; i < runs; ++i) {
+        memoOn.v.push_back(Ms([&] { form.NMClick(&form); }));
+        std::size_t longest = 0;
+        for (int r = 1; r < std::min(form.Grid->RowCount(), 100); ++r)
+            longest = std::max(longest, form.Grid->Cell(memoCol, r).size());
+        if (i + 1 == runs) {
+            std::printf("memo column %d: longest of the first 99 cells %zu bytes\n", memoCol, longest);
+            break;
+        }
+        form.NMClick(&form); // back to the block numbers, untimed
+    }
+    Print("memo view on (refresh)", memoOn);
+    for (int i = 0; i < runs; ++i) {
+        form.Grid->SetRow(1);
+        memoSearch.v.push_back(Ms([&] { form.SpeedButton1Click(&form); }));
+    }
+    std::printf("search with memo for \"%s\": row after %d\n", word, form.Grid->Row());
+    Print("search with memo, nothing", memoSearch);
+    // The memo column wide enough to fill the screen's rest, its cells long.
+    form.Grid->SetColWidth(memoCol, 600);
+    form.Grid->SetRow(1);
+    QApplication::processEvents();
+    Figures memoPaint;
+    for (int i = 0; i < std::max(runs, 5); ++i) memoPaint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
+    std::printf("peak RSS with memo           %9ld MB\n", PeakRssKb() / 1024);
+    form.NMClick(&form); // the block numbers again: the same screen of short cells
+    QApplication::processEvents();
+    Figures shortPaint;
+    for (int i = 0; i < std::max(runs, 5); ++i) shortPaint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
+    Print("paint memo at row 1", memoPaint);
+    Print("paint numbers at row 1", shortPaint);
     return 0;
 }

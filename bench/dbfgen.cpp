@@ -2,6 +2,11 @@
 // the input of the reader benchmarks and the demonstration table in samples/.
 //
 //   dbfgen OUT.dbf [--records N] [--deleted-every K] [--seed S] [--sample]
+//                  [--memo dbt|fpt] [--memo-bytes N]
+//
+// With --memo the records end in a 10-byte memo field, and the memo file is
+// written beside the table (OUT with .dbt or .fpt): OEM text of about
+// --memo-bytes bytes a memo (200 by default) in lines ended by CR LF.
 //
 // The output depends only on the options: a fixed-seed generator and a fixed
 // header date make it byte-for-byte reproducible.
@@ -223,13 +228,19 @@ void SampleValues(char *rec, std::int64_t i, const Words &w) {
     if (i == 1) PutText(rec, NAME, ToOem("ІВАНЕНКО-ЇЖАКЕВИЧ ҐЛОРІЯ Є. Ю.")); // fills all 30
 }
 
-std::string Header(std::int64_t records, bool sample) {
-    std::string h(32 + 32 * kFieldCount + 1, '\0');
-    h[0] = 0x03;
+enum class Memo { None, Dbt, Fpt };
+constexpr int kMemoFieldSize = 10;
+
+std::string Header(std::int64_t records, bool sample, Memo memo) {
+    const int fields = kFieldCount + (memo != Memo::None);
+    std::string h(32 + 32 * fields + 1, '\0');
+    // dBase III with a .dbt, FoxPro with an .fpt: the version byte tells
+    // readers which memo file to look for.
+    h[0] = static_cast<char>(memo == Memo::Dbt ? 0x83 : memo == Memo::Fpt ? 0xF5 : 0x03);
     h[1] = 124, h[2] = 1, h[3] = 15; // last update 2024-01-15
     const auto count = static_cast<std::int32_t>(records);
     const auto headerSize = static_cast<std::uint16_t>(h.size());
-    const auto recordSize = static_cast<std::uint16_t>(kRecordSize);
+    const auto recordSize = static_cast<std::uint16_t>(kRecordSize + (memo != Memo::None ? kMemoFieldSize : 0));
     std::memcpy(&h[4], &count, 4);
     std::memcpy(&h[8], &headerSize, 2);
     std::memcpy(&h[10], &recordSize, 2);
@@ -243,6 +254,12 @@ std::string Header(std::int64_t records, bool sample) {
         d[16] = static_cast<char>(kFields[i].size);
         d[17] = static_cast<char>(kFields[i].decimals);
     }
+    if (memo != Memo::None) {
+        char *d = &h[32 + 32 * kFieldCount];
+        std::memcpy(d, "MEMO", 4);
+        d[11] = 'M';
+        d[16] = kMemoFieldSize;
+    }
     h.back() = 0x0D;
     return h;
 }
@@ -251,11 +268,83 @@ struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }
 };
 
+// About `bytes` of OEM text in lines of a few words, each ended by CR LF.
+void MemoText(std::string &text, std::size_t bytes, Rng &rng, const Words &w) {
+    text.clear();
+    while (text.size() < bytes) {
+        switch (rng.Below(4)) {
+        case 0: text += rng.Pick(w.notes); break;
+        case 1: text += rng.Pick(w.surnames) + ' ' + rng.Pick(w.given[rng.Below(2)]); break;
+        case 2: text += rng.Pick(w.streets) + ", " + std::to_string(1 + rng.Below(150)); break;
+        default: text += rng.Pick(w.cities); break;
+        }
+        text += rng.Below(3) == 0 ? "\r\n" : ". ";
+    }
+}
+
+// Writes memos one after the other into a .dbt of dBase III (512-byte blocks,
+// each text ended by 1A 1A) or an .fpt (64-byte blocks, a big-endian type
+// and length before each text), and gives the block number of each.
+class MemoWriter {
+  public:
+    MemoWriter(std::FILE *f, Memo kind) : FFile(f), FKind(kind), FBlockSize(kind == Memo::Dbt ? 512 : 64) {
+        FNext = 512 / FBlockSize; // the header takes the first 512 bytes
+        FOk = std::fseek(f, 512, SEEK_SET) == 0;
+    }
+
+    std::uint32_t Put(const std::string &text) {
+        const std::uint32_t block = FNext;
+        std::string out;
+        if (FKind == Memo::Fpt) {
+            const std::uint32_t type = 1, length = static_cast<std::uint32_t>(text.size());
+            for (std::uint32_t v : {type, length})
+                for (int k = 3; k >= 0; --k) out.push_back(static_cast<char>(v >> (8 * k)));
+            out += text;
+        } else {
+            out = text + "\x1A\x1A";
+        }
+        out.resize((out.size() + FBlockSize - 1) / FBlockSize * FBlockSize, '\0');
+        FOk = FOk && std::fwrite(out.data(), 1, out.size(), FFile) == out.size();
+        FNext += static_cast<std::uint32_t>(out.size() / FBlockSize);
+        return block;
+    }
+
+    // The header: the next free block, and for the .fpt its block size.
+    bool Finish() {
+        unsigned char h[8] = {};
+        if (FKind == Memo::Fpt) {
+            for (int k = 0; k < 4; ++k) h[k] = static_cast<unsigned char>(FNext >> (8 * (3 - k)));
+            h[6] = static_cast<unsigned char>(FBlockSize >> 8), h[7] = static_cast<unsigned char>(FBlockSize);
+        } else {
+            std::memcpy(h, &FNext, 4);
+        }
+        FOk = FOk && std::fseek(FFile, 0, SEEK_SET) == 0 && std::fwrite(h, 1, 8, FFile) == 8;
+        if (FKind == Memo::Dbt) FOk = FOk && std::fseek(FFile, 16, SEEK_SET) == 0 && std::fputc(0x03, FFile) != EOF;
+        return FOk;
+    }
+
+  private:
+    std::FILE *FFile;
+    Memo FKind;
+    std::uint32_t FBlockSize, FNext;
+    bool FOk;
+};
+
+// The memo file's name: the table's with its extension replaced.
+std::string MemoPath(const char *table, Memo kind) {
+    std::string path = table;
+    const auto slash = path.rfind('/'), dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.resize(dot);
+    return path + (kind == Memo::Dbt ? ".dbt" : ".fpt");
+}
+
 struct Options {
     const char *out = nullptr;
     std::optional<std::int64_t> records, deletedEvery;
     std::uint64_t seed = 1;
     bool sample = false;
+    Memo memo = Memo::None;
+    std::int64_t memoBytes = 200;
 };
 
 bool ParseNumber(const char *s, std::int64_t &v) {
@@ -270,6 +359,9 @@ bool ParseArgs(int argc, char **argv, Options &o) {
         std::int64_t v = 0;
         const bool hasValue = i + 1 < argc && ParseNumber(argv[i + 1], v);
         if (a == "--sample") o.sample = true;
+        else if (a == "--memo" && i + 1 < argc && (argv[i + 1] == std::string_view("dbt") || argv[i + 1] == std::string_view("fpt")))
+            o.memo = argv[++i] == std::string_view("dbt") ? Memo::Dbt : Memo::Fpt;
+        else if (a == "--memo-bytes" && hasValue && v > 0 && v <= (64 << 20)) o.memoBytes = v, ++i;
         else if (a == "--records" && hasValue) o.records = v, ++i;
         else if (a == "--deleted-every" && hasValue) o.deletedEvery = v, ++i;
         else if (a == "--seed" && hasValue) o.seed = static_cast<std::uint64_t>(v), ++i;
@@ -285,7 +377,7 @@ int main(int argc, char **argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr, "usage: dbfgen OUT.dbf [--records N] [--deleted-every K] "
-                             "[--seed S] [--sample]\n");
+                             "[--seed S] [--sample] [--memo dbt|fpt] [--memo-bytes N]\n");
         return 2;
     }
     const std::int64_t records = o.records.value_or(o.sample ? 40 : 1'000'000);
@@ -301,23 +393,55 @@ int main(int argc, char **argv) {
     }
     const Words words;
     Rng rng{o.seed};
-    const std::string header = Header(records, o.sample);
+    const std::string header = Header(records, o.sample, o.memo);
     bool ok = std::fwrite(header.data(), 1, header.size(), file.get()) == header.size();
+
+    std::unique_ptr<std::FILE, FileCloser> memoFile;
+    std::optional<MemoWriter> memos;
+    const std::string memoPath = MemoPath(o.out, o.memo);
+    if (o.memo != Memo::None) {
+        memoFile.reset(std::fopen(memoPath.c_str(), "wb"));
+        if (!memoFile) {
+            std::perror(memoPath.c_str());
+            return 1;
+        }
+        memos.emplace(memoFile.get(), o.memo);
+    }
+    const std::size_t recordSize = kRecordSize + (memos ? kMemoFieldSize : 0);
+    // Memos from their own generator, so the records are those of a table without them.
+    Rng memoRng{o.seed + 1};
+    std::string memo;
+    // Short memos leave every tenth record without one; long ones are for
+    // a screenful of long cells, so every record has one.
+    const bool someBlank = o.memoBytes <= 1024;
 
     // Records are built straight into a large block that is written whole.
     constexpr std::size_t kPerBlock = 1 << 15;
-    std::vector<char> block(kPerBlock * kRecordSize);
+    std::vector<char> block(kPerBlock * recordSize);
     for (std::int64_t done = 0; ok && done < records;) {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(kPerBlock, records - done));
         for (std::size_t k = 0; k < n; ++k, ++done) {
-            char *rec = block.data() + k * kRecordSize;
+            char *rec = block.data() + k * recordSize;
             rec[0] = deletedEvery > 0 && (done + 1) % deletedEvery == 0 ? '*' : ' ';
             FillRecord(rec, rng, words);
             if (o.sample) SampleValues(rec, done, words);
+            if (!memos) continue;
+            char pointer[kMemoFieldSize + 1];
+            if (someBlank && done % 10 == 9) {
+                std::memset(pointer, ' ', kMemoFieldSize);
+            } else {
+                MemoText(memo, static_cast<std::size_t>(o.memoBytes), memoRng, words);
+                std::snprintf(pointer, sizeof pointer, "%10u", memos->Put(memo));
+            }
+            std::memcpy(rec + kRecordSize, pointer, kMemoFieldSize);
         }
-        ok = std::fwrite(block.data(), kRecordSize, n, file.get()) == n;
+        ok = std::fwrite(block.data(), recordSize, n, file.get()) == n;
     }
     ok = ok && std::fputc(0x1A, file.get()) != EOF;
+    if (memos && !(memos->Finish() && std::fclose(memoFile.release()) == 0)) {
+        std::perror(memoPath.c_str());
+        return 1;
+    }
     ok = std::fclose(file.release()) == 0 && ok;
     if (!ok) {
         std::perror(o.out);
