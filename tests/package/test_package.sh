@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built tree, checks that the
 # program in it is hardened and that lintian finds nothing in it, installs it
-# with apt, and runs the installed program under Xvfb: its window shows up
-# titled with the table path and Esc ends it with status 0.
+# with apt, checks its desktop entries and software-centre metainfo, and runs
+# the installed program under Xvfb: the menu entry's command shows the file
+# dialog, and a table's window shows up titled with the table path and Esc
+# ends it with status 0.
 # The package is removed again at the end. Needs root and apt.
 # Usage: test_package.sh BUILD_DIR SAMPLE_TABLE
 . "$(dirname "$0")/../e2e/xsession.sh"
@@ -76,14 +78,31 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$DEB" >"$OUT/apt.log" 2>&1
 
 for f in /usr/bin/dbfview \
     /usr/share/applications/dbfview.desktop \
+    /usr/share/applications/dbfview-open.desktop \
+    /usr/share/metainfo/org.example.dbfview.metainfo.xml \
+    /usr/share/dbfview/translations/dbfview_uk.qm \
+    /usr/share/dbfview/translations/dbfview_en.qm \
     /usr/share/icons/hicolor/scalable/apps/dbfview.svg \
     /usr/share/icons/hicolor/32x32/apps/dbfview.png \
     /usr/share/man/man1/dbfview.1.gz \
     /usr/share/doc/dbfview/copyright; do
     [ -f "$f" ] || fail "$f was not installed"
 done
-desktop-file-validate /usr/share/applications/dbfview.desktop || fail "desktop-file-validate rejected the desktop entry"
+# Two entries: the hidden one that file managers start with a file, and the
+# menu's, which asks for a table first.
+for entry in dbfview.desktop dbfview-open.desktop; do
+    desktop-file-validate "/usr/share/applications/$entry" || fail "desktop-file-validate rejected $entry"
+done
 grep -qx 'Exec=dbfview %f' /usr/share/applications/dbfview.desktop || fail "the desktop entry does not start dbfview with a file"
+grep -qx 'NoDisplay=true' /usr/share/applications/dbfview.desktop || fail "the file manager's entry shows in menus"
+! grep -q '^NoDisplay=true' /usr/share/applications/dbfview-open.desktop || fail "the menu entry is hidden"
+menu_exec=$(sed -n 's/^Exec=//p' /usr/share/applications/dbfview-open.desktop)
+[ "$menu_exec" = "dbfview --choose" ] || fail "the menu entry runs '$menu_exec'"
+# Software centres: the metainfo as strict as the validator gets, offline.
+appstreamcli validate --pedantic --no-net /usr/share/metainfo/org.example.dbfview.metainfo.xml ||
+    fail "appstreamcli rejected the metainfo"
+grep -q '<launchable type="desktop-id">dbfview-open.desktop</launchable>' \
+    /usr/share/metainfo/org.example.dbfview.metainfo.xml || fail "the metainfo does not launch the menu entry"
 # The desktop-file-utils trigger indexes the entry; file managers read this
 # index to offer the viewer for *.dbf files.
 if [ -f /usr/share/applications/mimeinfo.cache ]; then
@@ -91,6 +110,13 @@ if [ -f /usr/share/applications/mimeinfo.cache ]; then
         fail "the MIME index does not offer dbfview for application/x-dbf"
 fi
 zcat /usr/share/man/man1/dbfview.1.gz | grep -q '^\.SH EXIT STATUS' || fail "the manual page has no EXIT STATUS section"
+zcat /usr/share/man/man1/dbfview.1.gz | grep -qF -- '\-\-choose' || fail "the manual page does not name --choose"
+# The installed program finds its installed translations.
+for case in "uk_UA.UTF-8|Використання: dbfview ТАБЛИЦЯ" "en_US.UTF-8|Usage: dbfview TABLE" \
+    "ru_RU.UTF-8|Использование: dbfview ТАБЛИЦА"; do
+    got=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u DISPLAY LANG="${case%%|*}" /usr/bin/dbfview --help | head -1)
+    [ "$got" = "${case#*|}" ] || fail "under LANG=${case%%|*} the installed help begins '$got'"
+done
 file /usr/share/icons/hicolor/32x32/apps/dbfview.png | grep -q 'PNG image data, 32 x 32' || fail "the installed PNG icon is not 32x32"
 
 cp "$SAMPLE" "$E2E_WORK/sample.dbf"
@@ -99,6 +125,21 @@ start_x
 # Without a table the installed program ends at once with status 0.
 timeout 5 /usr/bin/dbfview || fail "without an argument the program exited with $?"
 if xdotool search --name . >/dev/null 2>&1; then fail "a window was left mapped"; fi
+
+# The menu entry's command, as a desktop would run it: the dialog comes up,
+# and closing it ends the program with status 0.
+read -ra menu_command <<<"$menu_exec"
+[ "$(command -v "${menu_command[0]}")" = /usr/bin/dbfview ] ||
+    fail "the menu entry's ${menu_command[0]} is $(command -v "${menu_command[0]}"), not the package's"
+(cd "$E2E_WORK" && LANG=C.UTF-8 exec "${menu_command[@]}") &
+APP_PID=$!
+wait_until 200 0.05 eval '[ -n "$(app_windows)" ]' || fail "the menu entry's command showed no window"
+DIALOG=$(app_windows | head -1)
+[ "$(xdotool getwindowname "$DIALOG")" = "Открыть таблицу" ] ||
+    fail "the menu entry's window is titled '$(xdotool getwindowname "$DIALOG")'"
+xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
+xdotool key Escape
+wait_exit
 
 start_app /usr/bin/dbfview "$E2E_WORK/sample.dbf"
 title=$(xdotool getwindowname "$WID")
