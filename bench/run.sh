@@ -15,7 +15,7 @@ RECORDS=${RECORDS:-1000000}
 OUT=bench/out
 TABLE=$OUT/table-$RECORDS.dbf
 SMALL=$OUT/table-1000.dbf
-SECTIONS_ALL=(reader window startup lying huge)
+SECTIONS_ALL=(reader window startup lying huge memo)
 
 say() { printf '== %s\n' "$*" >&2; }
 die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
@@ -294,6 +294,46 @@ section_huge() {
         v=$(sed -nE "s/^paint (at|in) $where +best +([0-9.]+) ms.*/\\2/p" <<<"$out")
         add_row "10M: paint at $where (peer: 5 ms)" "$v" 5 1.0001 "under 5 ms"
     done
+}
+
+# Memo tables: the table of the window section with a memo field, its memos
+# in a .dbt of dBase III or in an .fpt; and 60 records of 1 MiB memos.
+memo_table() {
+    local kind=$1 t=$OUT/memo-$1-$RECORDS.dbf
+    [[ -s $t ]] || { say "generating $t"; "$DBFGEN" "$t" --records "$RECORDS" --memo "$kind"; }
+    echo "$t"
+}
+
+section_memo() {
+    [[ $WITH_GUI == ON ]] || die "the memo section needs WITH_GUI=ON"
+    local kind t memo out oem on search times grep_best grep_median
+    for kind in dbt fpt; do
+        t=$(memo_table "$kind")
+        memo=${t%.dbf}.$kind
+        say "memo: the memo view of $t and $memo (offscreen)"
+        warm_up "$t" "$memo"
+        out=$(in_process "$t" --runs "$RUNS" --word "$WORD")
+        echo "$out"
+        oem=$(sed -nE 's/^refresh to OEM +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+        on=$(sed -nE 's/^memo view on \(refresh\) +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+        search=$(sed -nE 's/^search with memo, nothing +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+        grep_memo() { LC_ALL=C grep -c -i -F "$WORD" "$t" "$memo" || true; }
+        times=$(time_pair grep_memo nothing)
+        read -r grep_best grep_median < <(sed -n 1p <<<"$times")
+        echo "LC_ALL=C grep -c -i -F $WORD over $(basename "$t") and $(basename "$memo"): best $grep_best ms, median $grep_median ms"
+        add_row "$kind: memo view on (peer: refresh to OEM)" "$on" "$oem" 2.0001 "at most twice the plain refresh"
+        add_row "$kind: search with memo (peer: grep table+memo)" "$search" "$grep_best" 2.0001 "at most twice grep"
+    done
+    t=$OUT/memo-long.dbf
+    [[ -s $t ]] || "$DBFGEN" "$t" --records 60 --memo dbt --memo-bytes 1100000
+    say "memo: a screenful of 1 MiB memos, $t"
+    out=$(in_process "$t" --runs "$RUNS")
+    echo "$out"
+    local long short
+    long=$(sed -nE 's/^paint memo at row 1 +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    short=$(sed -nE 's/^paint numbers at row 1 +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    add_row "1 MiB memos: paint (peer: 5 ms)" "$long" 5 1.0001 "under 5 ms"
+    add_row "1 MiB memos: paint (peer: block numbers)" "$long" "$short" 0 "reference, no target"
 }
 
 # --- main --------------------------------------------------------------------
