@@ -52,51 +52,45 @@ def four(block):
     return struct.pack("<I", 0 if block is None else block)
 
 
-def make(folder):
-    # dBase III: 512-byte blocks, each text ended by 1A.
-    dbt, blocks = bytearray(512), []
+def blocks(size, past, wrap):
+    """A memo file of `size`-byte blocks after a 512-byte header, each memo
+    wrapped as its kind stores it; and each record's block number (None for
+    no memo, `past` for one past the end of the file)."""
+    data, numbers = bytearray(512), []
     for m in MEMOS:
         if m is None or m == "past":
-            blocks.append(None if m is None else 9999)
+            numbers.append(None if m is None else past)
             continue
-        blocks.append(len(dbt) // 512)
-        dbt += m + b"\x1a\x1a"
-        dbt += bytes(-len(dbt) % 512)
+        numbers.append(len(data) // size)
+        data += wrap(m)
+        data += bytes(-len(data) % size)
+    return data, numbers
+
+
+def make(folder):
+    # dBase III: 512-byte blocks, each text ended by 1A.
+    dbt, numbers = blocks(512, 9999, lambda m: m + b"\x1a\x1a")
     struct.pack_into("<I", dbt, 0, len(dbt) // 512)
-    write(folder, "d3.dbf", dbf(0x83, 10, [ten(b) for b in blocks]))
+    write(folder, "d3.dbf", dbf(0x83, 10, [ten(b) for b in numbers]))
     write(folder, "D3.DBT", dbt)
 
     # dBase IV: 64-byte blocks named at bytes 20-21; FF FF 08 00 and a length
     # that counts those 8 bytes before each text.
     size = 64
-    dbt4, blocks = bytearray(512), []
-    for m in MEMOS:
-        if m is None or m == "past":
-            blocks.append(None if m is None else 70000)
-            continue
-        blocks.append(len(dbt4) // size)
-        dbt4 += b"\xff\xff\x08\x00" + struct.pack("<I", len(m) + 8) + m
-        dbt4 += bytes(-len(dbt4) % size)
+    dbt4, numbers = blocks(size, 70000, lambda m: b"\xff\xff\x08\x00" + struct.pack("<I", len(m) + 8) + m)
     struct.pack_into("<I", dbt4, 0, len(dbt4) // size)
     struct.pack_into("<H", dbt4, 20, size)
-    write(folder, "d4.dbf", dbf(0x8B, 10, [ten(b) for b in blocks]))
+    write(folder, "d4.dbf", dbf(0x8B, 10, [ten(b) for b in numbers]))
     write(folder, "d4.dbt", dbt4)
 
     # FoxPro and Visual FoxPro: the block size big-endian at bytes 6-7, a
     # big-endian type (1, text) and length before each text.
-    fpt, blocks = bytearray(512), []
-    for m in MEMOS:
-        if m is None or m == "past":
-            blocks.append(None if m is None else 123456)
-            continue
-        blocks.append(len(fpt) // size)
-        fpt += struct.pack(">II", 1, len(m)) + m
-        fpt += bytes(-len(fpt) % size)
+    fpt, numbers = blocks(size, 123456, lambda m: struct.pack(">II", 1, len(m)) + m)
     struct.pack_into(">I", fpt, 0, len(fpt) // size)
     struct.pack_into(">H", fpt, 6, size)
-    write(folder, "fox.dbf", dbf(0xF5, 10, [ten(b) for b in blocks]))
+    write(folder, "fox.dbf", dbf(0xF5, 10, [ten(b) for b in numbers]))
     write(folder, "fox.fpt", fpt)
-    write(folder, "vfp.dbf", dbf(0x30, 4, [four(b) for b in blocks], vfp=True))
+    write(folder, "vfp.dbf", dbf(0x30, 4, [four(b) for b in numbers], vfp=True))
     write(folder, "vfp.fpt", fpt)
 
 
