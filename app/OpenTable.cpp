@@ -32,18 +32,39 @@ bool Exists(const std::string &path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
+bool ExistsBesidesFolders(const std::string &path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 // The folder the dialog can show for `folder`: the folder itself when its
 // name survives Qt's text, else the nearest one above it that does.
 QString ShownFolder(std::string folder) {
     for (;;) {
         const QString dir = QFile::decodeName(QByteArray::fromStdString(folder));
         if (QFile::encodeName(dir).toStdString() == folder && QFileInfo(dir).isDir())
-            return QFileInfo(dir).absoluteFilePath();
+            return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
         const std::string up = FolderOf(folder);
         if (up == folder) return QDir::currentPath();
         folder = up;
     }
 }
+
+// Qt's dialog shows a name that is not UTF-8 with its odd bytes replaced and
+// then finds no such file; such a name is taken when its bytes are found.
+class TableDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && !QFileInfo::exists(files.constFirst()) &&
+            ExistsBesidesFolders(PathBytes(files.constFirst()))) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -51,24 +72,6 @@ TableOpening &Opening() {
     static TableOpening opening;
     return opening;
 }
-
-// Qt's dialog shows a name that is not UTF-8 with its odd bytes replaced and
-// then finds no such file; such a name is taken when its bytes are found.
-namespace {
-class TableDialog : public QFileDialog {
-  public:
-    using QFileDialog::QFileDialog;
-    void accept() override {
-        const QStringList files = selectedFiles();
-        if (files.size() == 1 && !QFileInfo::exists(files.constFirst()) &&
-            Exists(PathBytes(files.constFirst()))) {
-            QDialog::accept();
-            return;
-        }
-        QFileDialog::accept();
-    }
-};
-} // namespace
 
 std::unique_ptr<QFileDialog> MakeTableDialog(QWidget *parent, const std::string &folder) {
     auto dialog = std::make_unique<TableDialog>(parent, OpenTable::tr("Открыть таблицу"));
