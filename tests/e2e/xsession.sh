@@ -3,6 +3,10 @@
 set -euo pipefail
 
 E2E_WORK=$(mktemp -d)
+# The tests read the program's own texts, so the tester's language must not
+# translate them (numbers still follow the tester's locale).
+unset LANGUAGE
+export LC_MESSAGES=C.UTF-8
 # The window's place, kept between starts, goes here and not to the user's settings.
 export XDG_CONFIG_HOME=$E2E_WORK/config
 XVFB_PID=
