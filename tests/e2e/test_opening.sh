@@ -128,6 +128,33 @@ focus "$WID"
 xdotool key Escape
 wait_exit
 
+# --- A name that is not UTF-8 reaches the new viewer as its very bytes: the
+# dialog shows "отчет.dbf" in Windows-1251 with its odd bytes replaced, and
+# the name as the dialog shows it is what is typed.
+mkdir "$E2E_WORK/odd"
+cp "$2" "$E2E_WORK/odd/"$'\xee\xf2\xf7\xe5\xf2.dbf'
+start_app "$BIN" "$E2E_WORK/sample.dbf"
+xdotool key ctrl+o
+DIALOG=$(wait_window "$APP_PID" 2) || fail "Ctrl+O showed no dialog"
+type_in_dialog "$DIALOG" "odd/�����.dbf"
+odd_window() { xdotool search --onlyvisible --name "/odd/отчет\.dbf\$" 2>/dev/null | head -1; }
+wait_until 200 0.05 odd_window >/dev/null || fail "no window of the table named in Windows-1251 appeared"
+ODD=$(odd_window)
+ODD_PID=$(xdotool getwindowpid "$ODD")
+OTHER_PIDS+=("$ODD_PID")
+[ "$ODD_PID" != "$APP_PID" ] || fail "the table named in Windows-1251 opened in the same process"
+# The new viewer was handed the bytes: its table loaded, with no message box.
+sleep 1
+[ "$(xdotool search --onlyvisible --pid "$ODD_PID" | wc -l)" -eq 1 ] ||
+    fail "the viewer of the table named in Windows-1251 shows a message"
+focus "$ODD"
+xdotool key Escape
+odd_gone() { ! kill -0 "$ODD_PID" 2>/dev/null; }
+wait_until 100 0.05 odd_gone || fail "the viewer of the table named in Windows-1251 did not end on Esc"
+focus "$WID"
+xdotool key Escape
+wait_exit
+
 # --- A table whose name looks like an option is opened as a table.
 cd "$E2E_WORK"
 cp sample.dbf ./--help
