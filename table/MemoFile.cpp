@@ -16,6 +16,9 @@ constexpr std::size_t kBlockHeadSize = 8;
 constexpr std::size_t kFirstChunk = 512;
 constexpr std::size_t kLargestChunk = 64 * 1024;
 constexpr int kInterruptRepeats = 100;
+// The read-ahead window: small after a jump, growing to this while reads move on.
+constexpr std::size_t kLeastReadAhead = 4096;
+constexpr std::size_t kMostReadAhead = std::size_t{1} << 20;
 constexpr unsigned char kDbt4Signature[4] = {0xFF, 0xFF, 0x08, 0x00};
 constexpr char kMemoEnd = '\x1A';
 
@@ -112,6 +115,8 @@ void MemoFile::Close() {
     FPath.clear();
     FSize = 0;
     FBlockSize = 0;
+    FWindowLength = 0;
+    FReadAhead = 0;
 }
 
 bool MemoFile::Open(const std::string &tablePath, std::uint8_t tableVersion) {
@@ -184,7 +189,44 @@ bool MemoFile::ReadHeader() {
     return true;
 }
 
+// Memos lie one after the other in record order, so reads are served from a
+// window of the file read ahead: a pass costs a read per window, not two per
+// memo. The window doubles while reads move forward through it and is small
+// again after a jump, so that pointers all over the file cost a small read each.
 std::int64_t MemoFile::ReadAt(void *dest, std::size_t count, std::uint64_t offset) {
+    // What the window holds of the bytes asked for, then the rest from the file.
+    const std::uint64_t windowEnd = FWindowAt + FWindowLength;
+    std::size_t done = 0;
+    if (offset >= FWindowAt && offset < windowEnd) {
+        done = static_cast<std::size_t>(std::min<std::uint64_t>(count, windowEnd - offset));
+        std::memcpy(dest, FWindow.data() + (offset - FWindowAt), done);
+    }
+    if (done == count) return static_cast<std::int64_t>(count);
+    char *rest = static_cast<char *>(dest) + done;
+    const std::uint64_t from = offset + done;
+    const std::size_t left = count - done;
+    std::int64_t got = 0;
+    if (left >= kMostReadAhead) {
+        got = ReadFile(rest, left, from);
+    } else {
+        const bool onwards = FReadAhead != 0 && from >= FWindowAt && from <= windowEnd + FReadAhead;
+        FReadAhead = onwards ? std::min(FReadAhead * 2, kMostReadAhead) : kLeastReadAhead;
+        // Not past the end the file had when opened: nothing is asked in vain.
+        const std::uint64_t toEnd = FSize > from ? FSize - from : 0;
+        FWindow.resize(std::max<std::size_t>(left, static_cast<std::size_t>(std::min<std::uint64_t>(FReadAhead, toEnd))));
+        FWindowLength = 0;
+        got = ReadFile(FWindow.data(), FWindow.size(), from);
+        if (got >= 0) {
+            FWindowAt = from;
+            FWindowLength = static_cast<std::size_t>(got);
+            got = static_cast<std::int64_t>(std::min(left, FWindowLength));
+            std::memcpy(rest, FWindow.data(), static_cast<std::size_t>(got));
+        }
+    }
+    return got < 0 ? -1 : static_cast<std::int64_t>(done) + got;
+}
+
+std::int64_t MemoFile::ReadFile(void *dest, std::size_t count, std::uint64_t offset) {
     std::size_t done = 0;
     int interrupts = 0;
     while (done < count) {

@@ -67,6 +67,7 @@ class MemoFile {
     bool ReadHeader();
     // Reads up to count bytes at offset, fewer at the end of the file; -1 on an error.
     std::int64_t ReadAt(void *dest, std::size_t count, std::uint64_t offset);
+    std::int64_t ReadFile(void *dest, std::size_t count, std::uint64_t offset);
     MemoStatus ReadCounted(std::uint64_t offset, std::uint64_t length, std::string &text);
     MemoStatus ReadToMarker(std::uint64_t offset, std::string &text);
 
@@ -76,4 +77,9 @@ class MemoFile {
     std::string FPath;
     std::uint64_t FSize = 0;      // the file's size when opened
     std::uint32_t FBlockSize = 0; // of the .fpt, or of a dBase IV .dbt
+    // The part of the file read ahead, and how much the next read ahead takes.
+    std::vector<char> FWindow;
+    std::uint64_t FWindowAt = 0;
+    std::size_t FWindowLength = 0;
+    std::size_t FReadAhead = 0;
 };

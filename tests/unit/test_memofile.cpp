@@ -271,6 +271,7 @@ struct Seam {
     static inline int opens = 0;
     static inline int closes = 0;
     static inline std::uint64_t asked = 0; // bytes asked of pread
+    static inline int reads = 0;           // preads made
 
     static void Reset() {
         failFrom = -1;
@@ -282,6 +283,7 @@ struct Seam {
         statFails = listFails = false;
         opens = closes = 0;
         asked = 0;
+        reads = 0;
     }
     static int Open(const char *path, int flags) {
         if (refused.count(std::filesystem::path(path).filename().string())) {
@@ -294,6 +296,7 @@ struct Seam {
     }
     static ssize_t Pread(int fd, void *buf, std::size_t n, off_t at) {
         asked += n;
+        ++reads;
         if (failFrom >= 0 && at >= failFrom && n > failLarger && failures > 0) {
             --failures;
             errno = failErrno;
@@ -324,7 +327,7 @@ struct Seam {
 
 TEST(MemoFile, TextIsCutAfterOneMebibyteAndNoMoreIsRead) {
     const std::size_t limit = kMemoTextLimit;
-    const std::string longer = Letters(limit + limit / 2);
+    const std::string longer = Letters(3 * limit);
     struct Case {
         const char *what;
         bool fpt;
@@ -356,8 +359,9 @@ TEST(MemoFile, TextIsCutAfterOneMebibyteAndNoMoreIsRead) {
         ASSERT_EQ(memo.Read(c.fpt ? Ptr10(8) : Ptr10(1), text), MemoStatus::Text) << c.what;
         EXPECT_EQ(text.size(), c.size) << c.what;
         EXPECT_TRUE(text == longer.substr(0, c.size)) << c.what;
-        // The block's head and the text, never the rest of a long file.
-        EXPECT_LE(Seam::asked, limit + 16) << c.what;
+        // The block's head and the text with at most one read ahead beside
+        // them, never the rest of a file of three times the limit.
+        EXPECT_LE(Seam::asked, 2 * limit + 16) << c.what;
     }
 }
 
@@ -514,6 +518,57 @@ TEST(MemoFile, OnePassReadsManyMemosInAnyOrder) {
     }
 }
 
+// A pass reads the memos in record order, which is their order in the file:
+// it costs a few large reads, not one or two per memo. Read in any other
+// order, every memo is still the one a fresh reader finds.
+TEST(MemoFile, MemosInFileOrderCostFewReadsAndAnyOrderTheSameTexts) {
+    struct Kind {
+        const char *what, *name;
+        MemoBuilder file;
+        std::uint64_t first, step;
+        std::string (*block)(const std::string &);
+    } kinds[] = {
+        {"dBase III", "t.dbt", MemoBuilder::Dbt3(), 1, 1, [](const std::string &t) { return Dbt3Block(t); }},
+        {"dBase IV", "t.dbt", MemoBuilder::Dbt4(64), 8, 4, [](const std::string &t) { return Dbt4Block(t); }},
+        {"fpt", "t.fpt", MemoBuilder::Fpt(64), 8, 4, [](const std::string &t) { return FptBlock(1, t); }},
+    };
+    constexpr int kMemos = 3000;
+    for (auto &k : kinds) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < kMemos; ++i) {
+            texts.push_back(std::to_string(i) + " " + Letters(static_cast<std::size_t>(100 + i % 90)));
+            k.file.At(k.first + k.step * static_cast<std::uint64_t>(i), k.block(texts.back()));
+        }
+        TempDir dir;
+        WriteFile(dir / k.name, k.file.bytes);
+        const std::string table = (dir / "t.dbf").string();
+        Seam::Reset();
+        MemoFile memo(Seam::Ops());
+        ASSERT_TRUE(memo.Open(table, 0x03)) << k.what;
+        std::string text;
+        for (int i = 0; i < kMemos; ++i) {
+            ASSERT_EQ(memo.Read(Ptr10(k.first + k.step * static_cast<std::uint64_t>(i)), text), MemoStatus::Text);
+            ASSERT_EQ(text, texts[static_cast<std::size_t>(i)]) << k.what << ", memo " << i;
+        }
+        EXPECT_LT(Seam::reads, 30) << k.what << ": " << k.file.bytes.size() << " bytes";
+
+        // Backwards, and jumping about: each as a reader opened for it alone reads it.
+        std::vector<int> order;
+        for (int i = kMemos - 1; i >= 0; i -= 7) order.push_back(i);
+        for (int i = 0; i < kMemos; i += 13) order.push_back((i * 7919) % kMemos);
+        for (int i : order) {
+            const std::string field = Ptr10(k.first + k.step * static_cast<std::uint64_t>(i));
+            MemoFile fresh;
+            ASSERT_TRUE(fresh.Open(table, 0x03));
+            std::string want;
+            ASSERT_EQ(fresh.Read(field, want), MemoStatus::Text);
+            ASSERT_EQ(memo.Read(field, text), MemoStatus::Text);
+            ASSERT_EQ(text, want) << k.what << ", memo " << i;
+            ASSERT_EQ(text, texts[static_cast<std::size_t>(i)]) << k.what << ", memo " << i;
+        }
+    }
+}
+
 TEST(MemoFile, AFreshOpenSeesTheMemoFileAsItIsNow) {
     TempDir dir;
     const std::string table = (dir / "t.dbf").string();
@@ -549,11 +604,14 @@ TEST(MemoFile, AFreshOpenSeesTheMemoFileAsItIsNow) {
     EXPECT_EQ(readOne(), R(MemoStatus::Bad, ""));
 }
 
+// The memos lie past the first read ahead (the header's), and the texts read
+// in the second case of each kind are longer than a read ahead, so that each
+// failing read is one the memo needs.
 TEST(MemoFile, ReadErrorsMakeTheMemoBadAndLeaveTheNextRead) {
     TempDir dir;
-    const std::string dbt4 = MemoBuilder::Dbt4(512).At(1, Dbt4Block("four")).bytes;
-    const std::string dbt3 = MemoBuilder::Dbt3().At(1, Dbt3Block(Letters(3000))).bytes;
-    const std::string fpt = MemoBuilder::Fpt(64).At(8, FptBlock(1, "fox")).bytes;
+    const std::string dbt4 = MemoBuilder::Dbt4(512).At(25, Dbt4Block(Letters(10000))).bytes;
+    const std::string dbt3 = MemoBuilder::Dbt3().At(25, Dbt3Block(Letters(20000))).bytes;
+    const std::string fpt = MemoBuilder::Fpt(64).At(200, FptBlock(1, Letters(10000))).bytes;
     struct Case {
         const char *what;
         const std::string &file;
@@ -563,12 +621,12 @@ TEST(MemoFile, ReadErrorsMakeTheMemoBadAndLeaveTheNextRead) {
         std::string field;
         std::string text; // once the reads succeed again
     } cases[] = {
-        {"fpt block head", fpt, "t.fpt", 512, 0, Ptr10(8), "fox"},
-        {"fpt text", fpt, "t.fpt", 520, 0, Ptr10(8), "fox"},
-        {"dBase IV block head", dbt4, "t.dbt", 512, 0, Ptr10(1), "four"},
-        {"dBase IV text", dbt4, "t.dbt", 520, 0, Ptr10(1), "four"},
-        {"dBase III first chunk", dbt3, "t.dbt", 512, 8, Ptr10(1), Letters(3000)},
-        {"dBase III later chunk", dbt3, "t.dbt", 1500, 8, Ptr10(1), Letters(3000)},
+        {"fpt block head", fpt, "t.fpt", 12800, 0, Ptr10(200), Letters(10000)},
+        {"fpt text", fpt, "t.fpt", 12808, 0, Ptr10(200), Letters(10000)},
+        {"dBase IV block head", dbt4, "t.dbt", 12800, 0, Ptr10(25), Letters(10000)},
+        {"dBase IV text", dbt4, "t.dbt", 12808, 0, Ptr10(25), Letters(10000)},
+        {"dBase III first read", dbt3, "t.dbt", 12800, 8, Ptr10(25), Letters(20000)},
+        {"dBase III later chunk", dbt3, "t.dbt", 12800 + 6000, 8, Ptr10(25), Letters(20000)},
     };
     for (const auto &c : cases) {
         std::filesystem::remove_all(dir.path);
