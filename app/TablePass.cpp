@@ -22,8 +22,7 @@ void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, Re
         // Converted as field text is, then on one line: a copied block keeps
         // a line a record and a tab between cells.
         if (o.Oem) OemToWinInPlace(text);
-        FoldMemoLines(text);
-        row.Append(text);
+        row.AppendFolded(text);
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "MemoFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -87,19 +88,54 @@ std::optional<std::uint64_t> ParseMemoBlock(std::string_view field) {
     return block;
 }
 
-void FoldMemoLines(std::string &text) {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < text.size(); ++r) {
-        const char c = text[r];
-        if (c == '\r' || c == '\n') {
-            // CR LF is one break; a CR or an LF on its own is one too.
-            if (c == '\r' && r + 1 < text.size() && text[r + 1] == '\n') ++r;
-            text[w++] = '\xB6';
-        } else {
-            text[w++] = c == '\t' ? ' ' : c;
+std::size_t FoldMemoLinesTo(std::string_view text, char *out) {
+    const char *s = text.data();
+    const std::size_t n = text.size();
+    std::size_t r = 0, w = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes a step, stored whole; a step that holds a break stores
+        // the bytes before it too, and goes on from the break.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+        auto zeroAt = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+        while (r + 8 <= n) {
+            std::uint64_t v;
+            std::memcpy(&v, s + r, 8);
+            std::memcpy(out + w, &v, 8);
+            const std::uint64_t breaks =
+                zeroAt(v ^ (kOnes * '\r')) | zeroAt(v ^ (kOnes * '\n')) | zeroAt(v ^ (kOnes * '\t'));
+            if (!breaks) {
+                r += 8, w += 8;
+                continue;
+            }
+            // The lowest flag is exact: the first break's byte.
+            const auto k = static_cast<std::size_t>(std::countr_zero(breaks) >> 3);
+            r += k, w += k;
+            if (s[r] == '\t') {
+                out[w++] = ' ';
+            } else {
+                if (s[r] == '\r' && r + 1 < n && s[r + 1] == '\n') ++r;
+                out[w++] = '\xB6';
+            }
+            ++r;
         }
     }
-    text.resize(w);
+    for (; r < n; ++r) {
+        const char c = s[r];
+        if (c == '\r' || c == '\n') {
+            // CR LF is one break; a CR or an LF on its own is one too.
+            if (c == '\r' && r + 1 < n && s[r + 1] == '\n') ++r;
+            out[w++] = '\xB6';
+        } else {
+            out[w++] = c == '\t' ? ' ' : c;
+        }
+    }
+    return w;
+}
+
+void FoldMemoLines(std::string &text) {
+    std::string folded(text.size(), '\0');
+    folded.resize(FoldMemoLinesTo(text, folded.data()));
+    text.swap(folded);
 }
 
 MemoFile::MemoFile(const MemoFileOps &ops) : FOps(ops) {}

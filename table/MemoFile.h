@@ -39,6 +39,9 @@ std::optional<std::uint64_t> ParseMemoBlock(std::string_view field);
 // Folds a memo's line breaks for a one-line cell: CR LF, a lone CR and a lone
 // LF each become the byte 0xB6 ("¶" in Windows-1251), a TAB a blank.
 void FoldMemoLines(std::string &text);
+// The same from text into out, which has room for text's size; gives the
+// folded length. Eight bytes a step: most of a memo lies between breaks.
+std::size_t FoldMemoLinesTo(std::string_view text, char *out);
 
 class MemoFile {
   public:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -783,6 +785,30 @@ TEST(FoldMemoLines, LineBreaksBecomeOneMarkAndTabsABlank) {
         std::string s = in;
         FoldMemoLines(s);
         EXPECT_EQ(s, out) << '"' << in << '"';
+    }
+}
+
+// The fold looks eight bytes at a time for a break; texts of every length
+// with breaks at every place, beside bytes one bit away from them, fold as
+// a byte-by-byte walk folds them.
+TEST(FoldMemoLines, LongTextsFoldAsByteByByte) {
+    auto byteByByte = [](const std::string &in) {
+        std::string out;
+        for (std::size_t r = 0; r < in.size(); ++r) {
+            if (in[r] == '\r' && r + 1 < in.size() && in[r + 1] == '\n') continue;
+            out += in[r] == '\r' || in[r] == '\n' ? '\xB6' : in[r] == '\t' ? ' ' : in[r];
+        }
+        return out;
+    };
+    const char alphabet[] = {'a', 'b', '\r', '\n', '\t', '\x89', '\x8A', '\x8D', '\x0C', '\x0E', '\x0B', '\0', '\xB6'};
+    std::mt19937 rng(1125);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string in(rng() % 70, 'x');
+        // Mostly plain, so that whole steps of eight bytes pass too.
+        for (char &c : in) c = rng() % 4 ? 'x' : alphabet[rng() % sizeof alphabet];
+        std::string s = in;
+        FoldMemoLines(s);
+        ASSERT_EQ(s, byteByByte(in)) << "trial " << trial;
     }
 }
 
