@@ -32,7 +32,7 @@ Ctrl+C копирует, Ctrl+G переходит к записи, Ctrl+O от�
 Подробно: man dbfview
 </source>
         <translation>Використання: dbfview ТАБЛИЦЯ
-                dbfview --choose
+              dbfview --choose
 Показує таблицю dBase (.dbf) у вікні; таблиця не змінюється.
 
   ТАБЛИЦЯ     шлях до файлу таблиці; без нього програма одразу завершується
