@@ -28,7 +28,9 @@ start_x() {
     local d
     for d in $(seq 91 140); do
         if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then
-            Xvfb ":$d" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+            # -noreset: otherwise the server resets as the last program
+            # leaves, and the next one started at once may find no display.
+            Xvfb ":$d" -screen 0 1280x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
             XVFB_PID=$!
             export DISPLAY=":$d"
             for _ in $(seq 1 100); do
