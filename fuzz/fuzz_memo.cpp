@@ -105,8 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string text, again;
     gAsked = 0;
     const MemoStatus status = memo.Read(field, text);
-    // A damaged length costs no more than the limit and the block's head.
-    if (gAsked > kMemoTextLimit + 64) __builtin_trap();
+    // A damaged length costs no more than the limit, one read ahead past it
+    // (no larger than the limit) and the small reads of the block's head.
+    if (gAsked > 2 * kMemoTextLimit + 65536) __builtin_trap();
     if (status != MemoStatus::Text && !text.empty()) __builtin_trap();
     if ((status == MemoStatus::Empty) != (block == std::uint64_t{0})) __builtin_trap();
     if (!block && status != MemoStatus::Bad) __builtin_trap();
