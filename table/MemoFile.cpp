@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::uint32_t kDbt3BlockSize = 512;
 constexpr std::size_t kBlockHeadSize = 8;
-constexpr std::size_t kFirstChunk = 512;
-constexpr std::size_t kLargestChunk = 64 * 1024;
 constexpr int kInterruptRepeats = 100;
 // The read-ahead window: small after a jump, growing to this while reads move on.
 constexpr std::size_t kLeastReadAhead = 4096;
@@ -241,25 +239,38 @@ std::int64_t MemoFile::ReadAt(void *dest, std::size_t count, std::uint64_t offse
     char *rest = static_cast<char *>(dest) + done;
     const std::uint64_t from = offset + done;
     const std::size_t left = count - done;
-    std::int64_t got = 0;
     if (left >= kMostReadAhead) {
-        got = ReadFile(rest, left, from);
-    } else {
-        const bool onwards = FReadAhead != 0 && from >= FWindowAt && from <= windowEnd + FReadAhead;
-        FReadAhead = onwards ? std::min(FReadAhead * 2, kMostReadAhead) : kLeastReadAhead;
-        // Not past the end the file had when opened: nothing is asked in vain.
-        const std::uint64_t toEnd = FSize > from ? FSize - from : 0;
-        FWindow.resize(std::max<std::size_t>(left, static_cast<std::size_t>(std::min<std::uint64_t>(FReadAhead, toEnd))));
-        FWindowLength = 0;
-        got = ReadFile(FWindow.data(), FWindow.size(), from);
-        if (got >= 0) {
-            FWindowAt = from;
-            FWindowLength = static_cast<std::size_t>(got);
-            got = static_cast<std::int64_t>(std::min(left, FWindowLength));
-            std::memcpy(rest, FWindow.data(), static_cast<std::size_t>(got));
-        }
+        const std::int64_t got = ReadFile(rest, left, from);
+        return got < 0 ? -1 : static_cast<std::int64_t>(done) + got;
     }
-    return got < 0 ? -1 : static_cast<std::int64_t>(done) + got;
+    if (!Refill(from, left)) return -1;
+    const std::size_t got = std::min(left, FWindowLength);
+    std::memcpy(rest, FWindow.data(), got);
+    return static_cast<std::int64_t>(done + got);
+}
+
+bool MemoFile::Refill(std::uint64_t from, std::size_t least) {
+    const std::uint64_t windowEnd = FWindowAt + FWindowLength;
+    const bool onwards = FReadAhead != 0 && from >= FWindowAt && from <= windowEnd + FReadAhead;
+    FReadAhead = onwards ? std::min(FReadAhead * 2, kMostReadAhead) : kLeastReadAhead;
+    // Not past the end the file had when opened: nothing is asked in vain.
+    const std::uint64_t toEnd = FSize > from ? FSize - from : 0;
+    FWindow.resize(std::max<std::size_t>(least, static_cast<std::size_t>(std::min<std::uint64_t>(FReadAhead, toEnd))));
+    FWindowLength = 0;
+    const std::int64_t got = ReadFile(FWindow.data(), FWindow.size(), from);
+    if (got < 0) return false;
+    FWindowAt = from;
+    FWindowLength = static_cast<std::size_t>(got);
+    return true;
+}
+
+std::optional<std::string_view> MemoFile::Peek(std::uint64_t offset, std::size_t count) {
+    const std::uint64_t windowEnd = FWindowAt + FWindowLength;
+    if (!(offset >= FWindowAt && offset < windowEnd) && !Refill(offset, std::min(count, kLeastReadAhead)))
+        return std::nullopt;
+    if (offset < FWindowAt || offset >= FWindowAt + FWindowLength) return std::string_view{};
+    const std::size_t at = static_cast<std::size_t>(offset - FWindowAt);
+    return std::string_view(FWindow.data() + at, std::min(count, FWindowLength - at));
 }
 
 std::int64_t MemoFile::ReadFile(void *dest, std::size_t count, std::uint64_t offset) {
@@ -335,31 +346,22 @@ MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length, std
 // Reads growing chunks up to the first 0x1A or NUL, the end of the file or the
 // limit, so that a missing marker costs no more than the limit.
 MemoStatus MemoFile::ReadToMarker(std::uint64_t offset, std::string &text) {
-    std::size_t chunk = kFirstChunk;
-    while (text.size() < kMemoTextLimit && offset + text.size() < FSize) {
-        const std::size_t start = text.size();
-        const std::size_t want = static_cast<std::size_t>(
-            std::min<std::uint64_t>({chunk, kMemoTextLimit - start, FSize - offset - start}));
-        text.resize(start + want);
-        const std::int64_t got = ReadAt(text.data() + start, want, offset + start);
-        if (got < 0) {
+    // Looked for in the window where it lies, so only the text is copied.
+    const std::uint64_t most = std::min<std::uint64_t>(kMemoTextLimit, FSize > offset ? FSize - offset : 0);
+    while (text.size() < most) {
+        const std::optional<std::string_view> piece =
+            Peek(offset + text.size(), static_cast<std::size_t>(most - text.size()));
+        if (!piece) {
             text.clear();
             return MemoStatus::Bad;
         }
-        text.resize(start + static_cast<std::size_t>(got));
-        const char *fresh = text.data() + start;
-        const auto *marker =
-            static_cast<const char *>(std::memchr(fresh, kMemoEnd, text.size() - start));
-        const std::size_t scanned =
-            marker ? static_cast<std::size_t>(marker - fresh) : text.size() - start;
-        const std::size_t beforeNul = strnlen(fresh, scanned);
-        if (marker || beforeNul < scanned) {
-            text.resize(start + beforeNul);
-            return MemoStatus::Text;
-        }
         // The file was cut short since it was opened.
-        if (static_cast<std::size_t>(got) < want) break;
-        chunk = std::min(chunk * 2, kLargestChunk);
+        if (piece->empty()) break;
+        const auto *marker = static_cast<const char *>(std::memchr(piece->data(), kMemoEnd, piece->size()));
+        const std::size_t scanned = marker ? static_cast<std::size_t>(marker - piece->data()) : piece->size();
+        const std::size_t beforeNul = strnlen(piece->data(), scanned);
+        text.append(piece->data(), beforeNul);
+        if (marker || beforeNul < scanned) break;
     }
     return MemoStatus::Text;
 }

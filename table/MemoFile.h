@@ -71,6 +71,11 @@ class MemoFile {
     // Reads up to count bytes at offset, fewer at the end of the file; -1 on an error.
     std::int64_t ReadAt(void *dest, std::size_t count, std::uint64_t offset);
     std::int64_t ReadFile(void *dest, std::size_t count, std::uint64_t offset);
+    // The window read again from `from`, holding at least `least` bytes if the file has them.
+    bool Refill(std::uint64_t from, std::size_t least);
+    // Up to count bytes at offset, as they lie in the window (read there first
+    // if need be); empty at the end of the file, nothing on a read error.
+    std::optional<std::string_view> Peek(std::uint64_t offset, std::size_t count);
     MemoStatus ReadCounted(std::uint64_t offset, std::uint64_t length, std::string &text);
     MemoStatus ReadToMarker(std::uint64_t offset, std::string &text);
 
