@@ -125,19 +125,28 @@ int main(int argc, char **argv) {
     form.Grid->SetRow(1);
     form.Grid->SetCol(memoCol);
     form.PopupMenu1Popup(&form);
-    Figures memoOn, memoSearch;
+    // Each switch of the memo view on is timed beside a plain refresh to OEM
+    // of the same table, so that both fall in the same phase of a machine
+    // whose speed drifts.
+    Figures memoOn, plainBeside, memoSearch;
     for (int i = 0; i < runs; ++i) {
         memoOn.v.push_back(Ms([&] { form.NMClick(&form); }));
-        std::size_t longest = 0;
-        for (int r = 1; r < std::min(form.Grid->RowCount(), 100); ++r)
-            longest = std::max(longest, form.Grid->Cell(memoCol, r).size());
         if (i + 1 == runs) {
+            std::size_t longest = 0;
+            for (int r = 1; r < std::min(form.Grid->RowCount(), 100); ++r)
+                longest = std::max(longest, form.Grid->Cell(memoCol, r).size());
             std::printf("memo column %d: longest of the first 99 cells %zu bytes\n", memoCol, longest);
-            break;
         }
         form.NMClick(&form); // back to the block numbers, untimed
+        form.RadioButton2->click();
+        plainBeside.v.push_back(Ms([&] { form.RadioButton1->click(); }));
     }
+    form.NMClick(&form); // the memo view on for the search and the paint
+    // The first switch is the one a user waits for: the cells' memory grows then.
+    std::printf("memo view on, first time     %9.2f ms, refresh to OEM after it %9.2f ms\n", memoOn.v[0],
+                plainBeside.v[0]);
     Print("memo view on (refresh)", memoOn);
+    Print("refresh to OEM beside it", plainBeside);
     for (int i = 0; i < runs; ++i) {
         form.Grid->SetRow(1);
         memoSearch.v.push_back(Ms([&] { form.SpeedButton1Click(&form); }));

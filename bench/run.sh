@@ -314,7 +314,7 @@ section_memo() {
         warm_up "$t" "$memo"
         out=$(in_process "$t" --runs "$RUNS" --word "$WORD")
         echo "$out"
-        oem=$(sed -nE 's/^refresh to OEM +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+        oem=$(sed -nE 's/^refresh to OEM beside it +best +([0-9.]+) ms.*/\1/p' <<<"$out")
         on=$(sed -nE 's/^memo view on \(refresh\) +best +([0-9.]+) ms.*/\1/p' <<<"$out")
         search=$(sed -nE 's/^search with memo, nothing +best +([0-9.]+) ms.*/\1/p' <<<"$out")
         grep_memo() { LC_ALL=C grep -c -i -F "$WORD" "$t" "$memo" || true; }

@@ -186,12 +186,14 @@ void CellStore::Resize(Buffer &b, std::size_t cap) {
             b.Cap = cap;
             return;
         }
-        // It must move: the page being filled goes on in the pool's next
-        // mapping, any other to malloc.
+        // It must move, into the pool's mapping being filled: its memory was
+        // made ready ahead, while fresh heap memory costs a page fault a page
+        // (a refresh that lengthens every row moves every page, in order, so
+        // the mappings they leave empty are given back as it goes).
         char *p = nullptr;
         ArenaPool::Chunk *owner = nullptr;
         if (cap > 0) {
-            if (ArenaPool::IsLast(b.Owner, b.Data, b.Cap)) p = FPool.Allocate(cap, owner);
+            p = FPool.Allocate(cap, owner);
             if (!p) {
                 p = static_cast<char *>(std::malloc(cap));
                 if (!p) throw std::bad_alloc();
