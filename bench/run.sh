@@ -321,7 +321,10 @@ section_memo() {
         times=$(time_pair grep_memo nothing)
         read -r grep_best grep_median < <(sed -n 1p <<<"$times")
         echo "LC_ALL=C grep -c -i -F $WORD over $(basename "$t") and $(basename "$memo"): best $grep_best ms, median $grep_median ms"
+        local first first_plain
+        read -r first first_plain < <(sed -nE 's/^memo view on, first time +([0-9.]+) ms, refresh to OEM after it +([0-9.]+) ms.*/\1 \2/p' <<<"$out")
         add_row "$kind: memo view on (peer: refresh to OEM)" "$on" "$oem" 2.0001 "at most twice the plain refresh"
+        add_row "$kind: memo view on, first (peer: refresh)" "$first" "$first_plain" 2.0001 "at most twice the plain refresh"
         add_row "$kind: search with memo (peer: grep table+memo)" "$search" "$grep_best" 2.0001 "at most twice grep"
     done
     t=$OUT/memo-long.dbf
