@@ -9,7 +9,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <cstring>
 
 void TForm1::ReloadCells() {
     Tdbf dbf;

@@ -90,6 +90,17 @@ std::size_t FoldMemoLinesTo(std::string_view text, char *out) {
     const char *s = text.data();
     const std::size_t n = text.size();
     std::size_t r = 0, w = 0;
+    // The CR, LF or TAB at s[r]: CR LF is one break, a CR or an LF on its own
+    // is one too; a TAB becomes a blank.
+    auto foldBreak = [&] {
+        if (s[r] == '\t') {
+            out[w++] = ' ';
+        } else {
+            if (s[r] == '\r' && r + 1 < n && s[r + 1] == '\n') ++r;
+            out[w++] = '\xB6';
+        }
+        ++r;
+    };
     if constexpr (std::endian::native == std::endian::little) {
         // Eight bytes a step, stored whole; a step that holds a break stores
         // the bytes before it too, and goes on from the break.
@@ -108,24 +119,14 @@ std::size_t FoldMemoLinesTo(std::string_view text, char *out) {
             // The lowest flag is exact: the first break's byte.
             const auto k = static_cast<std::size_t>(std::countr_zero(breaks) >> 3);
             r += k, w += k;
-            if (s[r] == '\t') {
-                out[w++] = ' ';
-            } else {
-                if (s[r] == '\r' && r + 1 < n && s[r + 1] == '\n') ++r;
-                out[w++] = '\xB6';
-            }
-            ++r;
+            foldBreak();
         }
     }
-    for (; r < n; ++r) {
-        const char c = s[r];
-        if (c == '\r' || c == '\n') {
-            // CR LF is one break; a CR or an LF on its own is one too.
-            if (c == '\r' && r + 1 < n && s[r + 1] == '\n') ++r;
-            out[w++] = '\xB6';
-        } else {
-            out[w++] = c == '\t' ? ' ' : c;
-        }
+    while (r < n) {
+        if (s[r] == '\r' || s[r] == '\n' || s[r] == '\t')
+            foldBreak();
+        else
+            out[w++] = s[r++];
     }
     return w;
 }
@@ -229,10 +230,9 @@ bool MemoFile::ReadHeader() {
 // again after a jump, so that pointers all over the file cost a small read each.
 std::int64_t MemoFile::ReadAt(void *dest, std::size_t count, std::uint64_t offset) {
     // What the window holds of the bytes asked for, then the rest from the file.
-    const std::uint64_t windowEnd = FWindowAt + FWindowLength;
     std::size_t done = 0;
-    if (offset >= FWindowAt && offset < windowEnd) {
-        done = static_cast<std::size_t>(std::min<std::uint64_t>(count, windowEnd - offset));
+    if (InWindow(offset)) {
+        done = static_cast<std::size_t>(std::min<std::uint64_t>(count, FWindowAt + FWindowLength - offset));
         std::memcpy(dest, FWindow.data() + (offset - FWindowAt), done);
     }
     if (done == count) return static_cast<std::int64_t>(count);
@@ -264,11 +264,14 @@ bool MemoFile::Refill(std::uint64_t from, std::size_t least) {
     return true;
 }
 
+bool MemoFile::InWindow(std::uint64_t offset) const {
+    return offset >= FWindowAt && offset - FWindowAt < FWindowLength;
+}
+
 std::optional<std::string_view> MemoFile::Peek(std::uint64_t offset, std::size_t count) {
-    const std::uint64_t windowEnd = FWindowAt + FWindowLength;
-    if (!(offset >= FWindowAt && offset < windowEnd) && !Refill(offset, std::min(count, kLeastReadAhead)))
-        return std::nullopt;
-    if (offset < FWindowAt || offset >= FWindowAt + FWindowLength) return std::string_view{};
+    if (!InWindow(offset) && !Refill(offset, std::min(count, kLeastReadAhead))) return std::nullopt;
+    // Read again and still not there: the end of the file.
+    if (!InWindow(offset)) return std::string_view{};
     const std::size_t at = static_cast<std::size_t>(offset - FWindowAt);
     return std::string_view(FWindow.data() + at, std::min(count, FWindowLength - at));
 }
@@ -343,10 +346,10 @@ MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length, std
     return MemoStatus::Text;
 }
 
-// Reads growing chunks up to the first 0x1A or NUL, the end of the file or the
-// limit, so that a missing marker costs no more than the limit.
+// The text up to the first 0x1A or NUL, the end of the file or the limit, so
+// that a missing marker costs no more than the limit. It is looked for in the
+// window where it lies, a window at a time, and only the text is copied.
 MemoStatus MemoFile::ReadToMarker(std::uint64_t offset, std::string &text) {
-    // Looked for in the window where it lies, so only the text is copied.
     const std::uint64_t most = std::min<std::uint64_t>(kMemoTextLimit, FSize > offset ? FSize - offset : 0);
     while (text.size() < most) {
         const std::optional<std::string_view> piece =

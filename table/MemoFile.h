@@ -73,6 +73,7 @@ class MemoFile {
     std::int64_t ReadFile(void *dest, std::size_t count, std::uint64_t offset);
     // The window read again from `from`, holding at least `least` bytes if the file has them.
     bool Refill(std::uint64_t from, std::size_t least);
+    bool InWindow(std::uint64_t offset) const;
     // Up to count bytes at offset, as they lie in the window (read there first
     // if need be); empty at the end of the file, nothing on a read error.
     std::optional<std::string_view> Peek(std::uint64_t offset, std::size_t count);
