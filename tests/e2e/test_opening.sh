@@ -57,6 +57,25 @@ wait_window() {
     return 1
 }
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+# new_viewer TITLE_PATTERN WHAT: waits for the window of another viewer process
+# titled as the pattern says; sets NEW_WID and NEW_PID, and that process is
+# ended at exit whatever happens.
+window_titled() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
+has_window_titled() { [ -n "$(window_titled "$1")" ]; }
+new_viewer() {
+    wait_until 200 0.05 has_window_titled "$1" || fail "no window of $2 appeared"
+    NEW_WID=$(window_titled "$1")
+    NEW_PID=$(xdotool getwindowpid "$NEW_WID")
+    OTHER_PIDS+=("$NEW_PID")
+    [ "$NEW_PID" != "$APP_PID" ] || fail "$2 opened in the same process"
+}
+# close_new_viewer WHAT: Esc in the new viewer's window ends its process.
+new_viewer_gone() { ! kill -0 "$NEW_PID" 2>/dev/null; }
+close_new_viewer() {
+    focus "$NEW_WID"
+    xdotool key Escape
+    wait_until 100 0.05 new_viewer_gone || fail "the viewer of $1 did not end on Esc"
+}
 # type_in_dialog WINDOW TEXT: types TEXT into the dialog's file name box and
 # presses Enter once the box holds it; a second Enter when the first only
 # closed the list of name completions.
@@ -107,22 +126,14 @@ DIALOG=$(wait_window "$APP_PID" 2) || fail "Ctrl+O showed no dialog"
 [ "$(xdotool getwindowname "$DIALOG")" = "Открыть таблицу — $E2E_WORK/sample.dbf" ] ||
     fail "the dialog is titled '$(xdotool getwindowname "$DIALOG")'"
 type_in_dialog "$DIALOG" "other dir/Second.DBF"
-second_window() { xdotool search --onlyvisible --name "Second\\.DBF\$" 2>/dev/null | head -1; }
-wait_until 200 0.05 second_window >/dev/null || fail "no window of the chosen table appeared"
-SECOND=$(second_window)
-SECOND_PID=$(xdotool getwindowpid "$SECOND")
-OTHER_PIDS+=("$SECOND_PID")
-[ "$SECOND_PID" != "$APP_PID" ] || fail "the chosen table opened in the same process"
-[ "$(xdotool getwindowname "$SECOND")" = "$E2E_WORK/other dir/Second.DBF" ] ||
-    fail "the new window is titled '$(xdotool getwindowname "$SECOND")'"
+new_viewer "Second\\.DBF\$" "the chosen table"
+[ "$(xdotool getwindowname "$NEW_WID")" = "$E2E_WORK/other dir/Second.DBF" ] ||
+    fail "the new window is titled '$(xdotool getwindowname "$NEW_WID")'"
 # The first window is still there with its own table, and the dialog has gone.
 [ "$(app_windows | wc -l)" -eq 1 ] || fail "the first program shows $(app_windows | wc -l) windows"
 [ "$(xdotool getwindowname "$WID")" = "$E2E_WORK/sample.dbf" ] || fail "the first window changed its title"
 
-focus "$SECOND"
-xdotool key Escape
-gone() { ! kill -0 "$SECOND_PID" 2>/dev/null; }
-wait_until 100 0.05 gone || fail "the second viewer did not end on Esc"
+close_new_viewer "the chosen table"
 kill -0 "$APP_PID" 2>/dev/null || fail "the first viewer ended with the second"
 focus "$WID"
 xdotool key Escape
@@ -137,20 +148,12 @@ start_app "$BIN" "$E2E_WORK/sample.dbf"
 xdotool key ctrl+o
 DIALOG=$(wait_window "$APP_PID" 2) || fail "Ctrl+O showed no dialog"
 type_in_dialog "$DIALOG" "odd/�����.dbf"
-odd_window() { xdotool search --onlyvisible --name "/odd/отчет\.dbf\$" 2>/dev/null | head -1; }
-wait_until 200 0.05 odd_window >/dev/null || fail "no window of the table named in Windows-1251 appeared"
-ODD=$(odd_window)
-ODD_PID=$(xdotool getwindowpid "$ODD")
-OTHER_PIDS+=("$ODD_PID")
-[ "$ODD_PID" != "$APP_PID" ] || fail "the table named in Windows-1251 opened in the same process"
+new_viewer "/odd/отчет\.dbf\$" "the table named in Windows-1251"
 # The new viewer was handed the bytes: its table loaded, with no message box.
 sleep 1
-[ "$(xdotool search --onlyvisible --pid "$ODD_PID" | wc -l)" -eq 1 ] ||
+[ "$(xdotool search --onlyvisible --pid "$NEW_PID" | wc -l)" -eq 1 ] ||
     fail "the viewer of the table named in Windows-1251 shows a message"
-focus "$ODD"
-xdotool key Escape
-odd_gone() { ! kill -0 "$ODD_PID" 2>/dev/null; }
-wait_until 100 0.05 odd_gone || fail "the viewer of the table named in Windows-1251 did not end on Esc"
+close_new_viewer "the table named in Windows-1251"
 focus "$WID"
 xdotool key Escape
 wait_exit
