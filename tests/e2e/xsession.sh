@@ -58,9 +58,12 @@ start_app() {
 # window is shown before any message box), leaving out the progress window
 # of a long load.
 app_windows() {
-    local w
+    local w name
     for w in $({ xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null || true; } | sort -n); do
-        case "$(xdotool getwindowname "$w" 2>/dev/null)" in
+        # A window that is gone by now (the progress window as the load ends)
+        # has no name to read; it is no window of the program any more.
+        name=$(xdotool getwindowname "$w" 2>/dev/null) || continue
+        case "$name" in
         "Чтение таблицы"*) ;;
         *) echo "$w" ;;
         esac
