@@ -19,8 +19,9 @@ class RecordRow {
         Close(s.size());
     }
     void AppendOem(std::string_view s);
-    // A memo's text with its line breaks folded, for a one-line cell.
-    void AppendFolded(std::string_view s);
+    // A memo's text with its line breaks folded, for a one-line cell;
+    // converted from OEM first when oem is set.
+    void AppendFolded(std::string_view s, bool oem);
 
     std::string_view Text() const { return {FText.data(), FLength}; }
     const std::uint32_t *Ends() const { return FEnds.data(); }

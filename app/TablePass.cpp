@@ -7,11 +7,12 @@
 
 namespace {
 
-void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row, std::string &text) {
+void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row) {
     std::uint8_t raw[256];
     const std::size_t n = dbf.GetFieldData(i, raw);
     const std::string_view field(reinterpret_cast<const char *>(raw), n);
-    switch (memo.Read(field, text)) {
+    std::string_view text;
+    switch (memo.ReadView(field, text)) {
     case MemoStatus::Empty:
         row.Append({});
         break;
@@ -21,8 +22,7 @@ void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, Re
     case MemoStatus::Text:
         // Converted as field text is, then on one line: a copied block keeps
         // a line a record and a tab between cells.
-        if (o.Oem) OemToWinInPlace(text);
-        row.AppendFolded(text);
+        row.AppendFolded(text, o.Oem);
         break;
     }
 }
@@ -30,7 +30,7 @@ void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, Re
 void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row,
                 std::string &number) {
     if (o.Views[i] == ColumnView::Memo) {
-        AppendMemo(dbf, i, o, memo, row, number);
+        AppendMemo(dbf, i, o, memo, row);
     } else if (o.Views[i] == ColumnView::Number) {
         // At most the field's bytes, into zeros: a short field reads as if padded.
         std::uint8_t raw[256] = {};

@@ -5,7 +5,9 @@
 // 2 MiB, so that a text can reach the limit; 5 the folder cannot be listed;
 // 6 the file's name is in upper case, so that only the listing finds it;
 // 7 reads that reach the file's middle fail.
+#include "Lib1.h"
 #include "MemoFile.h"
+#include "MemoLines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -122,6 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FoldMemoLines(again);
     if (again.size() > text.size() || again.find_first_of("\r\n\t") != std::string::npos)
         __builtin_trap();
+    // Converted on the way, on any processor, it folds as the text converted first.
+    std::string oem(text.size(), '\0'), portable(text.size(), '\0'), converted = OemToWin(text);
+    oem.resize(FoldMemoLinesTo(text, oem.data(), true));
+    portable.resize(FoldMemoLinesToPortable(text, portable.data(), true));
+    FoldMemoLines(converted);
+    if (oem != converted || portable != converted) __builtin_trap();
 
     memo.Close();
     if (gOpen != 0) __builtin_trap();

@@ -1,11 +1,14 @@
 #include "MemoFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 static_assert(sizeof(off_t) == 8, "memo offsets reach past 2 GiB");
@@ -18,6 +21,9 @@ constexpr int kInterruptRepeats = 100;
 // The read-ahead window: small after a jump, growing to this while reads move on.
 constexpr std::size_t kLeastReadAhead = 4096;
 constexpr std::size_t kMostReadAhead = std::size_t{1} << 20;
+// Room before a window read ahead, for the end of the window before it where
+// a memo that runs on into it begins.
+constexpr std::size_t kAheadRoom = 65536;
 constexpr unsigned char kDbt4Signature[4] = {0xFF, 0xFF, 0x08, 0x00};
 constexpr char kMemoEnd = '\x1A';
 
@@ -86,57 +92,6 @@ std::optional<std::uint64_t> ParseMemoBlock(std::string_view field) {
     return block;
 }
 
-std::size_t FoldMemoLinesTo(std::string_view text, char *out) {
-    const char *s = text.data();
-    const std::size_t n = text.size();
-    std::size_t r = 0, w = 0;
-    // The CR, LF or TAB at s[r]: CR LF is one break, a CR or an LF on its own
-    // is one too; a TAB becomes a blank.
-    auto foldBreak = [&] {
-        if (s[r] == '\t') {
-            out[w++] = ' ';
-        } else {
-            if (s[r] == '\r' && r + 1 < n && s[r + 1] == '\n') ++r;
-            out[w++] = '\xB6';
-        }
-        ++r;
-    };
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes a step, stored whole; a step that holds a break stores
-        // the bytes before it too, and goes on from the break.
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-        auto zeroAt = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-        while (r + 8 <= n) {
-            std::uint64_t v;
-            std::memcpy(&v, s + r, 8);
-            std::memcpy(out + w, &v, 8);
-            const std::uint64_t breaks =
-                zeroAt(v ^ (kOnes * '\r')) | zeroAt(v ^ (kOnes * '\n')) | zeroAt(v ^ (kOnes * '\t'));
-            if (!breaks) {
-                r += 8, w += 8;
-                continue;
-            }
-            // The lowest flag is exact: the first break's byte.
-            const auto k = static_cast<std::size_t>(std::countr_zero(breaks) >> 3);
-            r += k, w += k;
-            foldBreak();
-        }
-    }
-    while (r < n) {
-        if (s[r] == '\r' || s[r] == '\n' || s[r] == '\t')
-            foldBreak();
-        else
-            out[w++] = s[r++];
-    }
-    return w;
-}
-
-void FoldMemoLines(std::string &text) {
-    std::string folded(text.size(), '\0');
-    folded.resize(FoldMemoLinesTo(text, folded.data()));
-    text.swap(folded);
-}
-
 MemoFile::MemoFile(const MemoFileOps &ops) : FOps(ops) {}
 
 MemoFile::~MemoFile() {
@@ -144,6 +99,7 @@ MemoFile::~MemoFile() {
 }
 
 void MemoFile::Close() {
+    StopAhead();
     if (FHandle >= 0) FOps.file.close(FHandle);
     FHandle = -1;
     FKind = MemoKind::None;
@@ -229,51 +185,134 @@ bool MemoFile::ReadHeader() {
 // memo. The window doubles while reads move forward through it and is small
 // again after a jump, so that pointers all over the file cost a small read each.
 std::int64_t MemoFile::ReadAt(void *dest, std::size_t count, std::uint64_t offset) {
-    // What the window holds of the bytes asked for, then the rest from the file.
-    std::size_t done = 0;
-    if (InWindow(offset)) {
-        done = static_cast<std::size_t>(std::min<std::uint64_t>(count, FWindowAt + FWindowLength - offset));
-        std::memcpy(dest, FWindow.data() + (offset - FWindowAt), done);
-    }
-    if (done == count) return static_cast<std::int64_t>(count);
-    char *rest = static_cast<char *>(dest) + done;
-    const std::uint64_t from = offset + done;
-    const std::size_t left = count - done;
-    if (left >= kMostReadAhead) {
-        const std::int64_t got = ReadFile(rest, left, from);
-        return got < 0 ? -1 : static_cast<std::int64_t>(done) + got;
-    }
-    if (!Refill(from, left)) return -1;
-    const std::size_t got = std::min(left, FWindowLength);
-    std::memcpy(rest, FWindow.data(), got);
-    return static_cast<std::int64_t>(done + got);
+    const std::optional<std::string_view> piece = Peek(offset, count, count);
+    if (!piece) return -1;
+    if (!piece->empty()) std::memcpy(dest, piece->data(), piece->size());
+    return static_cast<std::int64_t>(piece->size());
 }
 
 bool MemoFile::Refill(std::uint64_t from, std::size_t least) {
     const std::uint64_t windowEnd = FWindowAt + FWindowLength;
     const bool onwards = FReadAhead != 0 && from >= FWindowAt && from <= windowEnd + FReadAhead;
     FReadAhead = onwards ? std::min(FReadAhead * 2, kMostReadAhead) : kLeastReadAhead;
+    if (TakeAhead(from, least)) {
+        StartAhead();
+        return true;
+    }
     // Not past the end the file had when opened: nothing is asked in vain.
     const std::uint64_t toEnd = FSize > from ? FSize - from : 0;
     FWindow.resize(std::max<std::size_t>(least, static_cast<std::size_t>(std::min<std::uint64_t>(FReadAhead, toEnd))));
+    FWindowStart = 0;
     FWindowLength = 0;
     const std::int64_t got = ReadFile(FWindow.data(), FWindow.size(), from);
     if (got < 0) return false;
     FWindowAt = from;
     FWindowLength = static_cast<std::size_t>(got);
+    // Reads going on through the file at the full stride: the next window comes meanwhile.
+    if (FReadAhead == kMostReadAhead) StartAhead();
     return true;
+}
+
+// The helper makes the only calls on the file while a read of it is asked;
+// the reader waits for it before any call of its own.
+struct MemoFile::Ahead {
+    std::thread Worker;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Asked = false; // a read is asked and not taken yet
+    bool Done = false;  // and it is done
+    bool Quit = false;
+    std::uint64_t At = 0;
+    std::size_t Count = 0;
+    std::int64_t Got = 0;
+    std::vector<char> Buffer; // kAheadRoom bytes of room, then what is read
+};
+
+void MemoFile::StartAhead() {
+    const std::uint64_t at = FWindowAt + FWindowLength;
+    if (at >= FSize) return;
+    if (!FAhead) {
+        auto ahead = std::make_unique<Ahead>();
+        try {
+            ahead->Worker = std::thread([this, a = ahead.get()] {
+                std::unique_lock<std::mutex> lock(a->Lock);
+                for (;;) {
+                    a->Changed.wait(lock, [a] { return a->Quit || (a->Asked && !a->Done); });
+                    if (a->Quit) return;
+                    lock.unlock();
+                    const std::int64_t got = ReadFile(a->Buffer.data() + kAheadRoom, a->Count, a->At);
+                    lock.lock();
+                    a->Got = got;
+                    a->Done = true;
+                    a->Changed.notify_all();
+                }
+            });
+        } catch (const std::system_error &) {
+            return; // no thread to spare: each window is read when it is reached
+        }
+        FAhead = std::move(ahead);
+    }
+    Ahead &a = *FAhead;
+    {
+        const std::lock_guard<std::mutex> lock(a.Lock);
+        a.At = at;
+        a.Count = static_cast<std::size_t>(std::min<std::uint64_t>(kMostReadAhead, FSize - at));
+        if (a.Buffer.size() < kAheadRoom + a.Count) a.Buffer.resize(kAheadRoom + a.Count);
+        a.Asked = true;
+        a.Done = false;
+    }
+    a.Changed.notify_all();
+}
+
+bool MemoFile::TakeAhead(std::uint64_t from, std::size_t least) {
+    if (!FAhead) return false;
+    Ahead &a = *FAhead;
+    std::unique_lock<std::mutex> lock(a.Lock);
+    if (!a.Asked) return false;
+    a.Changed.wait(lock, [&a] { return a.Done; });
+    a.Asked = false;
+    // A failed read is made again by the reader, which then reports it.
+    if (a.Got <= 0) return false;
+    const auto got = static_cast<std::size_t>(a.Got);
+    const std::uint64_t end = a.At + got;
+    const std::uint64_t windowEnd = FWindowAt + FWindowLength;
+    // What is asked begins in it, or in the window's last bytes just before it.
+    if (from >= end || (from < a.At && (a.At != windowEnd || from < FWindowAt || a.At - from > kAheadRoom)))
+        return false;
+    // It must hold `least` bytes, unless the file ends sooner.
+    if (end - from < least && got == a.Count) return false;
+    const std::size_t carried = from < a.At ? static_cast<std::size_t>(a.At - from) : 0;
+    if (carried)
+        std::memcpy(a.Buffer.data() + kAheadRoom - carried, FWindow.data() + FWindowStart + (from - FWindowAt), carried);
+    FWindow.swap(a.Buffer);
+    FWindowStart = kAheadRoom - carried;
+    FWindowAt = a.At - carried;
+    FWindowLength = carried + got;
+    return true;
+}
+
+void MemoFile::StopAhead() {
+    if (!FAhead) return;
+    {
+        const std::lock_guard<std::mutex> lock(FAhead->Lock);
+        FAhead->Quit = true;
+    }
+    FAhead->Changed.notify_all();
+    FAhead->Worker.join();
+    FAhead.reset();
 }
 
 bool MemoFile::InWindow(std::uint64_t offset) const {
     return offset >= FWindowAt && offset - FWindowAt < FWindowLength;
 }
 
-std::optional<std::string_view> MemoFile::Peek(std::uint64_t offset, std::size_t count) {
-    if (!InWindow(offset) && !Refill(offset, std::min(count, kLeastReadAhead))) return std::nullopt;
+std::optional<std::string_view> MemoFile::Peek(std::uint64_t offset, std::size_t count, std::size_t least) {
+    const bool holds = InWindow(offset) && FWindowAt + FWindowLength - offset >= least;
+    if (!holds && !Refill(offset, least)) return std::nullopt;
     // Read again and still not there: the end of the file.
     if (!InWindow(offset)) return std::string_view{};
     const std::size_t at = static_cast<std::size_t>(offset - FWindowAt);
-    return std::string_view(FWindow.data() + at, std::min(count, FWindowLength - at));
+    return std::string_view(FWindow.data() + FWindowStart + at, std::min(count, FWindowLength - at));
 }
 
 std::int64_t MemoFile::ReadFile(void *dest, std::size_t count, std::uint64_t offset) {
@@ -292,7 +331,14 @@ std::int64_t MemoFile::ReadFile(void *dest, std::size_t count, std::uint64_t off
 }
 
 MemoStatus MemoFile::Read(std::string_view fieldBytes, std::string &text) {
-    text.clear();
+    std::string_view view;
+    const MemoStatus status = ReadView(fieldBytes, view);
+    text.assign(view);
+    return status;
+}
+
+MemoStatus MemoFile::ReadView(std::string_view fieldBytes, std::string_view &text) {
+    text = {};
     const std::optional<std::uint64_t> block = ParseMemoBlock(fieldBytes);
     if (!block) return MemoStatus::Bad;
     // Block 0 is the memo file's header in every kind: no memo starts there.
@@ -331,40 +377,35 @@ MemoStatus MemoFile::Read(std::string_view fieldBytes, std::string &text) {
 }
 
 // A text that runs past the end of the file is cut there, and after the limit.
-MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length, std::string &text) {
+MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length, std::string_view &text) {
     const std::uint64_t inFile = FSize > offset ? FSize - offset : 0;
-    text.resize(
-        static_cast<std::size_t>(std::min<std::uint64_t>({length, inFile, kMemoTextLimit})));
-    const std::int64_t got = ReadAt(text.data(), text.size(), offset);
-    if (got < 0) {
-        text.clear();
-        return MemoStatus::Bad;
-    }
-    text.resize(static_cast<std::size_t>(got));
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>({length, inFile, kMemoTextLimit}));
+    if (n == 0) return MemoStatus::Text;
+    const std::optional<std::string_view> piece = Peek(offset, n, n);
+    if (!piece) return MemoStatus::Bad;
+    if (piece->empty()) return MemoStatus::Text;
     // The text ends at its first NUL.
-    text.resize(std::min(text.size(), static_cast<std::size_t>(strnlen(text.data(), text.size()))));
+    text = piece->substr(0, strnlen(piece->data(), piece->size()));
     return MemoStatus::Text;
 }
 
 // The text up to the first 0x1A or NUL, the end of the file or the limit, so
 // that a missing marker costs no more than the limit. It is looked for in the
-// window where it lies, a window at a time, and only the text is copied.
-MemoStatus MemoFile::ReadToMarker(std::uint64_t offset, std::string &text) {
-    const std::uint64_t most = std::min<std::uint64_t>(kMemoTextLimit, FSize > offset ? FSize - offset : 0);
-    while (text.size() < most) {
-        const std::optional<std::string_view> piece =
-            Peek(offset + text.size(), static_cast<std::size_t>(most - text.size()));
-        if (!piece) {
-            text.clear();
-            return MemoStatus::Bad;
-        }
-        // The file was cut short since it was opened.
-        if (piece->empty()) break;
+// window as it is; only a text cut by the window's end has the window read
+// again from its start, with room for the limit.
+MemoStatus MemoFile::ReadToMarker(std::uint64_t offset, std::string_view &text) {
+    const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(kMemoTextLimit, FSize > offset ? FSize - offset : 0));
+    for (std::size_t least = std::min(most, kLeastReadAhead);; least = most) {
+        const std::optional<std::string_view> piece = Peek(offset, most, least);
+        if (!piece) return MemoStatus::Bad;
+        if (piece->empty()) return MemoStatus::Text;
         const auto *marker = static_cast<const char *>(std::memchr(piece->data(), kMemoEnd, piece->size()));
         const std::size_t scanned = marker ? static_cast<std::size_t>(marker - piece->data()) : piece->size();
         const std::size_t beforeNul = strnlen(piece->data(), scanned);
-        text.append(piece->data(), beforeNul);
-        if (marker || beforeNul < scanned) break;
+        // Done at the marker, a NUL, the limit, or the end of a file cut short since it was opened.
+        if (marker || beforeNul < scanned || piece->size() == most || least == most) {
+            text = piece->substr(0, beforeNul);
+            return MemoStatus::Text;
+        }
     }
-    return MemoStatus::Text;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,13 +37,6 @@ inline constexpr std::size_t kMemoTextLimit = std::size_t{1} << 20;
 // 0 means no memo; nullopt means the bytes are no block number.
 std::optional<std::uint64_t> ParseMemoBlock(std::string_view field);
 
-// Folds a memo's line breaks for a one-line cell: CR LF, a lone CR and a lone
-// LF each become the byte 0xB6 ("¶" in Windows-1251), a TAB a blank.
-void FoldMemoLines(std::string &text);
-// The same from text into out, which has room for text's size; gives the
-// folded length. Eight bytes a step: most of a memo lies between breaks.
-std::size_t FoldMemoLinesTo(std::string_view text, char *out);
-
 class MemoFile {
   public:
     explicit MemoFile(const MemoFileOps &ops = PosixMemoFileOps());
@@ -59,6 +53,9 @@ class MemoFile {
     // The memo a field's raw bytes point at, as stored: cut at its first NUL
     // and after kMemoTextLimit bytes. text is empty unless the status is Text.
     MemoStatus Read(std::string_view fieldBytes, std::string &text);
+    // The same without a copy: text views the file as read ahead, and stays
+    // valid until the next call.
+    MemoStatus ReadView(std::string_view fieldBytes, std::string_view &text);
 
     bool IsOpen() const { return FHandle >= 0; }
     MemoKind Kind() const { return FKind; }
@@ -74,11 +71,18 @@ class MemoFile {
     // The window read again from `from`, holding at least `least` bytes if the file has them.
     bool Refill(std::uint64_t from, std::size_t least);
     bool InWindow(std::uint64_t offset) const;
-    // Up to count bytes at offset, as they lie in the window (read there first
-    // if need be); empty at the end of the file, nothing on a read error.
-    std::optional<std::string_view> Peek(std::uint64_t offset, std::size_t count);
-    MemoStatus ReadCounted(std::uint64_t offset, std::uint64_t length, std::string &text);
-    MemoStatus ReadToMarker(std::uint64_t offset, std::string &text);
+    // Up to count bytes at offset, as they lie in the window, which is read
+    // again from offset unless it holds `least` of them; fewer at the end of
+    // the file, nothing on a read error.
+    std::optional<std::string_view> Peek(std::uint64_t offset, std::size_t count, std::size_t least);
+    MemoStatus ReadCounted(std::uint64_t offset, std::uint64_t length, std::string_view &text);
+    MemoStatus ReadToMarker(std::uint64_t offset, std::string_view &text);
+    // While a pass reads on through the file, a helper thread reads the next
+    // window meanwhile; it is taken when what is asked lies in it.
+    struct Ahead;
+    void StartAhead();
+    bool TakeAhead(std::uint64_t from, std::size_t least);
+    void StopAhead();
 
     const MemoFileOps &FOps;
     int FHandle = -1;
@@ -86,9 +90,12 @@ class MemoFile {
     std::string FPath;
     std::uint64_t FSize = 0;      // the file's size when opened
     std::uint32_t FBlockSize = 0; // of the .fpt, or of a dBase IV .dbt
-    // The part of the file read ahead, and how much the next read ahead takes.
+    // The part of the file read ahead (from FWindowStart on in FWindow), and
+    // how much the next read ahead takes.
     std::vector<char> FWindow;
+    std::size_t FWindowStart = 0;
     std::uint64_t FWindowAt = 0;
     std::size_t FWindowLength = 0;
     std::size_t FReadAhead = 0;
+    std::unique_ptr<Ahead> FAhead;
 };

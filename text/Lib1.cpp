@@ -54,6 +54,7 @@ inline char Map(const std::array<std::uint8_t, 256> &t, char c) {
 } // namespace
 
 const std::array<std::uint8_t, 256> &UpperWinTable() { return kUpperWin; }
+const std::array<std::uint8_t, 256> &OemToWinTable() { return kOemToWin; }
 
 void UpCaseWinChar(char &c) { c = Map(kUpperWin, c); }
 

@@ -22,6 +22,7 @@ std::string OemToWin(std::string_view s);
 // The 256-entry mappings behind the functions above, for loops that must not
 // build a string per call (the search, the cell fill).
 const std::array<std::uint8_t, 256> &UpperWinTable();
+const std::array<std::uint8_t, 256> &OemToWinTable();
 
 // Converts s into the s.size() bytes at out (which may be s itself), with the
 // widest instructions the processor has.

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include <cctype>
 #include <cerrno>
@@ -552,7 +551,9 @@ TEST(MemoFile, MemosInFileOrderCostFewReadsAndAnyOrderTheSameTexts) {
             ASSERT_EQ(memo.Read(Ptr10(k.first + k.step * static_cast<std::uint64_t>(i)), text), MemoStatus::Text);
             ASSERT_EQ(text, texts[static_cast<std::size_t>(i)]) << k.what << ", memo " << i;
         }
+        memo.Close(); // no read is still on its way when they are counted
         EXPECT_LT(Seam::reads, 30) << k.what << ": " << k.file.bytes.size() << " bytes";
+        ASSERT_TRUE(memo.Open(table, 0x03)) << k.what;
 
         // Backwards, and jumping about: each as a reader opened for it alone reads it.
         std::vector<int> order;
@@ -567,6 +568,61 @@ TEST(MemoFile, MemosInFileOrderCostFewReadsAndAnyOrderTheSameTexts) {
             ASSERT_EQ(memo.Read(field, text), MemoStatus::Text);
             ASSERT_EQ(text, want) << k.what << ", memo " << i;
             ASSERT_EQ(text, texts[static_cast<std::size_t>(i)]) << k.what << ", memo " << i;
+        }
+    }
+}
+
+// A long pass in file order has the next window read while it works on one:
+// memos that begin in one window and end in the next, short reads, and reads
+// ahead that fail (made again, and then failing or not) change no text.
+TEST(MemoFile, ReadsAheadOfALongPassChangeNoText) {
+    struct Kind {
+        const char *what, *name;
+        MemoBuilder file;
+        std::uint64_t step;
+        std::string (*block)(const std::string &);
+    } kinds[] = {
+        {"dBase III", "t.dbt", MemoBuilder::Dbt3(), 1, [](const std::string &t) { return Dbt3Block(t); }},
+        {"fpt", "t.fpt", MemoBuilder::Fpt(64), 6, [](const std::string &t) { return FptBlock(1, t); }},
+    };
+    constexpr int kMemos = 24000; // about 12 MB of dBase III blocks, 9 MB of fpt ones
+    for (auto &k : kinds) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < kMemos; ++i) {
+            texts.push_back(std::to_string(i) + " " + Letters(static_cast<std::size_t>(150 + i % 160)));
+            k.file.At(k.step * static_cast<std::uint64_t>(i + 1), k.block(texts.back()));
+        }
+        TempDir dir;
+        WriteFile(dir / k.name, k.file.bytes);
+        const struct {
+            const char *what;
+            std::size_t most;
+            int failures;
+        } runs[] = {{"whole reads", SIZE_MAX, 0}, {"short reads", 100000, 0},
+                    {"a read fails once", SIZE_MAX, 1}, {"a read fails twice", SIZE_MAX, 2}};
+        for (const auto &run : runs) {
+            Seam::Reset();
+            Seam::most = run.most;
+            MemoFile memo(Seam::Ops());
+            ASSERT_TRUE(memo.Open((dir / "t.dbf").string(), 0x03));
+            Seam::failFrom = static_cast<off_t>(k.file.bytes.size() / 2);
+            Seam::failures = run.failures;
+            std::string text;
+            int bad = 0;
+            for (int i = 0; i < kMemos; ++i) {
+                const MemoStatus st = memo.Read(Ptr10(k.step * static_cast<std::uint64_t>(i + 1)), text);
+                if (st == MemoStatus::Bad) {
+                    ++bad;
+                    continue;
+                }
+                ASSERT_EQ(st, MemoStatus::Text) << k.what << ", " << run.what << ", memo " << i;
+                ASSERT_EQ(text, texts[static_cast<std::size_t>(i)]) << k.what << ", " << run.what << ", memo " << i;
+            }
+            memo.Close();
+            EXPECT_EQ(Seam::failures, 0) << k.what << ", " << run.what << ": the failing reads were made";
+            // A failed read ahead is made again when it is needed: one
+            // failure costs no memo, and a second no more than one.
+            EXPECT_LE(bad, run.failures == 2 ? 1 : 0) << k.what << ", " << run.what;
         }
     }
 }
@@ -628,7 +684,8 @@ TEST(MemoFile, ReadErrorsMakeTheMemoBadAndLeaveTheNextRead) {
         {"dBase IV block head", dbt4, "t.dbt", 12800, 0, Ptr10(25), Letters(10000)},
         {"dBase IV text", dbt4, "t.dbt", 12808, 0, Ptr10(25), Letters(10000)},
         {"dBase III first read", dbt3, "t.dbt", 12800, 8, Ptr10(25), Letters(20000)},
-        {"dBase III later chunk", dbt3, "t.dbt", 12800 + 6000, 8, Ptr10(25), Letters(20000)},
+        // The first read takes 4 KiB; the text runs on, and the read of all of it fails.
+        {"dBase III later read", dbt3, "t.dbt", 12800, 4096, Ptr10(25), Letters(20000)},
     };
     for (const auto &c : cases) {
         std::filesystem::remove_all(dir.path);
@@ -757,59 +814,6 @@ TEST(MemoFile, OpeningAgainClosesTheFileBefore) {
         EXPECT_EQ(Seam::closes, 2);
     }
     EXPECT_EQ(Seam::closes, 3) << "closed with the reader";
-}
-
-TEST(FoldMemoLines, LineBreaksBecomeOneMarkAndTabsABlank) {
-    // \266 is the byte 0xB6, the mark.
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {"plain text", "plain text"},
-        {"a\r\nb", "a\266b"},
-        {"a\rb", "a\266b"},
-        {"a\nb", "a\266b"},
-        {"a\n\rb", "a\266\266b"},
-        {"a\r\r\nb", "a\266\266b"},
-        {"a\r\n\nb", "a\266\266b"},
-        {"a\r\n\r\nb", "a\266\266b"},
-        {"\r\n", "\266"},
-        {"\r", "\266"},
-        {"\n", "\266"},
-        {"end\r", "end\266"},
-        {"a\tb\t\t", "a b  "},
-        {"\tone\r\ntwo\rthree\nfour\n\r\tfive\r", " one\266two\266three\266four\266\266 five\266"},
-        // Bytes that only look like breaks in other code pages stay.
-        {"\x8D\x0A\xB6\x0B\x0C", "\x8D\266\266\x0B\x0C"},
-        {std::string("a\0\r\nb", 5), std::string("a\0\266b", 4)},
-    };
-    for (const auto &[in, out] : cases) {
-        std::string s = in;
-        FoldMemoLines(s);
-        EXPECT_EQ(s, out) << '"' << in << '"';
-    }
-}
-
-// The fold looks eight bytes at a time for a break; texts of every length
-// with breaks at every place, beside bytes one bit away from them, fold as
-// a byte-by-byte walk folds them.
-TEST(FoldMemoLines, LongTextsFoldAsByteByByte) {
-    auto byteByByte = [](const std::string &in) {
-        std::string out;
-        for (std::size_t r = 0; r < in.size(); ++r) {
-            if (in[r] == '\r' && r + 1 < in.size() && in[r + 1] == '\n') continue;
-            out += in[r] == '\r' || in[r] == '\n' ? '\xB6' : in[r] == '\t' ? ' ' : in[r];
-        }
-        return out;
-    };
-    const char alphabet[] = {'a', 'b', '\r', '\n', '\t', '\x89', '\x8A', '\x8D', '\x0C', '\x0E', '\x0B', '\0', '\xB6'};
-    std::mt19937 rng(1125);
-    for (int trial = 0; trial < 20000; ++trial) {
-        std::string in(rng() % 70, 'x');
-        // Mostly plain, so that whole steps of eight bytes pass too.
-        for (char &c : in) c = rng() % 4 ? 'x' : alphabet[rng() % sizeof alphabet];
-        std::string s = in;
-        FoldMemoLines(s);
-        ASSERT_EQ(s, byteByByte(in)) << "trial " << trial;
-    }
 }
 
 } // namespace
