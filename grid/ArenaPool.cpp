@@ -13,6 +13,9 @@ constexpr std::size_t kHuge = std::size_t{2} << 20;
 // Blocks bigger than this are better off in malloc: one would leave most of
 // a mapping unused.
 constexpr std::size_t kLargestBlock = kChunk / 4;
+// Emptied mappings kept for reuse: enough for a refresh that moves every page
+// to take its next mapping from those it has emptied, little beside a table.
+constexpr std::size_t kSpares = 2;
 
 // Has the kernel provide every page now, by touching each. Asking for the
 // whole range at once (MADV_POPULATE_WRITE) would hold the process's memory
@@ -73,6 +76,16 @@ void ArenaPool::Unmap(Chunk *c) {
     delete c;
 }
 
+void ArenaPool::Retire(Chunk *c) {
+    if (c->Size != kChunk || FSpares.size() >= kSpares) {
+        Unmap(c);
+        return;
+    }
+    c->Top = 0;
+    Poison(c->Base, c->Size);
+    FSpares.push_back(c);
+}
+
 void ArenaPool::PrepareNext() {
     FNext = Map(kChunk);
     if (!FNext) return;
@@ -84,6 +97,12 @@ void ArenaPool::PrepareNext() {
 }
 
 ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
+    // A spare's memory is there already: nothing to wait for.
+    if (!FSpares.empty() && n <= kChunk) {
+        Chunk *c = FSpares.back();
+        FSpares.pop_back();
+        return c;
+    }
     if (FClearing.valid()) FClearing.get();
     Chunk *c = FNext;
     FNext = nullptr;
@@ -104,9 +123,9 @@ char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
     if (!FCurrent || FCurrent->Size - FCurrent->Top < n) {
         Chunk *c = TakeNext(n);
         if (!c) return nullptr;
-        if (FCurrent && FCurrent->Blocks == 0) Unmap(FCurrent);
+        if (FCurrent && FCurrent->Blocks == 0) Retire(FCurrent);
         FCurrent = c;
-        PrepareNext();
+        if (!FNext) PrepareNext();
     }
     char *p = FCurrent->Base + FCurrent->Top;
     FCurrent->Top += n;
@@ -140,5 +159,5 @@ void ArenaPool::Release(Chunk *owner, char *data, std::size_t cap) {
     if (owner == FCurrent)
         owner->Top = 0;
     else
-        Unmap(owner);
+        Retire(owner);
 }

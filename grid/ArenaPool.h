@@ -2,7 +2,9 @@
 // once. They are carved one after another out of large mappings, and while
 // one mapping fills a helper thread has the kernel clear the next one, so
 // the writer never waits for fresh memory. Blocks are given back one by one;
-// a mapping is returned to the system when none of its blocks is left.
+// a mapping none of whose blocks is left is kept for the next few that are
+// needed (a refresh that lengthens rows empties old mappings as it fills new
+// ones), and returned to the system beyond those.
 #pragma once
 
 #include <cstddef>
@@ -35,12 +37,15 @@ class ArenaPool {
   private:
     Chunk *Map(std::size_t size);
     void Unmap(Chunk *c);
+    // A mapping emptied: kept as a spare, or unmapped.
+    void Retire(Chunk *c);
     void PrepareNext();
     Chunk *TakeNext(std::size_t n);
 
-    std::vector<Chunk *> FChunks; // every mapping, the current one last
+    std::vector<Chunk *> FChunks; // every mapping, spares included
     Chunk *FCurrent = nullptr;
     Chunk *FNext = nullptr;        // mapped, being cleared by FClearing
+    std::vector<Chunk *> FSpares;  // emptied, their memory still in place
     std::future<void> FClearing;
     std::size_t FMapped = 0;
 };

@@ -1,5 +1,6 @@
 // The pool behind big stores: blocks never overlap, the last block grows and
-// shrinks in place, and mappings go back to the system once their blocks do.
+// shrinks in place, and mappings go back to the system once their blocks do,
+// but for a few kept for the next blocks.
 #include "ArenaPool.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,25 @@ TEST(ArenaPool, BlocksAreDistinctAndMappingsAreGivenBack) {
     }
     EXPECT_GE(pool.BytesMapped(), 48 * size);
     for (const Block &b : blocks) pool.Release(b.Owner, b.Data, b.Cap);
-    // The mapping being filled and the one cleared ahead stay; no more.
-    EXPECT_LE(pool.BytesMapped(), 40u << 20);
+    // The mapping being filled, the one cleared ahead and two spares stay; no more.
+    const std::size_t kept = pool.BytesMapped();
+    EXPECT_LE(kept, 4 * (std::size_t{16} << 20) + (4u << 20));
+    // Filled again, as a refresh that moves its pages does: the spares are
+    // taken before anything is mapped, and still no block overlaps another.
+    blocks.resize(40);
+    for (int i = 0; i < 40; ++i) {
+        Block &b = blocks[i];
+        b.Cap = size;
+        b.Data = pool.Allocate(b.Cap, b.Owner);
+        ASSERT_NE(b.Data, nullptr);
+        std::memset(b.Data, 'A' + i % 26, b.Cap);
+        ASSERT_EQ(pool.BytesMapped(), kept) << "block " << i << " took a new mapping";
+    }
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(blocks[i].Data[0], 'A' + i % 26);
+        ASSERT_EQ(blocks[i].Data[size - 1], 'A' + i % 26) << "block " << i << " was overwritten";
+    }
+    for (const Block &b : blocks) pool.Release(b.Owner, b.Data, b.Cap);
     EXPECT_EQ(pool.Allocate(0, blocks[0].Owner), nullptr);
     EXPECT_EQ(pool.Allocate(std::size_t{1} << 30, blocks[0].Owner), nullptr) << "too big for the pool";
 }

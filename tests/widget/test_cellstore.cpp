@@ -206,6 +206,6 @@ TEST(CellStore, BigStoresFilledARowAtATimeMatchAModelAndGiveTheirMemoryBack) {
     store.Set(0, 0, "");
     EXPECT_EQ(store.Get(4, rows / 2), "");
     // Emptied pages give their arenas back and the pool its mappings, but
-    // for the one being filled and the one cleared ahead.
-    EXPECT_LE(store.BytesUsed(), empty + (std::size_t{33} << 20));
+    // for the one being filled, the one cleared ahead and two spares.
+    EXPECT_LE(store.BytesUsed(), empty + (std::size_t{65} << 20));
 }
