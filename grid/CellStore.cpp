@@ -188,8 +188,8 @@ void CellStore::Resize(Buffer &b, std::size_t cap) {
         }
         // It must move, into the pool's mapping being filled: its memory was
         // made ready ahead, while fresh heap memory costs a page fault a page
-        // (a refresh that lengthens every row moves every page, in order, so
-        // the mappings they leave empty are given back as it goes).
+        // (a refresh that lengthens every row moves every page, in order, and
+        // the pool takes the mappings they leave empty again as it goes).
         char *p = nullptr;
         ArenaPool::Chunk *owner = nullptr;
         if (cap > 0) {
