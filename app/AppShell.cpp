@@ -1,8 +1,8 @@
 #include "AppShell.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QClipboard>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
@@ -15,7 +15,8 @@ std::vector<std::string> &Params() {
         std::vector<std::string> p;
         // main sets the bytes before there is an application to ask.
         if (QCoreApplication::instance())
-            for (const QString &a : QCoreApplication::arguments()) p.push_back(a.toStdString());
+            for (const QString &a : QCoreApplication::arguments())
+                p.push_back(a.toStdString());
         return p;
     }();
     return params;
@@ -29,29 +30,40 @@ std::string ParamBytes(int i) {
     return s;
 }
 
-QString ParamStr(int i) { return QString::fromStdString(ParamBytes(i)); }
+QString ParamStr(int i) {
+    return QString::fromStdString(ParamBytes(i));
+}
 
-void SetParamBytes(std::vector<std::string> params) { Params() = std::move(params); }
+void SetParamBytes(std::vector<std::string> params) {
+    Params() = std::move(params);
+}
 
 void SetParams(const QStringList &params) {
     std::vector<std::string> p;
-    for (const QString &a : params) p.push_back(a.toStdString());
+    for (const QString &a : params)
+        p.push_back(a.toStdString());
     SetParamBytes(std::move(p));
 }
 
 // The platform shows the display name in the task bar; Qt adds it to window
 // titles only when they do not already end with it, and ours always do.
-QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
-void SetApplicationTitle(const QString &title) { QGuiApplication::setApplicationDisplayName(title); }
+QString ApplicationTitle() {
+    return QGuiApplication::applicationDisplayName();
+}
+void SetApplicationTitle(const QString &title) {
+    QGuiApplication::setApplicationDisplayName(title);
+}
 
 QString PlainErrorText(const std::exception *e) {
     if (const auto *own = dynamic_cast<const UserError *>(e)) return QString::fromUtf8(own->what());
     if (dynamic_cast<const std::bad_alloc *>(e))
-        return QCoreApplication::translate("AppShell",
-                                           "Не хватило памяти, и действие не выполнено. "
-                                           "Программа продолжает работать; закройте другие программы и попробуйте снова.");
-    return QCoreApplication::translate("AppShell", "Действие не выполнено из-за внутренней ошибки программы. "
-                                                   "Программа продолжает работать.");
+        return QCoreApplication::translate(
+            "AppShell",
+            "Не хватило памяти, и действие не выполнено. "
+            "Программа продолжает работать; закройте другие программы и попробуйте снова.");
+    return QCoreApplication::translate("AppShell",
+                                       "Действие не выполнено из-за внутренней ошибки программы. "
+                                       "Программа продолжает работать.");
 }
 
 namespace {
@@ -62,7 +74,8 @@ void ShowMessageBox(QWidget *owner, bool error, const QString &text) {
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, ApplicationTitle(), text,
                     QMessageBox::Ok, owner);
     auto *copy = new QShortcut(QKeySequence::Copy, &box);
-    QObject::connect(copy, &QShortcut::activated, &box, [text] { QGuiApplication::clipboard()->setText(text); });
+    QObject::connect(copy, &QShortcut::activated, &box,
+                     [text] { QGuiApplication::clipboard()->setText(text); });
     box.exec();
 }
 

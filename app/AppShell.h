@@ -8,8 +8,8 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 class QWidget;
 

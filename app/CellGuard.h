@@ -18,7 +18,8 @@ class CellGuard {
     // cells have room for it, or when it is no longer than what they hold
     // now (a refresh rewriting rows of the same length needs nothing more).
     bool Fits(int r, int firstCol, const RecordRow &row) {
-        const std::uint64_t cost = row.Text().size() + 4u * static_cast<unsigned>(row.Count()) + 16u;
+        const std::uint64_t cost =
+            row.Text().size() + 4u * static_cast<unsigned>(row.Count()) + 16u;
         // Far from the limit the cells are not even asked: half the room
         // left at the last look is spent first.
         if (cost < FSlack) {

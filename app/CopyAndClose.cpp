@@ -45,9 +45,13 @@ void AppendCopiedCell(std::string_view cell, std::u16string &out) {
 }
 } // namespace
 
-void TForm1::N2Click(QObject *) { CopySelection(false); }
+void TForm1::N2Click(QObject *) {
+    CopySelection(false);
+}
 
-void TForm1::CopyWithNamesClick(QObject *) { CopySelection(true); }
+void TForm1::CopyWithNamesClick(QObject *) {
+    CopySelection(true);
+}
 
 void TForm1::CopySelection(bool withNames) {
     const TGridRect sel = Grid->Selection();
@@ -59,16 +63,19 @@ void TForm1::CopySelection(bool withNames) {
     const std::size_t perEmptyRow = static_cast<std::size_t>(sel.Right - sel.Left) + 2;
     auto rowLength = [&](int y) {
         std::size_t n = perEmptyRow;
-        for (int x = sel.Left; x <= sel.Right; ++x) n += CopiedLength(Grid->Cell(x, y));
+        for (int x = sel.Left; x <= sel.Right; ++x)
+            n += CopiedLength(Grid->Cell(x, y));
         return n;
     };
     const std::int64_t written = std::min<std::int64_t>(sel.Bottom, FLastDataRow) - sel.Top + 1;
-    const std::int64_t empty = std::int64_t{sel.Bottom} - sel.Top + 1 - std::max<std::int64_t>(written, 0);
+    const std::int64_t empty =
+        std::int64_t{sel.Bottom} - sel.Top + 1 - std::max<std::int64_t>(written, 0);
     std::size_t total = static_cast<std::size_t>(empty) * perEmptyRow + (names ? rowLength(0) : 0);
     for (std::int64_t y = sel.Top; y < sel.Top + written && total <= kMaxCopyChars; ++y)
         total += rowLength(static_cast<int>(y));
     if (total > kMaxCopyChars)
-        throw UserError(tr("Выделено слишком много ячеек: такой блок не поместится в буфер обмена.").toStdString());
+        throw UserError(tr("Выделено слишком много ячеек: такой блок не поместится в буфер обмена.")
+                            .toStdString());
 
     std::u16string text;
     text.reserve(total);
@@ -107,4 +114,6 @@ void TForm1::Edit1KeyPress(QObject *, char16_t &Key) {
         close();
 }
 
-void TForm1::N4Click(QObject *) { close(); }
+void TForm1::N4Click(QObject *) {
+    close();
+}

@@ -47,7 +47,8 @@ void TForm1::FormCreate(QObject *) {
         FFieldTypes[i] = def.FieldType;
     }
     // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
-    Grid->SetRowCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
+    Grid->SetRowCount(
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
     FOem = true;
 
     PassOptions options;
@@ -63,5 +64,6 @@ void TForm1::FormCreate(QObject *) {
 
 void TForm1::ShowMessages() {
     const QStringList messages = std::exchange(FMessages, {});
-    for (const QString &text : messages) ShowMessageBox(this, false, text);
+    for (const QString &text : messages)
+        ShowMessageBox(this, false, text);
 }

@@ -25,7 +25,9 @@ class GridSink : public PassSink {
         }
         return true;
     }
-    void PutMark(std::int32_t r, int markCol, std::string_view mark) override { FGrid.SetCell(markCol, r, mark); }
+    void PutMark(std::int32_t r, int markCol, std::string_view mark) override {
+        FGrid.SetCell(markCol, r, mark);
+    }
     void Step(std::int32_t r) override {
         FLastDataRow = std::max(FLastDataRow, r);
         FProgress.Step(r);

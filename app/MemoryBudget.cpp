@@ -13,12 +13,15 @@ namespace {
 
 // "Key:   123 kB" lines of a /proc file, in bytes: each key found sets its
 // value, read in one go however many keys are asked for.
-void KbFields(const char *file, std::initializer_list<std::pair<std::string_view, std::uint64_t *>> keys) {
+void KbFields(const char *file,
+              std::initializer_list<std::pair<std::string_view, std::uint64_t *>> keys) {
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         for (const auto &[key, value] : keys) {
-            if (line.compare(0, key.size(), key) != 0 || line.size() <= key.size() || line[key.size()] != ':') continue;
+            if (line.compare(0, key.size(), key) != 0 || line.size() <= key.size() ||
+                line[key.size()] != ':')
+                continue;
             std::istringstream fields(line.substr(key.size() + 1));
             std::uint64_t kb = 0;
             if (fields >> kb) *value = kb * 1024;
@@ -94,9 +97,11 @@ MemorySources ReadMemorySources() {
 }
 
 std::uint64_t CellLimit(const MemorySources &s, std::uint64_t cellsNow) {
-    const std::uint64_t available = s.Available == MemorySources::kNone ? s.Available : RoomUnder(s.Available, 0);
-    const std::uint64_t room = std::min({available, RoomUnder(s.AsLimit, s.AsUsed),
-                                         RoomUnder(s.DataLimit, s.DataUsed), RoomUnder(s.GroupLimit, s.GroupUsed)});
+    const std::uint64_t available =
+        s.Available == MemorySources::kNone ? s.Available : RoomUnder(s.Available, 0);
+    const std::uint64_t room =
+        std::min({available, RoomUnder(s.AsLimit, s.AsUsed), RoomUnder(s.DataLimit, s.DataUsed),
+                  RoomUnder(s.GroupLimit, s.GroupUsed)});
     const std::uint64_t limit = room == MemorySources::kNone ? room : cellsNow + room;
     return std::min(limit, s.CellLimit);
 }
@@ -112,11 +117,20 @@ std::optional<std::uint64_t> ParseByteSize(std::string_view text) {
     int shift = 0;
     if (i < text.size()) {
         switch (std::toupper(static_cast<unsigned char>(text[i]))) {
-        case 'K': shift = 10; break;
-        case 'M': shift = 20; break;
-        case 'G': shift = 30; break;
-        case 'T': shift = 40; break;
-        default: break;
+        case 'K':
+            shift = 10;
+            break;
+        case 'M':
+            shift = 20;
+            break;
+        case 'G':
+            shift = 30;
+            break;
+        case 'T':
+            shift = 40;
+            break;
+        default:
+            break;
         }
         if (shift) ++i;
     }
@@ -125,5 +139,9 @@ std::optional<std::uint64_t> ParseByteSize(std::string_view text) {
     return v << shift;
 }
 
-std::optional<std::uint64_t> MemorySetting() { return Setting(); }
-void SetMemorySetting(std::optional<std::uint64_t> bytes) { Setting() = bytes; }
+std::optional<std::uint64_t> MemorySetting() {
+    return Setting();
+}
+void SetMemorySetting(std::optional<std::uint64_t> bytes) {
+    Setting() = bytes;
+}

@@ -12,7 +12,7 @@
 
 struct MemorySources {
     static constexpr std::uint64_t kNone = UINT64_MAX;
-    std::uint64_t Available = kNone;              // MemAvailable
+    std::uint64_t Available = kNone;               // MemAvailable
     std::uint64_t AsLimit = kNone, AsUsed = 0;     // RLIMIT_AS against VmSize
     std::uint64_t DataLimit = kNone, DataUsed = 0; // RLIMIT_DATA against VmData
     std::uint64_t GroupLimit = kNone, GroupUsed = 0;

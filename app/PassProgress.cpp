@@ -14,7 +14,9 @@ constexpr qint64 kPaintEveryMs = 100;
 constexpr int kBarSteps = 1000; // the bar's range, whatever the count
 } // namespace
 
-PassProgress::PassProgress(std::int64_t count) : FCount(count) { FTimer.start(); }
+PassProgress::PassProgress(std::int64_t count) : FCount(count) {
+    FTimer.start();
+}
 
 PassProgress::~PassProgress() {
     if (FWindow) QApplication::restoreOverrideCursor();
@@ -47,7 +49,8 @@ void PassProgress::Tick(std::int64_t done) {
         ++TimesShown;
     }
     const QString of = FCount > 0 ? QString::number(FCount) : QStringLiteral("?");
-    FLabel->setText(QCoreApplication::translate("PassProgress", "Записи: %1 из %2").arg(done).arg(of));
+    FLabel->setText(
+        QCoreApplication::translate("PassProgress", "Записи: %1 из %2").arg(done).arg(of));
     const std::int64_t total = std::max<std::int64_t>(FCount, done);
     FBar->setValue(total > 0 ? static_cast<int>(done * kBarSteps / total) : 0);
     // Let the window system map and paint it; clicks and keys wait until the

@@ -34,7 +34,8 @@ QPixmap Sheet(int size) {
     p.setBrush(Qt::white);
     p.drawRect(QRectF(6.5, 2.5, 19, 27));
     p.setPen(QPen(QColor(0, 0, 255), 2));
-    for (int y : {10, 16, 22}) p.drawLine(QPointF(10, y), QPointF(22, y));
+    for (int y : {10, 16, 22})
+        p.drawLine(QPointF(10, y), QPointF(22, y));
     return pm;
 }
 
@@ -42,12 +43,14 @@ QPixmap Sheet(int size) {
 
 QIcon BinocularsPicture() {
     QIcon icon;
-    for (int s : {16, 22, 36}) icon.addPixmap(Binoculars(s));
+    for (int s : {16, 22, 36})
+        icon.addPixmap(Binoculars(s));
     return icon;
 }
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int s : {16, 32, 48}) icon.addPixmap(Sheet(s));
+    for (int s : {16, 32, 48})
+        icon.addPixmap(Sheet(s));
     return icon;
 }

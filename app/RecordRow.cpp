@@ -8,6 +8,10 @@ void RecordRow::AppendOem(std::string_view s) {
     Close(s.size());
 }
 
-void RecordRow::AppendFolded(std::string_view s, bool oem) { Close(FoldMemoLinesTo(s, Room(s.size()), oem)); }
+void RecordRow::AppendFolded(std::string_view s, bool oem) {
+    Close(FoldMemoLinesTo(s, Room(s.size()), oem));
+}
 
-void RecordRow::Grow(std::size_t n) { FText.resize(2 * (FLength + n)); }
+void RecordRow::Grow(std::size_t n) {
+    FText.resize(2 * (FLength + n));
+}

@@ -17,7 +17,8 @@ void TForm1::ReloadCells() {
 
     // Only the fields known at the load, and only while their size is what it
     // was: a table rewritten with another structure must not be misread.
-    const int known = std::min<int>(std::max(dbf.FFieldCount, 0), static_cast<int>(FFieldSizes.size()));
+    const int known =
+        std::min<int>(std::max(dbf.FFieldCount, 0), static_cast<int>(FFieldSizes.size()));
     std::vector<std::uint8_t> usable(static_cast<std::size_t>(known));
     TDbfField def;
     for (int i = 0; i < known; ++i) {
@@ -31,10 +32,13 @@ void TForm1::ReloadCells() {
     options.Views.assign(static_cast<std::size_t>(Grid->ColCount()), ColumnView::Skip);
     for (int i = 0; i < known; ++i)
         if (usable[i])
-            options.Views[i] = FAsMemo[i] ? ColumnView::Memo : FAsNumber[i] ? ColumnView::Number : ColumnView::Text;
+            options.Views[i] = FAsMemo[i]     ? ColumnView::Memo
+                               : FAsNumber[i] ? ColumnView::Number
+                                              : ColumnView::Text;
     // The memo file is read only while a memo column is shown.
     MemoFile memo;
-    if (std::find(FAsMemo.begin(), FAsMemo.end(), 1) != FAsMemo.end()) memo.Open(TablePath(), dbf.FHeader.Version);
+    if (std::find(FAsMemo.begin(), FAsMemo.end(), 1) != FAsMemo.end())
+        memo.Open(TablePath(), dbf.FHeader.Version);
     options.Memo = &memo;
     GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
     const PassResult pass = RunTablePass(dbf, options, sink);

@@ -17,9 +17,13 @@ const QColor kSearchMissed(255, 220, 220);
 
 } // namespace
 
-void TForm1::SpeedButton1Click(QObject *) { FindNext(false); }
+void TForm1::SpeedButton1Click(QObject *) {
+    FindNext(false);
+}
 
-void TForm1::SearchBackClick(QObject *) { FindNext(true); }
+void TForm1::SearchBackClick(QObject *) {
+    FindNext(true);
+}
 
 void TForm1::FindNext(bool backwards) {
     const QString typed = Edit1->text();
@@ -27,7 +31,8 @@ void TForm1::FindNext(bool backwards) {
     // A character the page does not have cannot occur in any cell.
     std::string query;
     bool found = false;
-    if (Utf16ToCp1251({reinterpret_cast<const char16_t *>(typed.utf16()), static_cast<std::size_t>(typed.size())},
+    if (Utf16ToCp1251({reinterpret_cast<const char16_t *>(typed.utf16()),
+                       static_cast<std::size_t>(typed.size())},
                       query)) {
         UpperWinInPlace(query);
         found = FindRowWith(query, backwards);
@@ -43,7 +48,8 @@ bool TForm1::FindRowWith(const std::string &query, bool backwards) {
     const std::int64_t lastRow = std::min(Grid->RowCount() - 1, FLastDataRow);
     auto hitIn = [&](int row) {
         std::string_view text;
-        if (Grid->RowText(row, cols, text, ends.data())) return finder.InRow(text, ends.data(), cols);
+        if (Grid->RowText(row, cols, text, ends.data()))
+            return finder.InRow(text, ends.data(), cols);
         for (int col = 0; col < cols; ++col)
             if (finder.InCell(Grid->Cell(col, row))) return col;
         return -1;

@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -109,8 +109,10 @@ void TForm1::BuildMenu() {
     N0 = PopupMenu1->addSeparator();
     N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));
-    for (QAction *a : {NN8, NN1, NN2, NN4, NM}) a->setCheckable(true);
-    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM}) a->setVisible(false);
+    for (QAction *a : {NN8, NN1, NN2, NN4, NM})
+        a->setCheckable(true);
+    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM})
+        a->setVisible(false);
 }
 
 void TForm1::RunHandler(void (TForm1::*handler)(QObject *), QObject *sender) {
@@ -151,33 +153,35 @@ void TForm1::WireEvents() {
     for (const auto &gridKey : gridKeys) {
         auto *sc = new QShortcut(gridKey.first, Grid);
         sc->setContext(Qt::WidgetWithChildrenShortcut);
-        const auto handler = gridKey.second; // a plain variable: clang 14 cannot capture a structured binding
+        const auto handler =
+            gridKey.second; // a plain variable: clang 14 cannot capture a structured binding
         connect(sc, &QShortcut::activated, this, [this, handler] { RunHandler(handler, Grid); });
     }
     // Another table can be asked for from anywhere in the window, search box included.
     auto *openOther = new QShortcut(N5->shortcut(), this);
     connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
     auto *toSearchBox = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    connect(toSearchBox, &QShortcut::activated, this, [this] { RunHandler(&TForm1::SearchBoxKey, this); });
+    connect(toSearchBox, &QShortcut::activated, this,
+            [this] { RunHandler(&TForm1::SearchBoxKey, this); });
     // A new text has not been looked for yet.
     connect(Edit1, &QLineEdit::textChanged, this, [this] { ShowSearchMissed(false); });
 
     Grid->OnClick = [this] { RunHandler(&TForm1::GridClick, Grid); };
-    Grid->OnKeyPress = [this](char16_t &key) {
-        SafeCall(this, [&] { GridKeyPress(Grid, key); });
-    };
+    Grid->OnKeyPress = [this](char16_t &key) { SafeCall(this, [&] { GridKeyPress(Grid, key); }); };
     Edit1->installEventFilter(this);
     Label2->installEventFilter(this);
     // The position label grows with the row number; the panel follows it.
     Label1->installEventFilter(this);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { RunHandler(&TForm1::SpeedButton1Click, SpeedButton1); });
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { RunHandler(&TForm1::SpeedButton1Click, SpeedButton1); });
     connect(N1, &QAction::triggered, this, [this] { RunHandler(&TForm1::SpeedButton1Click, N1); });
     connect(N2, &QAction::triggered, this, [this] { RunHandler(&TForm1::N2Click, N2); });
     connect(N4, &QAction::triggered, this, [this] { RunHandler(&TForm1::N4Click, N4); });
     connect(N5, &QAction::triggered, this, [this] { RunHandler(&TForm1::N5Click, N5); });
     setAcceptDrops(true);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { RunHandler(&TForm1::PopupMenu1Popup, PopupMenu1); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { RunHandler(&TForm1::PopupMenu1Popup, PopupMenu1); });
     for (QAction *item : {NN8, NN1, NN2, NN4}) {
         connect(item, &QAction::triggered, this, [this, item] {
             // Qt has already flipped the check mark of a checkable item; the
@@ -202,8 +206,8 @@ void TForm1::WireEvents() {
 bool TForm1::eventFilter(QObject *watched, QEvent *e) {
     // The search box takes dropped text as its own; dropped files open as
     // they do anywhere else in the window.
-    const bool dragEvent =
-        e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop;
+    const bool dragEvent = e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove ||
+                           e->type() == QEvent::Drop;
     if (watched == Edit1 && dragEvent && TakeDrop(e)) return true;
     if (watched == Edit1 && e->type() == QEvent::KeyPress) {
         // Character keys only, as the search box would type them; the box

@@ -114,5 +114,5 @@ class TForm1 : public QWidget {
     std::optional<std::string> FPathBeside; // a path that is not UTF-8 text
     QStringList FMessages;
     int FLastDataRow = 0; // the last grid row the load or a refresh wrote
-    double FScale = 1.0; // the layout's size over its design size
+    double FScale = 1.0;  // the layout's size over its design size
 };

@@ -54,7 +54,8 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
     const int markCol = static_cast<int>(o.Views.size());
     // With no column skipped each row goes whole, mark included; otherwise
     // the runs between skipped columns go a run at a time.
-    const bool whole = std::none_of(o.Views.begin(), o.Views.end(), [](ColumnView v) { return v == ColumnView::Skip; });
+    const bool whole = std::none_of(o.Views.begin(), o.Views.end(),
+                                    [](ColumnView v) { return v == ColumnView::Skip; });
     RecordRow row;
     std::string number;
     PassResult result;

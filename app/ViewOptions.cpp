@@ -10,7 +10,8 @@ void TForm1::PopupMenu1Popup(QObject *) {
     const int col = Grid->Col();
     const bool known = col >= 0 && static_cast<std::size_t>(col) < FFieldSizes.size();
     const std::int32_t size = known ? FFieldSizes[col] : 0;
-    const bool memo = known && static_cast<std::size_t>(col) < FFieldTypes.size() && FFieldTypes[col] == 'M';
+    const bool memo =
+        known && static_cast<std::size_t>(col) < FFieldTypes.size() && FFieldTypes[col] == 'M';
     NM->setVisible(memo);
     NM->setChecked(memo && FAsMemo[col] != 0);
     if (size == 1 || size == 2 || size == 4 || size == 8) {
@@ -19,9 +20,11 @@ void TForm1::PopupMenu1Popup(QObject *) {
         NN2->setVisible(size == 2);
         NN4->setVisible(size == 4);
         NN8->setVisible(size == 8);
-        for (QAction *a : {NN1, NN2, NN4, NN8}) a->setChecked(FAsNumber[col] != 0);
+        for (QAction *a : {NN1, NN2, NN4, NN8})
+            a->setChecked(FAsNumber[col] != 0);
     } else {
-        for (QAction *a : {NN1, NN2, NN4, NN8}) a->setVisible(false);
+        for (QAction *a : {NN1, NN2, NN4, NN8})
+            a->setVisible(false);
         N0->setVisible(memo); // the view items stand apart from the exit item
     }
 }

@@ -15,7 +15,9 @@ namespace {
 constexpr int kGrip = 50; // the piece of the title that must show, each way
 
 // The user's own file, found through XDG_CONFIG_HOME like other programs' settings.
-QSettings PlaceSettings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, "dbfview", "dbfview"); }
+QSettings PlaceSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "dbfview", "dbfview");
+}
 
 const char kPos[] = "window/pos";
 const char kSize[] = "window/size";
@@ -24,7 +26,8 @@ class SaveOnClose : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *e) override {
-        if (e->type() == QEvent::Close && watched->isWidgetType()) SaveWindowPlace(*static_cast<QWidget *>(watched));
+        if (e->type() == QEvent::Close && watched->isWidgetType())
+            SaveWindowPlace(*static_cast<QWidget *>(watched));
         return false;
     }
 };
@@ -51,7 +54,8 @@ void RestoreWindowPlace(QWidget &window) {
     // not known before the window is shown, and its top is what must show.
     const QPoint pos = settings.value(kPos).toPoint();
     QList<QRect> screens;
-    for (const QScreen *s : QGuiApplication::screens()) screens << s->availableGeometry();
+    for (const QScreen *s : QGuiApplication::screens())
+        screens << s->availableGeometry();
     if (PlaceOnScreen(QRect(pos, window.size()), screens)) window.move(pos);
 }
 

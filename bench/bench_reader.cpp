@@ -39,13 +39,15 @@ PassResult Pass(const char *path) {
             for (std::int32_t i = 0; i < r.FFieldCount; ++i) {
                 const std::string text = r.FieldText(i);
                 res.textBytes += static_cast<std::int64_t>(text.size());
-                if (!text.empty()) res.checksum = res.checksum * 31 + static_cast<unsigned char>(text[0]);
+                if (!text.empty())
+                    res.checksum = res.checksum * 31 + static_cast<unsigned char>(text[0]);
             }
         }
         res.failed = r.FError;
         r.Close();
     }
-    res.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    res.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return res;
 }
 
@@ -84,8 +86,9 @@ int main(int argc, char **argv) {
         times.push_back(last.ms);
     }
     std::sort(times.begin(), times.end());
-    const double median = times.size() % 2 ? times[times.size() / 2]
-                                           : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+    const double median = times.size() % 2
+                              ? times[times.size() / 2]
+                              : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
     std::printf("reader: %lld records, %d fields, %lld deleted, %lld text bytes, checksum %08x; "
                 "best %.2f ms, median %.2f ms (%d runs)\n",
                 static_cast<long long>(last.records), last.fields,

@@ -39,7 +39,8 @@ struct Figures {
 };
 
 void Print(const char *what, const Figures &f) {
-    std::printf("%-28s best %9.2f ms, median %9.2f ms (%zu runs)\n", what, f.Best(), f.Median(), f.v.size());
+    std::printf("%-28s best %9.2f ms, median %9.2f ms (%zu runs)\n", what, f.Best(), f.Median(),
+                f.v.size());
 }
 
 long PeakRssKb() {
@@ -70,8 +71,8 @@ int main(int argc, char **argv) {
     TForm1 form;
     const double load = Ms([&] { form.FormCreate(&form); });
     const long rssAfterLoad = PeakRssKb();
-    std::printf("load (FormCreate)            %9.2f ms: %d rows, %d columns, peak RSS %ld MB\n", load,
-                form.Grid->RowCount(), form.Grid->ColCount(), rssAfterLoad / 1024);
+    std::printf("load (FormCreate)            %9.2f ms: %d rows, %d columns, peak RSS %ld MB\n",
+                load, form.Grid->RowCount(), form.Grid->ColCount(), rssAfterLoad / 1024);
     form.resize(1280, 900);
     form.show();
     QApplication::processEvents();
@@ -96,12 +97,15 @@ int main(int argc, char **argv) {
     struct Place {
         const char *what;
         int row;
-    } places[] = {{"paint at row 1", 1}, {"paint in the middle", std::max(1, last / 2)}, {"paint at the end", last}};
+    } places[] = {{"paint at row 1", 1},
+                  {"paint in the middle", std::max(1, last / 2)},
+                  {"paint at the end", last}};
     for (const auto &p : places) {
         form.Grid->SetRow(p.row);
         QApplication::processEvents();
         Figures paint;
-        for (int i = 0; i < std::max(runs, 5); ++i) paint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
+        for (int i = 0; i < std::max(runs, 5); ++i)
+            paint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
         Print(p.what, paint);
     }
     form.Grid->SetRow(1);
@@ -135,7 +139,8 @@ int main(int argc, char **argv) {
             std::size_t longest = 0;
             for (int r = 1; r < std::min(form.Grid->RowCount(), 100); ++r)
                 longest = std::max(longest, form.Grid->Cell(memoCol, r).size());
-            std::printf("memo column %d: longest of the first 99 cells %zu bytes\n", memoCol, longest);
+            std::printf("memo column %d: longest of the first 99 cells %zu bytes\n", memoCol,
+                        longest);
         }
         form.NMClick(&form); // back to the block numbers, untimed
         form.RadioButton2->click();
@@ -143,8 +148,8 @@ int main(int argc, char **argv) {
     }
     form.NMClick(&form); // the memo view on for the search and the paint
     // The first switch is the one a user waits for: the cells' memory grows then.
-    std::printf("memo view on, first time     %9.2f ms, refresh to OEM after it %9.2f ms\n", memoOn.v[0],
-                plainBeside.v[0]);
+    std::printf("memo view on, first time     %9.2f ms, refresh to OEM after it %9.2f ms\n",
+                memoOn.v[0], plainBeside.v[0]);
     Print("memo view on (refresh)", memoOn);
     Print("refresh to OEM beside it", plainBeside);
     for (int i = 0; i < runs; ++i) {
@@ -158,12 +163,14 @@ int main(int argc, char **argv) {
     form.Grid->SetRow(1);
     QApplication::processEvents();
     Figures memoPaint;
-    for (int i = 0; i < std::max(runs, 5); ++i) memoPaint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
+    for (int i = 0; i < std::max(runs, 5); ++i)
+        memoPaint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
     std::printf("peak RSS with memo           %9ld MB\n", PeakRssKb() / 1024);
     form.NMClick(&form); // the block numbers again: the same screen of short cells
     QApplication::processEvents();
     Figures shortPaint;
-    for (int i = 0; i < std::max(runs, 5); ++i) shortPaint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
+    for (int i = 0; i < std::max(runs, 5); ++i)
+        shortPaint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
     Print("paint memo at row 1", memoPaint);
     Print("paint numbers at row 1", shortPaint);
     return 0;

@@ -36,19 +36,68 @@ unsigned char OemByte(char32_t c) {
     if (c >= 0x410 && c <= 0x43F) return static_cast<unsigned char>(0x80 + (c - 0x410));
     if (c >= 0x440 && c <= 0x44F) return static_cast<unsigned char>(0xE0 + (c - 0x440));
     switch (c) {
-    case U'Ё': return 0xF0; case U'ё': return 0xF1;
-    case U'Ґ': return 0xF2; case U'ґ': return 0xF3;
-    case U'Є': return 0xF4; case U'є': return 0xF5;
-    case U'І': return 0xF6; case U'і': return 0xF7;
-    case U'Ї': return 0xF8; case U'ї': return 0xF9;
-    case U'┌': return 0xDA; case U'─': return 0xC4; case U'┐': return 0xBF;
-    case U'│': return 0xB3; case U'└': return 0xC0; case U'┘': return 0xD9;
-    case U'┬': return 0xC2; case U'┴': return 0xC1; case U'┼': return 0xC5;
-    case U'╔': return 0xC9; case U'═': return 0xCD; case U'╗': return 0xBB;
-    case U'║': return 0xBA; case U'╚': return 0xC8; case U'╝': return 0xBC;
-    case U'░': return 0xB0; case U'▒': return 0xB1; case U'▓': return 0xB2;
-    case U'█': return 0xDB; case U'№': return 0xFC;
-    default: return 0;
+    case U'Ё':
+        return 0xF0;
+    case U'ё':
+        return 0xF1;
+    case U'Ґ':
+        return 0xF2;
+    case U'ґ':
+        return 0xF3;
+    case U'Є':
+        return 0xF4;
+    case U'є':
+        return 0xF5;
+    case U'І':
+        return 0xF6;
+    case U'і':
+        return 0xF7;
+    case U'Ї':
+        return 0xF8;
+    case U'ї':
+        return 0xF9;
+    case U'┌':
+        return 0xDA;
+    case U'─':
+        return 0xC4;
+    case U'┐':
+        return 0xBF;
+    case U'│':
+        return 0xB3;
+    case U'└':
+        return 0xC0;
+    case U'┘':
+        return 0xD9;
+    case U'┬':
+        return 0xC2;
+    case U'┴':
+        return 0xC1;
+    case U'┼':
+        return 0xC5;
+    case U'╔':
+        return 0xC9;
+    case U'═':
+        return 0xCD;
+    case U'╗':
+        return 0xBB;
+    case U'║':
+        return 0xBA;
+    case U'╚':
+        return 0xC8;
+    case U'╝':
+        return 0xBC;
+    case U'░':
+        return 0xB0;
+    case U'▒':
+        return 0xB1;
+    case U'▓':
+        return 0xB2;
+    case U'█':
+        return 0xDB;
+    case U'№':
+        return 0xFC;
+    default:
+        return 0;
     }
 }
 
@@ -75,15 +124,16 @@ std::string ToOem(std::string_view utf8) {
 
 std::vector<std::string> ToOem(std::initializer_list<std::string_view> words) {
     std::vector<std::string> out;
-    for (std::string_view w : words) out.push_back(ToOem(w));
+    for (std::string_view w : words)
+        out.push_back(ToOem(w));
     return out;
 }
 
 struct Words {
-    std::vector<std::string> surnames = ToOem({
-        "Шевченко", "Ковальчук", "Бондаренко", "Ткаченко", "Кравець", "Олійник",
-        "Ґудзь", "Їжакевич", "Євтушенко", "Іваненко", "Мельник", "Петренко", "Савчук",
-        "Кузьменко", "Лисенко", "Гнатюк", "Зінченко", "Федорів", "Ярошенко", "Соловей"});
+    std::vector<std::string> surnames = ToOem(
+        {"Шевченко", "Ковальчук", "Бондаренко", "Ткаченко", "Кравець",  "Олійник", "Ґудзь",
+         "Їжакевич", "Євтушенко", "Іваненко",   "Мельник",  "Петренко", "Савчук",  "Кузьменко",
+         "Лисенко",  "Гнатюк",    "Зінченко",   "Федорів",  "Ярошенко", "Соловей"});
     // Given names and patronymics by gender, so that the full names read right.
     std::array<std::vector<std::string>, 2> given{
         ToOem({"Тарас", "Ігор", "Євген", "Юрій", "Олександр", "Дмитро", "Анатолій", "Сергій"}),
@@ -91,18 +141,18 @@ struct Words {
     std::array<std::vector<std::string>, 2> patronymics{
         ToOem({"Григорович", "Петрович", "Олексійович", "Миколайович", "Іванович"}),
         ToOem({"Іванівна", "Євгенівна", "Юріївна", "Андріївна", "Ґеннадіївна"})};
-    std::vector<std::string> latin = ToOem({
-        "Smith John", "Mueller Anna", "O'Brien Kate", "Garcia Luis", "Novak Petr"});
-    std::vector<std::string> cities = ToOem({
-        "Київ", "Львів", "Харків", "Одеса", "Дніпро", "Житомир", "Ізмаїл", "Ірпінь",
-        "Чернігів", "Ужгород", "Москва", "Мінськ", "Тернопіль", "Біла Церква"});
-    std::vector<std::string> notes = ToOem({
-        "Оплачено готівкою", "Борг погашено", "Повторний запит", "Чекає на підпис",
-        "Ґрунтова дорога, їхати обережно", "Є знижка 5%", "Дзвонити після 18:00",
-        "Rechnung Nr. 42", "Кв. №17, під'їзд 2"});
-    std::vector<std::string> streets = ToOem({
-        "вул. Шевченка", "просп. Перемоги", "вул. Їжакевича", "вул. Ґалаґана",
-        "пл. Ринок", "вул. Європейська", "пров. Тихий", "вул. Ірпінська"});
+    std::vector<std::string> latin =
+        ToOem({"Smith John", "Mueller Anna", "O'Brien Kate", "Garcia Luis", "Novak Petr"});
+    std::vector<std::string> cities =
+        ToOem({"Київ", "Львів", "Харків", "Одеса", "Дніпро", "Житомир", "Ізмаїл", "Ірпінь",
+               "Чернігів", "Ужгород", "Москва", "Мінськ", "Тернопіль", "Біла Церква"});
+    std::vector<std::string> notes =
+        ToOem({"Оплачено готівкою", "Борг погашено", "Повторний запит", "Чекає на підпис",
+               "Ґрунтова дорога, їхати обережно", "Є знижка 5%", "Дзвонити після 18:00",
+               "Rechnung Nr. 42", "Кв. №17, під'їзд 2"});
+    std::vector<std::string> streets =
+        ToOem({"вул. Шевченка", "просп. Перемоги", "вул. Їжакевича", "вул. Ґалаґана", "пл. Ринок",
+               "вул. Європейська", "пров. Тихий", "вул. Ірпінська"});
     std::string frame = ToOem("┌────┬────┐│ ║═╔╗╚╝ │└────┴────┘░▒▓█");
 };
 
@@ -116,7 +166,9 @@ struct Rng {
         return z ^ (z >> 31);
     }
     std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(Next() % n); }
-    const std::string &Pick(const std::vector<std::string> &v) { return v[Below(static_cast<std::uint32_t>(v.size()))]; }
+    const std::string &Pick(const std::vector<std::string> &v) {
+        return v[Below(static_cast<std::uint32_t>(v.size()))];
+    }
 };
 
 struct FieldDef {
@@ -127,15 +179,25 @@ struct FieldDef {
 
 enum Field { NAME, CITY, AMOUNT, BORN, B1, B2, B4, B8, NOTE, QTY, FLAG, ADDR, kFieldCount };
 constexpr std::array<FieldDef, kFieldCount> kFields{{
-    {"NAME", 'C', 30, 0}, {"CITY", 'C', 20, 0}, {"AMOUNT", 'N', 12, 2}, {"BORN", 'D', 8, 0},
-    {"B1", 'C', 1, 0},    {"B2", 'C', 2, 0},    {"B4", 'C', 4, 0},      {"B8", 'C', 8, 0},
-    {"NOTE", 'C', 40, 0}, {"QTY", 'N', 8, 0},   {"FLAG", 'L', 1, 0},    {"ADDR", 'C', 26, 0},
+    {"NAME", 'C', 30, 0},
+    {"CITY", 'C', 20, 0},
+    {"AMOUNT", 'N', 12, 2},
+    {"BORN", 'D', 8, 0},
+    {"B1", 'C', 1, 0},
+    {"B2", 'C', 2, 0},
+    {"B4", 'C', 4, 0},
+    {"B8", 'C', 8, 0},
+    {"NOTE", 'C', 40, 0},
+    {"QTY", 'N', 8, 0},
+    {"FLAG", 'L', 1, 0},
+    {"ADDR", 'C', 26, 0},
 }};
 
 constexpr std::array<int, kFieldCount> Offsets() {
     std::array<int, kFieldCount> off{};
     int at = 1; // after the deletion byte
-    for (int i = 0; i < kFieldCount; ++i) off[i] = at, at += kFields[i].size;
+    for (int i = 0; i < kFieldCount; ++i)
+        off[i] = at, at += kFields[i].size;
     return off;
 }
 constexpr auto kOffset = Offsets();
@@ -178,8 +240,9 @@ void PutDate(char *rec, Rng &rng) {
     if (rng.Below(50) == 0) return PutText(rec, BORN, ""); // an unknown date stays blank
     const unsigned y = 1930 + rng.Below(76), m = 1 + rng.Below(12), d = 1 + rng.Below(28);
     const unsigned parts[8] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10,
-                               m / 10,   m % 10,      d / 10,      d % 10};
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<char>('0' + parts[i]);
+                               m / 10,   m % 10,       d / 10,      d % 10};
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<char>('0' + parts[i]);
 }
 
 void FillRecord(char *rec, Rng &rng, const Words &w) {
@@ -200,9 +263,15 @@ void FillRecord(char *rec, Rng &rng, const Words &w) {
     PutRaw(rec, B4, static_cast<std::int32_t>(raw >> 24));
     PutRaw(rec, B8, static_cast<double>(static_cast<std::int32_t>(raw >> 32)) / 64.0);
     switch (rng.Below(4)) {
-    case 0: PutText(rec, NOTE, ""); break;
-    case 1: PutText(rec, NOTE, rng.Pick(w.notes), '\0'); break;
-    default: PutText(rec, NOTE, rng.Pick(w.notes)); break;
+    case 0:
+        PutText(rec, NOTE, "");
+        break;
+    case 1:
+        PutText(rec, NOTE, rng.Pick(w.notes), '\0');
+        break;
+    default:
+        PutText(rec, NOTE, rng.Pick(w.notes));
+        break;
     }
     PutNumber(rec, QTY, rng.Below(100'000));
     rec[kOffset[FLAG]] = "TFYN?"[rng.Below(5)];
@@ -214,9 +283,14 @@ void FillRecord(char *rec, Rng &rng, const Words &w) {
 void SampleValues(char *rec, std::int64_t i, const Words &w) {
     static constexpr std::uint8_t b1[] = {255, 0, 1, 127, 128, 42};
     static constexpr std::uint16_t b2[] = {65535, 0, 1, 256, 32768, 1000, 4660};
-    static constexpr std::int32_t b4[] = {-1, 0, 1, std::numeric_limits<std::int32_t>::min(),
-                                          std::numeric_limits<std::int32_t>::max(), 123456,
-                                          -654321, 1000000};
+    static constexpr std::int32_t b4[] = {-1,
+                                          0,
+                                          1,
+                                          std::numeric_limits<std::int32_t>::min(),
+                                          std::numeric_limits<std::int32_t>::max(),
+                                          123456,
+                                          -654321,
+                                          1000000};
     static constexpr double b8[] = {1234.5, 0.0, -0.25, 3.141592653589793, 1e300, -1e-300, 100.0};
     PutRaw(rec, B1, b1[i % std::size(b1)]);
     PutRaw(rec, B2, b2[i % std::size(b2)]);
@@ -240,7 +314,8 @@ std::string Header(std::int64_t records, bool sample, Memo memo) {
     h[1] = 124, h[2] = 1, h[3] = 15; // last update 2024-01-15
     const auto count = static_cast<std::int32_t>(records);
     const auto headerSize = static_cast<std::uint16_t>(h.size());
-    const auto recordSize = static_cast<std::uint16_t>(kRecordSize + (memo != Memo::None ? kMemoFieldSize : 0));
+    const auto recordSize =
+        static_cast<std::uint16_t>(kRecordSize + (memo != Memo::None ? kMemoFieldSize : 0));
     std::memcpy(&h[4], &count, 4);
     std::memcpy(&h[8], &headerSize, 2);
     std::memcpy(&h[10], &recordSize, 2);
@@ -273,10 +348,18 @@ void MemoText(std::string &text, std::size_t bytes, Rng &rng, const Words &w) {
     text.clear();
     while (text.size() < bytes) {
         switch (rng.Below(4)) {
-        case 0: text += rng.Pick(w.notes); break;
-        case 1: text += rng.Pick(w.surnames) + ' ' + rng.Pick(w.given[rng.Below(2)]); break;
-        case 2: text += rng.Pick(w.streets) + ", " + std::to_string(1 + rng.Below(150)); break;
-        default: text += rng.Pick(w.cities); break;
+        case 0:
+            text += rng.Pick(w.notes);
+            break;
+        case 1:
+            text += rng.Pick(w.surnames) + ' ' + rng.Pick(w.given[rng.Below(2)]);
+            break;
+        case 2:
+            text += rng.Pick(w.streets) + ", " + std::to_string(1 + rng.Below(150));
+            break;
+        default:
+            text += rng.Pick(w.cities);
+            break;
         }
         text += rng.Below(3) == 0 ? "\r\n" : ". ";
     }
@@ -287,7 +370,8 @@ void MemoText(std::string &text, std::size_t bytes, Rng &rng, const Words &w) {
 // and length before each text), and gives the block number of each.
 class MemoWriter {
   public:
-    MemoWriter(std::FILE *f, Memo kind) : FFile(f), FKind(kind), FBlockSize(kind == Memo::Dbt ? 512 : 64) {
+    MemoWriter(std::FILE *f, Memo kind)
+        : FFile(f), FKind(kind), FBlockSize(kind == Memo::Dbt ? 512 : 64) {
         FNext = 512 / FBlockSize; // the header takes the first 512 bytes
         FOk = std::fseek(f, 512, SEEK_SET) == 0;
     }
@@ -298,7 +382,8 @@ class MemoWriter {
         if (FKind == Memo::Fpt) {
             const std::uint32_t type = 1, length = static_cast<std::uint32_t>(text.size());
             for (std::uint32_t v : {type, length})
-                for (int k = 3; k >= 0; --k) out.push_back(static_cast<char>(v >> (8 * k)));
+                for (int k = 3; k >= 0; --k)
+                    out.push_back(static_cast<char>(v >> (8 * k)));
             out += text;
         } else {
             out = text + "\x1A\x1A";
@@ -313,13 +398,16 @@ class MemoWriter {
     bool Finish() {
         unsigned char h[8] = {};
         if (FKind == Memo::Fpt) {
-            for (int k = 0; k < 4; ++k) h[k] = static_cast<unsigned char>(FNext >> (8 * (3 - k)));
-            h[6] = static_cast<unsigned char>(FBlockSize >> 8), h[7] = static_cast<unsigned char>(FBlockSize);
+            for (int k = 0; k < 4; ++k)
+                h[k] = static_cast<unsigned char>(FNext >> (8 * (3 - k)));
+            h[6] = static_cast<unsigned char>(FBlockSize >> 8),
+            h[7] = static_cast<unsigned char>(FBlockSize);
         } else {
             std::memcpy(h, &FNext, 4);
         }
         FOk = FOk && std::fseek(FFile, 0, SEEK_SET) == 0 && std::fwrite(h, 1, 8, FFile) == 8;
-        if (FKind == Memo::Dbt) FOk = FOk && std::fseek(FFile, 16, SEEK_SET) == 0 && std::fputc(0x03, FFile) != EOF;
+        if (FKind == Memo::Dbt)
+            FOk = FOk && std::fseek(FFile, 16, SEEK_SET) == 0 && std::fputc(0x03, FFile) != EOF;
         return FOk;
     }
 
@@ -358,15 +446,23 @@ bool ParseArgs(int argc, char **argv, Options &o) {
         const std::string_view a = argv[i];
         std::int64_t v = 0;
         const bool hasValue = i + 1 < argc && ParseNumber(argv[i + 1], v);
-        if (a == "--sample") o.sample = true;
-        else if (a == "--memo" && i + 1 < argc && (argv[i + 1] == std::string_view("dbt") || argv[i + 1] == std::string_view("fpt")))
+        if (a == "--sample")
+            o.sample = true;
+        else if (a == "--memo" && i + 1 < argc &&
+                 (argv[i + 1] == std::string_view("dbt") || argv[i + 1] == std::string_view("fpt")))
             o.memo = argv[++i] == std::string_view("dbt") ? Memo::Dbt : Memo::Fpt;
-        else if (a == "--memo-bytes" && hasValue && v > 0 && v <= (64 << 20)) o.memoBytes = v, ++i;
-        else if (a == "--records" && hasValue) o.records = v, ++i;
-        else if (a == "--deleted-every" && hasValue) o.deletedEvery = v, ++i;
-        else if (a == "--seed" && hasValue) o.seed = static_cast<std::uint64_t>(v), ++i;
-        else if (!a.starts_with("--") && !o.out) o.out = argv[i];
-        else return false;
+        else if (a == "--memo-bytes" && hasValue && v > 0 && v <= (64 << 20))
+            o.memoBytes = v, ++i;
+        else if (a == "--records" && hasValue)
+            o.records = v, ++i;
+        else if (a == "--deleted-every" && hasValue)
+            o.deletedEvery = v, ++i;
+        else if (a == "--seed" && hasValue)
+            o.seed = static_cast<std::uint64_t>(v), ++i;
+        else if (!a.starts_with("--") && !o.out)
+            o.out = argv[i];
+        else
+            return false;
     }
     return o.out != nullptr;
 }
@@ -383,7 +479,8 @@ int main(int argc, char **argv) {
     const std::int64_t records = o.records.value_or(o.sample ? 40 : 1'000'000);
     const std::int64_t deletedEvery = o.deletedEvery.value_or(o.sample ? 9 : 7);
     if (records > std::numeric_limits<std::int32_t>::max()) {
-        std::fprintf(stderr, "dbfgen: at most %d records\n", std::numeric_limits<std::int32_t>::max());
+        std::fprintf(stderr, "dbfgen: at most %d records\n",
+                     std::numeric_limits<std::int32_t>::max());
         return 2;
     }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(o.out, "wb"));

@@ -48,4 +48,6 @@ void operator delete[](void *p) noexcept {
     }
     std::free(p);
 }
-void operator delete[](void *p, std::size_t) noexcept { operator delete[](p); }
+void operator delete[](void *p, std::size_t) noexcept {
+    operator delete[](p);
+}

@@ -6,8 +6,8 @@
 #include "TForm1.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QApplication>
+#include <QMenu>
 #include <QRadioButton>
 
 #include <cstdlib>
@@ -27,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The first column of a number size, shown as a number.
     const auto &sizes = form.FieldSizes();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        QAction *item = sizes[i] == 1 ? form.NN1 : sizes[i] == 2 ? form.NN2
-                      : sizes[i] == 4 ? form.NN4 : sizes[i] == 8 ? form.NN8 : nullptr;
+        QAction *item = sizes[i] == 1   ? form.NN1
+                        : sizes[i] == 2 ? form.NN2
+                        : sizes[i] == 4 ? form.NN4
+                        : sizes[i] == 8 ? form.NN8
+                                        : nullptr;
         if (!item) continue;
         form.Grid->SetCol(static_cast<int>(i));
         form.PopupMenu1Popup(form.PopupMenu1);

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             sink += n + (n ? buf[n - 1] : 0);
             r.GetFieldDef(i, def);
         }
-        for (const std::string &name : names) sink += r.FieldByName(name).size();
+        for (const std::string &name : names)
+            sink += r.FieldByName(name).size();
         // Enough records to reach every path; a huge count adds nothing new.
         if (rec > 4096) break;
     }

@@ -96,55 +96,119 @@ int main(int argc, char **argv) {
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
-    auto put = [&](const std::string &name, const DbfBuilder &b) { b.WriteTo(dir / (name + ".dbf")); };
+    auto put = [&](const std::string &name, const DbfBuilder &b) {
+        b.WriteTo(dir / (name + ".dbf"));
+    };
     auto putBytes = [&](const std::string &name, const std::string &bytes) {
         std::ofstream f(dir / (name + ".dbf"), std::ios::binary | std::ios::trunc);
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     };
 
     put("plain", Plain());
-    { auto b = Plain(); b.terminator = false; put("no_terminator", b); }
-    { auto b = Plain(); b.endMarker = false; put("no_end_marker", b); }
-    { auto b = Plain(); b.endMarker = false; b.tail = " Taras"; put("short_record", b); }
-    { auto b = Plain(); b.recordCount = 40; put("count_above_records", b); }
-    { auto b = Plain(); b.recordCount = 1; put("count_below_records", b); }
-    { auto b = Plain(); b.recordCount = -3; put("count_negative", b); }
-    { auto b = Plain(); b.recordCount = 0x7fffffff; put("count_max", b); }
-    { DbfBuilder b; b.records = {" ", "*"}; put("zero_fields", b); }
-    { auto b = Plain(); b.recordSize = 0; put("zero_record_size", b); }
-    { auto b = Plain(); b.headerSize = 16; put("header_below_32", b); }
-    {   // Exactly the 32-byte header: no descriptors, the records right behind it.
-        DbfBuilder b; b.terminator = false; b.recordSize = 3; b.records = {" ab", "*cd"};
+    {
+        auto b = Plain();
+        b.terminator = false;
+        put("no_terminator", b);
+    }
+    {
+        auto b = Plain();
+        b.endMarker = false;
+        put("no_end_marker", b);
+    }
+    {
+        auto b = Plain();
+        b.endMarker = false;
+        b.tail = " Taras";
+        put("short_record", b);
+    }
+    {
+        auto b = Plain();
+        b.recordCount = 40;
+        put("count_above_records", b);
+    }
+    {
+        auto b = Plain();
+        b.recordCount = 1;
+        put("count_below_records", b);
+    }
+    {
+        auto b = Plain();
+        b.recordCount = -3;
+        put("count_negative", b);
+    }
+    {
+        auto b = Plain();
+        b.recordCount = 0x7fffffff;
+        put("count_max", b);
+    }
+    {
+        DbfBuilder b;
+        b.records = {" ", "*"};
+        put("zero_fields", b);
+    }
+    {
+        auto b = Plain();
+        b.recordSize = 0;
+        put("zero_record_size", b);
+    }
+    {
+        auto b = Plain();
+        b.headerSize = 16;
+        put("header_below_32", b);
+    }
+    { // Exactly the 32-byte header: no descriptors, the records right behind it.
+        DbfBuilder b;
+        b.terminator = false;
+        b.recordSize = 3;
+        b.records = {" ab", "*cd"};
         put("header_exactly_32", b);
     }
-    { auto b = Plain(); b.headerSize = 50; put("header_not_multiple_of_32", b); }
-    {   // The header claims 20 descriptors; the file ends after the first one.
-        auto b = Plain(); b.headerSize = 32 * 21 + 1;
+    {
+        auto b = Plain();
+        b.headerSize = 50;
+        put("header_not_multiple_of_32", b);
+    }
+    { // The header claims 20 descriptors; the file ends after the first one.
+        auto b = Plain();
+        b.headerSize = 32 * 21 + 1;
         putBytes("descriptors_past_end", b.Bytes().substr(0, 70));
     }
-    {   // Field sizes adding up to more than the record holds.
-        DbfBuilder b; b.Add("WIDE", 200).Add("PAST", 255); b.recordSize = 12;
-        b.records = {" abcdefghijk", "*lmnopqrstuv"}; put("fields_past_record", b);
+    { // Field sizes adding up to more than the record holds.
+        DbfBuilder b;
+        b.Add("WIDE", 200).Add("PAST", 255);
+        b.recordSize = 12;
+        b.records = {" abcdefghijk", "*lmnopqrstuv"};
+        put("fields_past_record", b);
     }
-    {   DbfBuilder b; b.Add("name", 4).Add("NAME", 4).Add(" Name", 4).Add("name\0x", 3).Add("", 2);
-        b.Record({"a", "b", "c", "d", "e"}); b.Record({"\0\0\0\0", "ef", "gh", "ij", "kl"});
+    {
+        DbfBuilder b;
+        b.Add("name", 4).Add("NAME", 4).Add(" Name", 4).Add("name\0x", 3).Add("", 2);
+        b.Record({"a", "b", "c", "d", "e"});
+        b.Record({"\0\0\0\0", "ef", "gh", "ij", "kl"});
         put("lowercase_and_duplicate_names", b);
     }
-    {   // 8-byte numbers that have no ordinary text, beside the other number sizes.
-        DbfBuilder b; b.Add("D8", 8, 'B').Add("I4", 4, 'I').Add("U2", 2, 'B').Add("U1", 1, 'B');
+    { // 8-byte numbers that have no ordinary text, beside the other number sizes.
+        DbfBuilder b;
+        b.Add("D8", 8, 'B').Add("I4", 4, 'I').Add("U2", 2, 'B').Add("U1", 1, 'B');
         const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
                                    std::numeric_limits<double>::infinity(),
                                    -std::numeric_limits<double>::infinity(),
                                    std::numeric_limits<double>::denorm_min(),
-                                   std::numeric_limits<double>::max(), -1e300, -0.0, 1697692.6};
+                                   std::numeric_limits<double>::max(),
+                                   -1e300,
+                                   -0.0,
+                                   1697692.6};
         for (double v : specials)
             b.records.push_back(" " + Bytes8(v) + Raw<std::int32_t>(INT32_MIN) +
                                 Raw<std::uint16_t>(65535) + std::string(1, '\xff'));
         put("nan_and_infinity", b);
     }
-    {   // A long header with one descriptor, and one field of the largest size.
-        DbfBuilder b; b.Add("BIG", 255); b.headerSize = 32 * 40 + 1;
-        b.Record({std::string(255, 'x')}); put("long_header_largest_field", b);
+    { // A long header with one descriptor, and one field of the largest size.
+        DbfBuilder b;
+        b.Add("BIG", 255);
+        b.headerSize = 32 * 40 + 1;
+        b.Record({std::string(255, 'x')});
+        put("long_header_largest_field", b);
     }
     putBytes("empty", "");
     putBytes("header_only_part", Plain().Bytes().substr(0, 20));

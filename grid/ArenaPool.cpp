@@ -21,14 +21,19 @@ constexpr std::size_t kSpares = 2;
 // whole range at once (MADV_POPULATE_WRITE) would hold the process's memory
 // map lock throughout, and the writer's own heap growth would wait for it.
 void Clear(char *base, std::size_t size) {
-    for (std::size_t i = 0; i < size; i += 4096) static_cast<volatile char *>(base)[i] = 0;
+    for (std::size_t i = 0; i < size; i += 4096)
+        static_cast<volatile char *>(base)[i] = 0;
 }
 
 // In sanitized builds the bytes of a mapping not handed out are poisoned, so
 // that running past a block into them is reported as it would be in malloc's
 // memory (no-ops otherwise).
-void Poison(const char *p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
-void Unpoison(const char *p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+void Poison(const char *p, std::size_t n) {
+    ASAN_POISON_MEMORY_REGION(p, n);
+}
+void Unpoison(const char *p, std::size_t n) {
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+}
 
 } // namespace
 
@@ -55,12 +60,14 @@ ArenaPool::~ArenaPool() {
 
 ArenaPool::Chunk *ArenaPool::Map(std::size_t size) {
     // Aligned to huge pages, so that the whole mapping can be backed by them.
-    void *raw = ::mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *raw =
+        ::mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const auto at = reinterpret_cast<std::uintptr_t>(raw);
     const std::uintptr_t aligned = (at + kHuge - 1) & ~(std::uintptr_t{kHuge} - 1);
     if (aligned > at) ::munmap(raw, aligned - at);
-    if (const std::size_t tail = at + size + kHuge - (aligned + size)) ::munmap(reinterpret_cast<char *>(aligned + size), tail);
+    if (const std::size_t tail = at + size + kHuge - (aligned + size))
+        ::munmap(reinterpret_cast<char *>(aligned + size), tail);
     char *base = reinterpret_cast<char *>(aligned);
     ::madvise(base, size, MADV_HUGEPAGE); // a hint: without it the mapping still works
     FChunks.push_back(new Chunk{*this, base, size});
@@ -148,9 +155,13 @@ bool ArenaPool::ResizeInPlace(Chunk *owner, char *data, std::size_t cap, std::si
     return true;
 }
 
-bool ArenaPool::IsLast(const Chunk *owner, const char *data, std::size_t cap) { return owner->IsLast(data, cap); }
+bool ArenaPool::IsLast(const Chunk *owner, const char *data, std::size_t cap) {
+    return owner->IsLast(data, cap);
+}
 
-ArenaPool &ArenaPool::Of(const Chunk *owner) { return owner->Pool; }
+ArenaPool &ArenaPool::Of(const Chunk *owner) {
+    return owner->Pool;
+}
 
 void ArenaPool::Release(Chunk *owner, char *data, std::size_t cap) {
     Poison(data, cap);

@@ -44,8 +44,8 @@ class ArenaPool {
 
     std::vector<Chunk *> FChunks; // every mapping, spares included
     Chunk *FCurrent = nullptr;
-    Chunk *FNext = nullptr;        // mapped, being cleared by FClearing
-    std::vector<Chunk *> FSpares;  // emptied, their memory still in place
+    Chunk *FNext = nullptr;       // mapped, being cleared by FClearing
+    std::vector<Chunk *> FSpares; // emptied, their memory still in place
     std::future<void> FClearing;
     std::size_t FMapped = 0;
 };

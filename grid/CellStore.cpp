@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <functional>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -94,7 +94,8 @@ struct CellStore::Buffer {
 
     bool Holds(std::string_view s) const {
         const char *p = s.data();
-        return p && Data && std::less_equal<const char *>()(Data, p) && std::less<const char *>()(p, Data + Cap);
+        return p && Data && std::less_equal<const char *>()(Data, p) &&
+               std::less<const char *>()(p, Data + Cap);
     }
 };
 
@@ -104,7 +105,7 @@ struct CellStore::Buffer {
 struct CellStore::Page {
     Page() { Off.fill(kNoRecord); }
     Buffer Arena;
-    ArenaPool::Chunk *Home = nullptr; // where the page itself lives, if in the pool
+    ArenaPool::Chunk *Home = nullptr;         // where the page itself lives, if in the pool
     std::array<std::uint64_t, kPageRows> Off; // record offsets in Arena
     std::size_t GapAt = 0;
     std::size_t Gap = 0;
@@ -178,7 +179,9 @@ void CellStore::DropPage(int row) {
     }
 }
 
-bool CellStore::PoolTakesOver() const { return FArenaBytes >= kPoolFrom; }
+bool CellStore::PoolTakesOver() const {
+    return FArenaBytes >= kPoolFrom;
+}
 
 void CellStore::Resize(Buffer &b, std::size_t cap) {
     if (b.Owner) {
@@ -256,7 +259,8 @@ bool CellStore::RowText(int row, int cols, std::string_view &text, std::uint32_t
     const char *start = endArea + h.Count * std::size_t{h.Wide ? 4u : 2u};
     std::uint32_t last = 0;
     for (int i = 0; i < cols; ++i) {
-        if (static_cast<unsigned>(i) < h.Count) last = ReadEnd(endArea, static_cast<unsigned>(i), h.Wide);
+        if (static_cast<unsigned>(i) < h.Count)
+            last = ReadEnd(endArea, static_cast<unsigned>(i), h.Wide);
         ends[i] = last;
     }
     text = {start, last};
@@ -414,7 +418,8 @@ void CellStore::MoveGap(Page &page, unsigned row) {
             start = std::min<std::size_t>(start, page.Off[r]);
             page.Off[r] += page.Gap;
         }
-        if (start < page.GapAt) std::memmove(base + start + page.Gap, base + start, page.GapAt - start);
+        if (start < page.GapAt)
+            std::memmove(base + start + page.Gap, base + start, page.GapAt - start);
         page.GapAt = start;
     }
     page.GapRow = row;
@@ -485,7 +490,8 @@ void CellStore::Placed(int row) {
     Page &page = *FindPage(row);
     const unsigned idx = static_cast<unsigned>(row) & (kPageRows - 1);
     const std::size_t live = page.Arena.Cap - page.Gap;
-    if ((idx == kPageRows - 1 && page.Gap > live / 16 + 256) || page.Gap > live + kMinGarbage) TrimGap(page);
+    if ((idx == kPageRows - 1 && page.Gap > live / 16 + 256) || page.Gap > live + kMinGarbage)
+        TrimGap(page);
     if (idx == kPageRows - 1) FPageHint = page.Arena.Cap;
 }
 
@@ -506,7 +512,8 @@ void CellStore::Flush() {
     FOpenRow = -1;
 
     std::size_t n = FSlots.size();
-    while (n && FSlots[n - 1].Length == 0) --n;
+    while (n && FSlots[n - 1].Length == 0)
+        --n;
     FRowWidth = n;
     bool wide;
     char *ends = PlaceRecord(row, n, FLive, wide);
@@ -535,22 +542,26 @@ bool CellStore::PackRow(int row, std::string_view text, const std::uint32_t *end
     // run would otherwise have to be kept.
     const Page *page = FindPage(row);
     const std::uint64_t off = page ? page->Off[row & (kPageRows - 1)] : kNoRecord;
-    if (off != kNoRecord && ReadHead(page->Arena.Data + off).Count > static_cast<unsigned>(count)) return false;
+    if (off != kNoRecord && ReadHead(page->Arena.Data + off).Count > static_cast<unsigned>(count))
+        return false;
     Flush();
     std::size_t n = static_cast<std::size_t>(count);
-    while (n && ends[n - 1] == (n > 1 ? ends[n - 2] : 0)) --n;
+    while (n && ends[n - 1] == (n > 1 ? ends[n - 2] : 0))
+        --n;
     FRowWidth = n;
     const std::uint32_t live = n ? ends[n - 1] : 0;
     bool wide;
     char *dst = PlaceRecord(row, n, live, wide);
     if (!dst) return true;
-    for (std::size_t i = 0; i < n; ++i) WriteEnd(dst, i, ends[i], wide);
+    for (std::size_t i = 0; i < n; ++i)
+        WriteEnd(dst, i, ends[i], wide);
     std::memcpy(dst + n * (wide ? 4 : 2), text.data(), live);
     Placed(row);
     return true;
 }
 
 std::size_t CellStore::BytesUsed() const {
-    return FDirs.capacity() * sizeof(FDirs[0]) + FDirCount * sizeof(Dir) + FHeapPages * sizeof(Page) +
-           FArenaBytes + FPool.BytesMapped() + FSlots.capacity() * sizeof(Slot) + FText.capacity() + FFarBytes;
+    return FDirs.capacity() * sizeof(FDirs[0]) + FDirCount * sizeof(Dir) +
+           FHeapPages * sizeof(Page) + FArenaBytes + FPool.BytesMapped() +
+           FSlots.capacity() * sizeof(Slot) + FText.capacity() + FFarBytes;
 }

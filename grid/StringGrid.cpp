@@ -15,7 +15,8 @@
 using namespace gridgeom;
 
 StringGrid::StringGrid(QWidget *parent)
-    : QAbstractScrollArea(parent), d(std::make_unique<State>()), FCells(std::make_unique<CellStore>()) {
+    : QAbstractScrollArea(parent), d(std::make_unique<State>()),
+      FCells(std::make_unique<CellStore>()) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true); // for the split cursor over header lines
     viewport()->setBackgroundRole(QPalette::Base);
@@ -26,7 +27,9 @@ StringGrid::~StringGrid() = default;
 
 // ---- counts and sizes ----
 
-int StringGrid::ColCount() const { return d->ColCount; }
+int StringGrid::ColCount() const {
+    return d->ColCount;
+}
 
 void StringGrid::SetColCount(int n) {
     d->ColCount = std::max(1, n);
@@ -35,7 +38,9 @@ void StringGrid::SetColCount(int n) {
     viewport()->update();
 }
 
-int StringGrid::RowCount() const { return d->RowCount; }
+int StringGrid::RowCount() const {
+    return d->RowCount;
+}
 
 void StringGrid::SetRowCount(int n) {
     d->RowCount = std::max(1, n);
@@ -45,7 +50,9 @@ void StringGrid::SetRowCount(int n) {
     viewport()->update();
 }
 
-int StringGrid::FixedRows() const { return d->FixedRows; }
+int StringGrid::FixedRows() const {
+    return d->FixedRows;
+}
 
 void StringGrid::SetFixedRows(int n) {
     d->FixedRows = std::clamp(n, 0, d->RowCount - 1);
@@ -54,9 +61,15 @@ void StringGrid::SetFixedRows(int n) {
     viewport()->update();
 }
 
-int StringGrid::DefaultRowHeight() const { return kRowHeight; }
-int StringGrid::DefaultColWidth() const { return kDefaultColWidth; }
-int StringGrid::ColWidth(int col) const { return d->Width(col); }
+int StringGrid::DefaultRowHeight() const {
+    return kRowHeight;
+}
+int StringGrid::DefaultColWidth() const {
+    return kDefaultColWidth;
+}
+int StringGrid::ColWidth(int col) const {
+    return d->Width(col);
+}
 
 void StringGrid::SetColWidth(int col, int width) {
     if (col < 0) return;
@@ -72,7 +85,9 @@ void StringGrid::SetColWidth(int col, int width) {
 
 // ---- cells ----
 
-std::string_view StringGrid::Cell(int col, int row) const { return FCells->Get(col, row); }
+std::string_view StringGrid::Cell(int col, int row) const {
+    return FCells->Get(col, row);
+}
 
 bool StringGrid::RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const {
     return FCells->RowText(row, cols, text, ends);
@@ -89,18 +104,24 @@ void StringGrid::SetCell(int col, int row, std::string_view text) {
     if (col >= d->LeftCol && col < d->ColCount && RowOnScreen(row)) viewport()->update();
 }
 
-std::size_t StringGrid::CellBytes() const { return FCells->BytesUsed(); }
+std::size_t StringGrid::CellBytes() const {
+    return FCells->BytesUsed();
+}
 
-void StringGrid::SetRowCells(int row, int firstCol, std::string_view text, const std::uint32_t *ends,
-                             int count) {
+void StringGrid::SetRowCells(int row, int firstCol, std::string_view text,
+                             const std::uint32_t *ends, int count) {
     FCells->SetRun(row, firstCol, text, ends, count);
     if (RowOnScreen(row)) viewport()->update();
 }
 
 // ---- current cell and selection ----
 
-int StringGrid::Col() const { return d->Col; }
-int StringGrid::Row() const { return d->Row; }
+int StringGrid::Col() const {
+    return d->Col;
+}
+int StringGrid::Row() const {
+    return d->Row;
+}
 
 void StringGrid::SetCol(int col) {
     col = std::clamp(col, 0, d->ColCount - 1);
@@ -118,8 +139,8 @@ void StringGrid::SetRow(int row) {
 
 TGridRect StringGrid::Selection() const {
     if (d->AllSelected) return {0, d->FixedRows, d->ColCount - 1, d->RowCount - 1};
-    return {std::min(d->Col, d->AnchorCol), std::min(d->Row, d->AnchorRow), std::max(d->Col, d->AnchorCol),
-            std::max(d->Row, d->AnchorRow)};
+    return {std::min(d->Col, d->AnchorCol), std::min(d->Row, d->AnchorRow),
+            std::max(d->Col, d->AnchorCol), std::max(d->Row, d->AnchorRow)};
 }
 
 void StringGrid::SelectAll() {
@@ -157,8 +178,12 @@ void StringGrid::ClampPositions() {
 
 // ---- geometry ----
 
-int StringGrid::TopRow() const { return d->TopRow; }
-int StringGrid::LeftCol() const { return d->LeftCol; }
+int StringGrid::TopRow() const {
+    return d->TopRow;
+}
+int StringGrid::LeftCol() const {
+    return d->LeftCol;
+}
 
 // Data rows whose cells fit wholly below the fixed rows (the last line may be cut).
 int StringGrid::FitRows() const {
@@ -167,7 +192,8 @@ int StringGrid::FitRows() const {
 }
 
 int StringGrid::VisibleRowCount() const {
-    return static_cast<int>(std::min<std::int64_t>(FitRows(), std::int64_t{d->RowCount} - d->TopRow));
+    return static_cast<int>(
+        std::min<std::int64_t>(FitRows(), std::int64_t{d->RowCount} - d->TopRow));
 }
 
 int StringGrid::MaxTopRow() const {
@@ -190,7 +216,8 @@ int StringGrid::MaxLeftCol() const {
 // Viewport x of a column at or right of LeftCol.
 int StringGrid::ColLeft(int col) const {
     std::int64_t x = 0;
-    for (int c = d->LeftCol; c < col && x <= viewport()->width(); ++c) x += d->Width(c) + kLine;
+    for (int c = d->LeftCol; c < col && x <= viewport()->width(); ++c)
+        x += d->Width(c) + kLine;
     return static_cast<int>(std::min<std::int64_t>(x, INT32_MAX));
 }
 
@@ -207,7 +234,8 @@ int StringGrid::ColAt(int x) const {
 }
 
 TRect StringGrid::CellRect(int col, int row) const {
-    if (col < d->LeftCol || col >= d->ColCount || row < 0 || row >= d->RowCount) return {0, 0, 0, 0};
+    if (col < d->LeftCol || col >= d->ColCount || row < 0 || row >= d->RowCount)
+        return {0, 0, 0, 0};
     const int x = ColLeft(col);
     if (x >= viewport()->width()) return {0, 0, 0, 0};
     std::int64_t y;
@@ -223,7 +251,8 @@ TRect StringGrid::CellRect(int col, int row) const {
 }
 
 bool StringGrid::MouseToCell(const QPoint &p, int &col, int &row) const {
-    if (p.x() < 0 || p.y() < 0 || p.x() >= viewport()->width() || p.y() >= viewport()->height()) return false;
+    if (p.x() < 0 || p.y() < 0 || p.x() >= viewport()->width() || p.y() >= viewport()->height())
+        return false;
     const int c = ColAt(p.x());
     if (c < 0 || c >= d->ColCount) return false;
     const int fixedHeight = d->FixedRows * kRowPitch;
@@ -246,7 +275,8 @@ int StringGrid::SplitterAt(const QPoint &p) const {
     for (int c = d->LeftCol; c < d->ColCount && line <= viewport()->width() + kSplitZone; ++c) {
         line += d->Width(c) + kLine; // the line's pixel column
         const std::int64_t dist = line > p.x() ? line - p.x() : p.x() - line;
-        if (dist <= bestDist) { // the later of two equally near lines: a zero-width column stays reachable
+        if (dist <=
+            bestDist) { // the later of two equally near lines: a zero-width column stays reachable
             best = c;
             bestDist = static_cast<int>(dist);
         }
@@ -268,7 +298,8 @@ void StringGrid::ScrollIntoView() {
         d->LeftCol = d->Col;
     } else {
         std::int64_t right = 0; // right edge of the current column
-        for (int c = d->LeftCol; c <= d->Col; ++c) right += d->Width(c) + kLine;
+        for (int c = d->LeftCol; c <= d->Col; ++c)
+            right += d->Width(c) + kLine;
         right -= kLine;
         while (d->LeftCol < d->Col && right > viewport()->width()) {
             right -= d->Width(d->LeftCol) + kLine;
@@ -317,12 +348,26 @@ void StringGrid::keyPressEvent(QKeyEvent *e) {
     std::int64_t col = d->Col, row = d->Row;
     std::int64_t top = d->TopRow;
     switch (e->key()) {
-    case Qt::Key_Up: --row; break;
-    case Qt::Key_Down: ++row; break;
-    case Qt::Key_Left: --col; break;
-    case Qt::Key_Right: ++col; break;
-    case Qt::Key_PageUp: row -= page; top -= page; break;
-    case Qt::Key_PageDown: row += page; top += page; break;
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Left:
+        --col;
+        break;
+    case Qt::Key_Right:
+        ++col;
+        break;
+    case Qt::Key_PageUp:
+        row -= page;
+        top -= page;
+        break;
+    case Qt::Key_PageDown:
+        row += page;
+        top += page;
+        break;
     case Qt::Key_Home:
         col = 0;
         if (ctrl) row = d->FixedRows;
@@ -336,8 +381,8 @@ void StringGrid::keyPressEvent(QKeyEvent *e) {
         // like) go on to the parent.
         const QString text = e->text();
         const int k = e->key();
-        const bool charKey =
-            k <= Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Backspace;
+        const bool charKey = k <= Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter ||
+                             k == Qt::Key_Backspace;
         if (text.size() == 1 && charKey) {
             char16_t key = text.at(0).unicode();
             if (OnKeyPress) OnKeyPress(key);
@@ -350,7 +395,8 @@ void StringGrid::keyPressEvent(QKeyEvent *e) {
     }
     e->accept();
     // The page keys move the view with the cell, so it stays where it was on screen.
-    if (top != d->TopRow) d->TopRow = static_cast<int>(std::clamp<std::int64_t>(top, d->FixedRows, MaxTopRow()));
+    if (top != d->TopRow)
+        d->TopRow = static_cast<int>(std::clamp<std::int64_t>(top, d->FixedRows, MaxTopRow()));
     const int c = static_cast<int>(std::clamp<std::int64_t>(col, 0, d->ColCount - 1));
     const int r = static_cast<int>(std::clamp<std::int64_t>(row, d->FixedRows, d->RowCount - 1));
     if (MoveTo(c, r, shift) && OnClick) OnClick();
@@ -415,7 +461,8 @@ void StringGrid::mouseMoveEvent(QMouseEvent *e) {
         else
             col = ColAt(p.x());
         const int c = std::clamp(col, 0, d->ColCount - 1);
-        const int r = static_cast<int>(std::clamp<std::int64_t>(row, d->FixedRows, d->RowCount - 1));
+        const int r =
+            static_cast<int>(std::clamp<std::int64_t>(row, d->FixedRows, d->RowCount - 1));
         if (c != d->Col || r != d->Row) MoveTo(c, r, true);
         return;
     }

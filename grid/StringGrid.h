@@ -71,7 +71,8 @@ class StringGrid : public QAbstractScrollArea {
     void SetCell(int col, int row, std::string_view text);
     // Sets cells firstCol..firstCol+count-1 of a row at once from text laid
     // end to end, ends[i] being where cell firstCol+i ends.
-    void SetRowCells(int row, int firstCol, std::string_view text, const std::uint32_t *ends, int count);
+    void SetRowCells(int row, int firstCol, std::string_view text, const std::uint32_t *ends,
+                     int count);
     // Cells 0..cols-1 of a row laid end to end, with the end of each cell in
     // text, for scans over many cells; false when the row must be read by Cell.
     bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const;
@@ -91,9 +92,9 @@ class StringGrid : public QAbstractScrollArea {
     // ends the whole selection and spans from the current cell again.
     void SelectAll();
 
-    int TopRow() const;  // first data row shown below the fixed rows
-    int LeftCol() const; // first column shown
-    int VisibleRowCount() const; // data rows that fit wholly in the view
+    int TopRow() const;                     // first data row shown below the fixed rows
+    int LeftCol() const;                    // first column shown
+    int VisibleRowCount() const;            // data rows that fit wholly in the view
     TRect CellRect(int col, int row) const; // empty (all 0) when not on screen
     // The cell under a viewport point; false when there is none.
     bool MouseToCell(const QPoint &p, int &col, int &row) const;

@@ -20,7 +20,9 @@ using namespace gridgeom;
 
 namespace {
 
-QRect ToQRect(const TRect &r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+QRect ToQRect(const TRect &r) {
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
 
 } // namespace
 
@@ -29,7 +31,8 @@ QRect ToQRect(const TRect &r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.
 QString gridgeom::ToQString(std::string_view s, std::u16string &scratch) {
     scratch.clear();
     AppendCp1251AsUtf16(s, scratch);
-    return QString(reinterpret_cast<const QChar *>(scratch.data()), static_cast<qsizetype>(scratch.size()));
+    return QString(reinterpret_cast<const QChar *>(scratch.data()),
+                   static_cast<qsizetype>(scratch.size()));
 }
 
 // ---- GridCanvas ----
@@ -62,7 +65,8 @@ std::size_t VisibleBytes(std::string_view s, double room, const QFont &font) {
     const std::array<double, 256> &advance = ByteAdvances(font);
     double x = 0;
     std::size_t i = 0;
-    while (i < s.size() && x <= room) x += advance[static_cast<std::uint8_t>(s[i++])];
+    while (i < s.size() && x <= room)
+        x += advance[static_cast<std::uint8_t>(s[i++])];
     return std::min(s.size(), i + 4);
 }
 
@@ -73,7 +77,9 @@ int GridCanvas::TextWidth(std::string_view s) const {
     return QFontMetrics(FPainter.font()).horizontalAdvance(ToQString(s, scratch));
 }
 
-void GridCanvas::FillRect(const TRect &r) { FPainter.fillRect(ToQRect(r), BrushColor); }
+void GridCanvas::FillRect(const TRect &r) {
+    FPainter.fillRect(ToQRect(r), BrushColor);
+}
 
 void GridCanvas::TextRect(const TRect &r, int x, int y, std::string_view s) {
     const QRect rect = ToQRect(r);
@@ -81,7 +87,8 @@ void GridCanvas::TextRect(const TRect &r, int x, int y, std::string_view s) {
     if (s.empty()) return;
     // A text longer than any field (a memo of a megabyte) is cut where it
     // leaves the cell, so it costs what the cell shows and no more.
-    if (s.size() > kLongestField) s = s.substr(0, VisibleBytes(s, std::max(0, r.Right - x), FPainter.font()));
+    if (s.size() > kLongestField)
+        s = s.substr(0, VisibleBytes(s, std::max(0, r.Right - x), FPainter.font()));
     std::u16string scratch;
     const QString text = ToQString(s, scratch);
     // The grid paints each cell unclipped, so clipping here needs no save and restore.
@@ -95,10 +102,13 @@ void GridCanvas::TextRect(const TRect &r, int x, int y, std::string_view s) {
 
 void StringGrid::PaintCell(QPainter &p, int col, int row, const QRect &r, bool header) {
     const TGridRect sel = Selection();
-    const bool selected = !header && col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
+    const bool selected =
+        !header && col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
     const QPalette &pal = palette();
-    const QColor brush = selected ? pal.color(QPalette::Highlight) : pal.color(header ? QPalette::Button : QPalette::Base);
-    const QColor ink = selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
+    const QColor brush = selected ? pal.color(QPalette::Highlight)
+                                  : pal.color(header ? QPalette::Button : QPalette::Base);
+    const QColor ink =
+        selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
 
     p.setFont(font());
     if (!OnDrawCell || !OnDrawCellCoversCell) {
@@ -107,7 +117,8 @@ void StringGrid::PaintCell(QPainter &p, int col, int row, const QRect &r, bool h
         if (!s.empty()) {
             p.setClipRect(r);
             p.setPen(ink);
-            p.drawText(QPoint(r.left() + kTextMargin, r.top() + 2 + p.fontMetrics().ascent()), ToQString(s, d->Text));
+            p.drawText(QPoint(r.left() + kTextMargin, r.top() + 2 + p.fontMetrics().ascent()),
+                       ToQString(s, d->Text));
             p.setClipping(false);
         }
     }
@@ -146,9 +157,11 @@ void StringGrid::paintEvent(QPaintEvent *e) {
     };
 
     int y = 0;
-    for (int row = 0; row < d->FixedRows && y < height; ++row, y += kRowPitch) paintRow(row, y);
+    for (int row = 0; row < d->FixedRows && y < height; ++row, y += kRowPitch)
+        paintRow(row, y);
     // Rows are placed relative to TopRow, so far rows never need far pixels.
-    for (int row = d->TopRow; row < d->RowCount && y < height; ++row, y += kRowPitch) paintRow(row, y);
+    for (int row = d->TopRow; row < d->RowCount && y < height; ++row, y += kRowPitch)
+        paintRow(row, y);
 
     if (hasFocus()) {
         const TRect r = CellRect(d->Col, d->Row);

@@ -23,19 +23,23 @@ constexpr std::size_t kMeasuredChars = 1000;
 
 // dBase pads text fields with blanks; trailing ones take no room that shows.
 std::string_view ShownText(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     return s;
 }
 
 // A tooltip takes text that looks like markup as rich text; cell text is shown
 // as it stands, its blanks kept, and wrapped when wider than the screen.
 QString AsTooltip(const QString &plain) {
-    return QStringLiteral("<p style='white-space:pre-wrap'>") + plain.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + plain.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }
 
 } // namespace
 
-bool TextIsCut(int textWidth, int cellWidth) { return textWidth > 0 && kTextMargin + textWidth > cellWidth; }
+bool TextIsCut(int textWidth, int cellWidth) {
+    return textWidth > 0 && kTextMargin + textWidth > cellWidth;
+}
 
 // ---- tooltips ----
 
@@ -81,7 +85,8 @@ int StringGrid::FitColWidth(int col) const {
         const std::string_view s = ShownText(Cell(col, row)).substr(0, kMeasuredChars);
         if (!s.empty()) widest = std::max(widest, metrics.horizontalAdvance(ToQString(s, scratch)));
     };
-    for (int row = 0; row < d->FixedRows; ++row) measure(row);
+    for (int row = 0; row < d->FixedRows; ++row)
+        measure(row);
     // The rows in view (the last one maybe cut) and kFitAround more about them,
     // moved inwards at the table's ends: the same small cost on any table,
     // however many rows its header claims.
@@ -96,7 +101,8 @@ int StringGrid::FitColWidth(int col) const {
         from = std::max(first, from - (to - last));
         to = last;
     }
-    for (std::int64_t row = from; row <= to; ++row) measure(static_cast<int>(row));
+    for (std::int64_t row = from; row <= to; ++row)
+        measure(static_cast<int>(row));
     return widest + 2 * kTextMargin;
 }
 

@@ -11,8 +11,8 @@ constexpr int kRowHeight = 20;
 constexpr int kLine = 1; // grid line after every cell, across and down
 constexpr int kRowPitch = kRowHeight + kLine;
 constexpr int kDefaultColWidth = 64;
-constexpr int kSplitZone = 3; // how near a header line the width drag starts
-constexpr int kTextMargin = 2; // from a cell's left edge to its text
+constexpr int kSplitZone = 3;     // how near a header line the width drag starts
+constexpr int kTextMargin = 2;    // from a cell's left edge to its text
 constexpr int kFitAround = 10000; // rows besides those in view that fitting a column measures
 
 // Cell text (Windows-1251) as the characters painted, through a reused buffer.
@@ -32,12 +32,14 @@ struct StringGrid::State {
 
     enum class Drag { None, Select, Size } Mode = Drag::None;
     int SizingCol = -1;
-    int SizingGrab = 0; // line x minus mouse x at the press
-    int WheelRest = 0;       // angle not yet turned into whole rows
+    int SizingGrab = 0;       // line x minus mouse x at the press
+    int WheelRest = 0;        // angle not yet turned into whole rows
     bool SettingBars = false; // our own scroll bar updates are not user scrolling
-    std::u16string Text;     // paint scratch for the converted cell text
+    std::u16string Text;      // paint scratch for the converted cell text
 
     int Width(int col) const {
-        return col >= 0 && static_cast<std::size_t>(col) < Widths.size() ? Widths[col] : gridgeom::kDefaultColWidth;
+        return col >= 0 && static_cast<std::size_t>(col) < Widths.size()
+                   ? Widths[col]
+                   : gridgeom::kDefaultColWidth;
     }
 };

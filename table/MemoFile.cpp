@@ -201,7 +201,8 @@ bool MemoFile::Refill(std::uint64_t from, std::size_t least) {
     }
     // Not past the end the file had when opened: nothing is asked in vain.
     const std::uint64_t toEnd = FSize > from ? FSize - from : 0;
-    FWindow.resize(std::max<std::size_t>(least, static_cast<std::size_t>(std::min<std::uint64_t>(FReadAhead, toEnd))));
+    FWindow.resize(std::max<std::size_t>(
+        least, static_cast<std::size_t>(std::min<std::uint64_t>(FReadAhead, toEnd))));
     FWindowStart = 0;
     FWindowLength = 0;
     const std::int64_t got = ReadFile(FWindow.data(), FWindow.size(), from);
@@ -240,7 +241,8 @@ void MemoFile::StartAhead() {
                     a->Changed.wait(lock, [a] { return a->Quit || (a->Asked && !a->Done); });
                     if (a->Quit) return;
                     lock.unlock();
-                    const std::int64_t got = ReadFile(a->Buffer.data() + kAheadRoom, a->Count, a->At);
+                    const std::int64_t got =
+                        ReadFile(a->Buffer.data() + kAheadRoom, a->Count, a->At);
                     lock.lock();
                     a->Got = got;
                     a->Done = true;
@@ -277,13 +279,15 @@ bool MemoFile::TakeAhead(std::uint64_t from, std::size_t least) {
     const std::uint64_t end = a.At + got;
     const std::uint64_t windowEnd = FWindowAt + FWindowLength;
     // What is asked begins in it, or in the window's last bytes just before it.
-    if (from >= end || (from < a.At && (a.At != windowEnd || from < FWindowAt || a.At - from > kAheadRoom)))
+    if (from >= end ||
+        (from < a.At && (a.At != windowEnd || from < FWindowAt || a.At - from > kAheadRoom)))
         return false;
     // It must hold `least` bytes, unless the file ends sooner.
     if (end - from < least && got == a.Count) return false;
     const std::size_t carried = from < a.At ? static_cast<std::size_t>(a.At - from) : 0;
     if (carried)
-        std::memcpy(a.Buffer.data() + kAheadRoom - carried, FWindow.data() + FWindowStart + (from - FWindowAt), carried);
+        std::memcpy(a.Buffer.data() + kAheadRoom - carried,
+                    FWindow.data() + FWindowStart + (from - FWindowAt), carried);
     FWindow.swap(a.Buffer);
     FWindowStart = kAheadRoom - carried;
     FWindowAt = a.At - carried;
@@ -306,13 +310,15 @@ bool MemoFile::InWindow(std::uint64_t offset) const {
     return offset >= FWindowAt && offset - FWindowAt < FWindowLength;
 }
 
-std::optional<std::string_view> MemoFile::Peek(std::uint64_t offset, std::size_t count, std::size_t least) {
+std::optional<std::string_view> MemoFile::Peek(std::uint64_t offset, std::size_t count,
+                                               std::size_t least) {
     const bool holds = InWindow(offset) && FWindowAt + FWindowLength - offset >= least;
     if (!holds && !Refill(offset, least)) return std::nullopt;
     // Read again and still not there: the end of the file.
     if (!InWindow(offset)) return std::string_view{};
     const std::size_t at = static_cast<std::size_t>(offset - FWindowAt);
-    return std::string_view(FWindow.data() + FWindowStart + at, std::min(count, FWindowLength - at));
+    return std::string_view(FWindow.data() + FWindowStart + at,
+                            std::min(count, FWindowLength - at));
 }
 
 std::int64_t MemoFile::ReadFile(void *dest, std::size_t count, std::uint64_t offset) {
@@ -377,9 +383,11 @@ MemoStatus MemoFile::ReadView(std::string_view fieldBytes, std::string_view &tex
 }
 
 // A text that runs past the end of the file is cut there, and after the limit.
-MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length, std::string_view &text) {
+MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length,
+                                 std::string_view &text) {
     const std::uint64_t inFile = FSize > offset ? FSize - offset : 0;
-    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>({length, inFile, kMemoTextLimit}));
+    const auto n =
+        static_cast<std::size_t>(std::min<std::uint64_t>({length, inFile, kMemoTextLimit}));
     if (n == 0) return MemoStatus::Text;
     const std::optional<std::string_view> piece = Peek(offset, n, n);
     if (!piece) return MemoStatus::Bad;
@@ -394,13 +402,16 @@ MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length, std
 // window as it is; only a text cut by the window's end has the window read
 // again from its start, with room for the limit.
 MemoStatus MemoFile::ReadToMarker(std::uint64_t offset, std::string_view &text) {
-    const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(kMemoTextLimit, FSize > offset ? FSize - offset : 0));
+    const auto most = static_cast<std::size_t>(
+        std::min<std::uint64_t>(kMemoTextLimit, FSize > offset ? FSize - offset : 0));
     for (std::size_t least = std::min(most, kLeastReadAhead);; least = most) {
         const std::optional<std::string_view> piece = Peek(offset, most, least);
         if (!piece) return MemoStatus::Bad;
         if (piece->empty()) return MemoStatus::Text;
-        const auto *marker = static_cast<const char *>(std::memchr(piece->data(), kMemoEnd, piece->size()));
-        const std::size_t scanned = marker ? static_cast<std::size_t>(marker - piece->data()) : piece->size();
+        const auto *marker =
+            static_cast<const char *>(std::memchr(piece->data(), kMemoEnd, piece->size()));
+        const std::size_t scanned =
+            marker ? static_cast<std::size_t>(marker - piece->data()) : piece->size();
         const std::size_t beforeNul = strnlen(piece->data(), scanned);
         // Done at the marker, a NUL, the limit, or the end of a file cut short since it was opened.
         if (marker || beforeNul < scanned || piece->size() == most || least == most) {

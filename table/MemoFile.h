@@ -74,7 +74,8 @@ class MemoFile {
     // Up to count bytes at offset, as they lie in the window, which is read
     // again from offset unless it holds `least` of them; fewer at the end of
     // the file, nothing on a read error.
-    std::optional<std::string_view> Peek(std::uint64_t offset, std::size_t count, std::size_t least);
+    std::optional<std::string_view> Peek(std::uint64_t offset, std::size_t count,
+                                         std::size_t least);
     MemoStatus ReadCounted(std::uint64_t offset, std::uint64_t length, std::string_view &text);
     MemoStatus ReadToMarker(std::uint64_t offset, std::string_view &text);
     // While a pass reads on through the file, a helper thread reads the next

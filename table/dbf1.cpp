@@ -18,14 +18,22 @@ constexpr std::size_t kBlockSize = 1 << 20;
 constexpr int kReadRepeats = 1000;
 constexpr std::uint8_t kEndMarker = 0x1A;
 
-int PosixOpen(const char *path, int flags) { return ::open(path, flags); }
-int PosixClose(int fd) { return ::close(fd); }
+int PosixOpen(const char *path, int flags) {
+    return ::open(path, flags);
+}
+int PosixClose(int fd) {
+    return ::close(fd);
+}
 
-bool IsBlank(unsigned char c) { return c <= 0x20; }
+bool IsBlank(unsigned char c) {
+    return c <= 0x20;
+}
 
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -86,9 +94,13 @@ Tdbf::Tdbf(const DbfFileOps &ops) : FOps(ops) {
 }
 
 // Also closes a file the user forgot to close: a handle must not outlive its reader.
-Tdbf::~Tdbf() { Close(); }
+Tdbf::~Tdbf() {
+    Close();
+}
 
-bool Tdbf::OpenShared() { return Open(fmOpenRead | fmShareDenyNone); }
+bool Tdbf::OpenShared() {
+    return Open(fmOpenRead | fmShareDenyNone);
+}
 
 bool Tdbf::Open(int Mode) {
     FError = true;
@@ -160,7 +172,8 @@ bool Tdbf::Open(int Mode) {
 }
 
 bool Tdbf::InBlock(std::size_t count) const {
-    return FPos >= FBlockStart && static_cast<std::uint64_t>(FPos - FBlockStart) + count <= FBlockLen;
+    return FPos >= FBlockStart &&
+           static_cast<std::uint64_t>(FPos - FBlockStart) + count <= FBlockLen;
 }
 
 // Refills the block at the current position when it does not hold the whole
@@ -227,7 +240,8 @@ bool Tdbf::Next() {
         return false;
     }
     ReadResult r = ReadRecord();
-    for (int i = 0; r.failed && i < kReadRepeats; ++i) r = ReadRecord();
+    for (int i = 0; r.failed && i < kReadRepeats; ++i)
+        r = ReadRecord();
     FError = r.failed || r.count != FHeader.RecordSize;
     const std::int32_t k = FRecNo + 1;
     const bool atEnd = k >= FHeader.RecordCount && FRec[0] == kEndMarker;
@@ -262,7 +276,9 @@ void Tdbf::Close() {
     FBlockLen = 0;
 }
 
-bool Tdbf::Deleted() const { return FRec && FHeader.RecordSize > 0 && FRec[0] != 0x20; }
+bool Tdbf::Deleted() const {
+    return FRec && FHeader.RecordSize > 0 && FRec[0] != 0x20;
+}
 
 std::string_view Tdbf::FieldBytes(std::int32_t Index) const {
     if (Index < 0 || Index >= FFieldCount || !FFields || !FRec) return {};
@@ -274,9 +290,13 @@ std::string_view Tdbf::FieldBytes(std::int32_t Index) const {
     return {reinterpret_cast<const char *>(FRec) + start, len};
 }
 
-std::string_view Tdbf::FieldView(std::int32_t Index) const { return CutAtNul(FieldBytes(Index)); }
+std::string_view Tdbf::FieldView(std::int32_t Index) const {
+    return CutAtNul(FieldBytes(Index));
+}
 
-std::string Tdbf::FieldText(std::int32_t Index) const { return std::string(FieldView(Index)); }
+std::string Tdbf::FieldText(std::int32_t Index) const {
+    return std::string(FieldView(Index));
+}
 
 std::string Tdbf::FieldByName(std::string_view Name) const {
     std::string wanted(TrimBlanks(Name));

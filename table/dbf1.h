@@ -81,7 +81,7 @@ std::string TrimmedName(const char (&NameArea)[11]);
 class Tdbf {
   public:
     explicit Tdbf(const DbfFileOps &ops = PosixFileOps()); // Create
-    ~Tdbf();                                                // Destroy
+    ~Tdbf();                                               // Destroy
     Tdbf(const Tdbf &) = delete;
     Tdbf &operator=(const Tdbf &) = delete;
 

@@ -18,9 +18,12 @@ constexpr char16_t kHigh[64] = {
 
 constexpr std::array<char16_t, 256> MakeTable() {
     std::array<char16_t, 256> t{};
-    for (int b = 0; b < 0x80; ++b) t[b] = static_cast<char16_t>(b);
-    for (int b = 0x80; b < 0xC0; ++b) t[b] = kHigh[b - 0x80];
-    for (int b = 0xC0; b < 0x100; ++b) t[b] = static_cast<char16_t>(0x0410 + (b - 0xC0));
+    for (int b = 0; b < 0x80; ++b)
+        t[b] = static_cast<char16_t>(b);
+    for (int b = 0x80; b < 0xC0; ++b)
+        t[b] = kHigh[b - 0x80];
+    for (int b = 0xC0; b < 0x100; ++b)
+        t[b] = static_cast<char16_t>(0x0410 + (b - 0xC0));
     return t;
 }
 
@@ -28,7 +31,9 @@ constexpr auto kTable = MakeTable();
 
 } // namespace
 
-const std::array<char16_t, 256> &Cp1251ToUnicodeTable() { return kTable; }
+const std::array<char16_t, 256> &Cp1251ToUnicodeTable() {
+    return kTable;
+}
 
 void AppendCp1251AsUtf16(std::string_view s, std::u16string &out) {
     const std::size_t at = out.size();

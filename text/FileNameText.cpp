@@ -41,7 +41,8 @@ Page OemPage() {
 
 Page Koi8Page() {
     Page p = Cp1251ToUnicodeTable();
-    for (int b = 0x80; b < 0x100; ++b) p[b] = kKoi8High[b - 0x80];
+    for (int b = 0x80; b < 0x100; ++b)
+        p[b] = kKoi8High[b - 0x80];
     return p;
 }
 
@@ -52,8 +53,12 @@ const std::array<Page, 3> &Pages() {
     return pages;
 }
 
-bool IsCyrillicLetter(char16_t c) { return c >= 0x0400 && c <= 0x04FF; }
-bool IsUpper(char16_t c) { return (c >= 0x0400 && c <= 0x042F) || c == 0x0490; }
+bool IsCyrillicLetter(char16_t c) {
+    return c >= 0x0400 && c <= 0x04FF;
+}
+bool IsUpper(char16_t c) {
+    return (c >= 0x0400 && c <= 0x042F) || c == 0x0490;
+}
 
 // How much a decoding reads like Cyrillic words: letters count, the common
 // ones more, and a capital right after a small letter or a stray symbol
@@ -96,11 +101,13 @@ void AppendComponent(std::string_view bytes, std::string &out) {
     int bestScore = 0;
     for (const Page &page : Pages()) {
         std::u16string s;
-        for (char b : bytes) s += page[static_cast<unsigned char>(b)];
+        for (char b : bytes)
+            s += page[static_cast<unsigned char>(b)];
         const int score = Score(s);
         if (best.empty() || score > bestScore) best = std::move(s), bestScore = score;
     }
-    for (char16_t c : best) AppendUtf8(c, out);
+    for (char16_t c : best)
+        AppendUtf8(c, out);
 }
 
 } // namespace
@@ -129,7 +136,8 @@ bool IsUtf8(std::string_view bytes) {
             if ((p[i + k] & 0xC0) != 0x80) return false;
             c = (c << 6) | (p[i + k] & 0x3F);
         }
-        if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
+        if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+            (c >= 0xD800 && c <= 0xDFFF))
             return false;
         i += len;
     }

@@ -7,12 +7,14 @@
 
 FoldedFinder::FoldedFinder(std::string_view upperQuery) : FQuery(upperQuery), FUp(UpperWinTable()) {
     for (int b = 0; b < 256; ++b)
-        if (!FQuery.empty() && FUp[b] == static_cast<std::uint8_t>(FQuery[0])) FFirst.push_back(static_cast<char>(b));
+        if (!FQuery.empty() && FUp[b] == static_cast<std::uint8_t>(FQuery[0]))
+            FFirst.push_back(static_cast<char>(b));
 }
 
 bool FoldedFinder::MatchesAt(const char *s) const {
     for (std::size_t k = 0; k < FQuery.size(); ++k)
-        if (FUp[static_cast<std::uint8_t>(s[k])] != static_cast<std::uint8_t>(FQuery[k])) return false;
+        if (FUp[static_cast<std::uint8_t>(s[k])] != static_cast<std::uint8_t>(FQuery[k]))
+            return false;
     return true;
 }
 
@@ -34,7 +36,8 @@ int FoldedFinder::InRow(std::string_view text, const std::uint32_t *ends, int co
         const void *hit = from < n ? std::memchr(base + from, v, n - from) : nullptr;
         return hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - base) : n;
     };
-    for (std::size_t i = 0; i < FFirst.size(); ++i) next[i] = find(FFirst[i], 0);
+    for (std::size_t i = 0; i < FFirst.size(); ++i)
+        next[i] = find(FFirst[i], 0);
     for (;;) {
         const std::size_t p = *std::min_element(next, next + FFirst.size());
         if (p + m > n) return -1;

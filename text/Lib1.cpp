@@ -10,9 +10,12 @@ namespace {
 
 constexpr std::array<std::uint8_t, 256> MakeOemToWin() {
     std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = static_cast<std::uint8_t>(b);
-    for (int b = 0x80; b <= 0xAF; ++b) t[b] = static_cast<std::uint8_t>(b + 0x40); // А..п
-    for (int b = 0xE0; b <= 0xEF; ++b) t[b] = static_cast<std::uint8_t>(b + 0x10); // р..я
+    for (int b = 0; b < 256; ++b)
+        t[b] = static_cast<std::uint8_t>(b);
+    for (int b = 0x80; b <= 0xAF; ++b)
+        t[b] = static_cast<std::uint8_t>(b + 0x40); // А..п
+    for (int b = 0xE0; b <= 0xEF; ++b)
+        t[b] = static_cast<std::uint8_t>(b + 0x10); // р..я
     // Box drawing, as plain lines the Windows page can show.
     constexpr std::uint8_t box[][2] = {
         {0xB3, 0x7C}, {0xB4, 0x7C}, {0xBF, 0x2D}, {0xC0, 0x2D}, {0xC1, 0x97}, {0xC2, 0x97},
@@ -20,27 +23,33 @@ constexpr std::array<std::uint8_t, 256> MakeOemToWin() {
     };
     // Letters and signs both pages have: Ё ё Ґ ґ Є є І і Ї ї · № ¤ and no-break space.
     constexpr std::uint8_t same[][2] = {
-        {0xF0, 0xA8}, {0xF1, 0xB8}, {0xF2, 0xA5}, {0xF3, 0xB4}, {0xF4, 0xAA}, {0xF5, 0xBA},
-        {0xF6, 0xB2}, {0xF7, 0xB3}, {0xF8, 0xAF}, {0xF9, 0xBF}, {0xFA, 0xB7}, {0xFC, 0xB9},
-        {0xFD, 0xA4}, {0xFF, 0xA0},
+        {0xF0, 0xA8}, {0xF1, 0xB8}, {0xF2, 0xA5}, {0xF3, 0xB4}, {0xF4, 0xAA},
+        {0xF5, 0xBA}, {0xF6, 0xB2}, {0xF7, 0xB3}, {0xF8, 0xAF}, {0xF9, 0xBF},
+        {0xFA, 0xB7}, {0xFC, 0xB9}, {0xFD, 0xA4}, {0xFF, 0xA0},
     };
-    for (auto &p : box) t[p[0]] = p[1];
-    for (auto &p : same) t[p[0]] = p[1];
+    for (auto &p : box)
+        t[p[0]] = p[1];
+    for (auto &p : same)
+        t[p[0]] = p[1];
     return t;
 }
 
 constexpr std::array<std::uint8_t, 256> MakeUpperWin() {
     std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = static_cast<std::uint8_t>(b);
-    for (int b = 0xE0; b <= 0xFF; ++b) t[b] = static_cast<std::uint8_t>(b - 0x20); // а..я
-    for (int b = 0x61; b <= 0x7A; ++b) t[b] = static_cast<std::uint8_t>(b - 0x20); // a..z
+    for (int b = 0; b < 256; ++b)
+        t[b] = static_cast<std::uint8_t>(b);
+    for (int b = 0xE0; b <= 0xFF; ++b)
+        t[b] = static_cast<std::uint8_t>(b - 0x20); // а..я
+    for (int b = 0x61; b <= 0x7A; ++b)
+        t[b] = static_cast<std::uint8_t>(b - 0x20); // a..z
     // The remaining lower-case letters of the page: є ї і ё ґ ў ѓ ђ љ њ ќ ћ џ ј ѕ.
     constexpr std::uint8_t pairs[][2] = {
         {0xBA, 0xAA}, {0xBF, 0xAF}, {0xB3, 0xB2}, {0xB8, 0xA8}, {0xB4, 0xA5},
         {0xA2, 0xA1}, {0x83, 0x81}, {0x90, 0x80}, {0x9A, 0x8A}, {0x9C, 0x8C},
         {0x9D, 0x8D}, {0x9E, 0x8E}, {0x9F, 0x8F}, {0xBC, 0xA3}, {0xBE, 0xBD},
     };
-    for (auto &p : pairs) t[p[0]] = p[1];
+    for (auto &p : pairs)
+        t[p[0]] = p[1];
     return t;
 }
 
@@ -53,13 +62,20 @@ inline char Map(const std::array<std::uint8_t, 256> &t, char c) {
 
 } // namespace
 
-const std::array<std::uint8_t, 256> &UpperWinTable() { return kUpperWin; }
-const std::array<std::uint8_t, 256> &OemToWinTable() { return kOemToWin; }
+const std::array<std::uint8_t, 256> &UpperWinTable() {
+    return kUpperWin;
+}
+const std::array<std::uint8_t, 256> &OemToWinTable() {
+    return kOemToWin;
+}
 
-void UpCaseWinChar(char &c) { c = Map(kUpperWin, c); }
+void UpCaseWinChar(char &c) {
+    c = Map(kUpperWin, c);
+}
 
 void UpperWinInPlace(std::string &s) {
-    for (char &c : s) c = Map(kUpperWin, c);
+    for (char &c : s)
+        c = Map(kUpperWin, c);
 }
 
 std::string UpperWin(std::string_view s) {
@@ -68,11 +84,15 @@ std::string UpperWin(std::string_view s) {
     return r;
 }
 
-void OemCharToWin(char &c) { c = Map(kOemToWin, c); }
+void OemCharToWin(char &c) {
+    c = Map(kOemToWin, c);
+}
 
 // Bytes below 0x80 map to themselves, so one pass over the table converts
 // every byte exactly once.
-void OemToWinInPlace(std::string &s) { OemToWinTo(s, s.data()); }
+void OemToWinInPlace(std::string &s) {
+    OemToWinTo(s, s.data());
+}
 
 std::string OemToWin(std::string_view s) {
     std::string r(s);
@@ -91,10 +111,12 @@ void OemToWinToPortable(std::string_view s, char *out) {
         if ((chunk & 0x8080808080808080ull) == 0) {
             std::memcpy(out + i, &chunk, 8);
         } else {
-            for (std::size_t k = i; k < i + 8; ++k) out[k] = Map(kOemToWin, in[k]);
+            for (std::size_t k = i; k < i + 8; ++k)
+                out[k] = Map(kOemToWin, in[k]);
         }
     }
-    for (; i < n; ++i) out[i] = Map(kOemToWin, in[i]);
+    for (; i < n; ++i)
+        out[i] = Map(kOemToWin, in[i]);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -103,7 +125,8 @@ namespace {
 // Processors with byte permutes look up the table's upper half, held in two
 // registers, for 64 bytes at once; a field shorter than that is one masked
 // load and store, with no byte outside it touched.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void OemToWinWide(std::string_view s, char *out) {
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void OemToWinWide(std::string_view s,
+                                                                         char *out) {
     const __m512i lower = _mm512_loadu_si512(kOemToWin.data() + 0x80);
     const __m512i upper = _mm512_loadu_si512(kOemToWin.data() + 0xC0);
     const char *in = s.data();
@@ -131,5 +154,7 @@ void OemToWinTo(std::string_view s, char *out) {
         OemToWinToPortable(s, out);
 }
 #else
-void OemToWinTo(std::string_view s, char *out) { OemToWinToPortable(s, out); }
+void OemToWinTo(std::string_view s, char *out) {
+    OemToWinToPortable(s, out);
+}
 #endif

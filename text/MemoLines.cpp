@@ -18,7 +18,9 @@ std::size_t FoldMemoLinesToPortable(std::string_view text, char *out, bool oem) 
     const char *s = text.data();
     const std::size_t n = text.size();
     const std::uint8_t *table = OemToWinTable().data();
-    auto conv = [&](char c) { return oem ? static_cast<char>(table[static_cast<std::uint8_t>(c)]) : c; };
+    auto conv = [&](char c) {
+        return oem ? static_cast<char>(table[static_cast<std::uint8_t>(c)]) : c;
+    };
     std::size_t r = 0, w = 0;
     // The CR, LF or TAB at s[r]: CR LF is one break, a CR or an LF on its own
     // is one too; a TAB becomes a blank.
@@ -41,12 +43,14 @@ std::size_t FoldMemoLinesToPortable(std::string_view text, char *out, bool oem) 
             std::uint64_t v;
             std::memcpy(&v, s + r, 8);
             std::memcpy(out + w, &v, 8);
-            const std::uint64_t breaks =
-                zeroAt(v ^ (kOnes * '\r')) | zeroAt(v ^ (kOnes * '\n')) | zeroAt(v ^ (kOnes * '\t'));
+            const std::uint64_t breaks = zeroAt(v ^ (kOnes * '\r')) | zeroAt(v ^ (kOnes * '\n')) |
+                                         zeroAt(v ^ (kOnes * '\t'));
             // The lowest flag is exact: the first break's byte.
-            const std::size_t k = breaks ? static_cast<std::size_t>(std::countr_zero(breaks) >> 3) : 8;
+            const std::size_t k =
+                breaks ? static_cast<std::size_t>(std::countr_zero(breaks) >> 3) : 8;
             if (oem && (v & kHigh))
-                for (std::size_t j = 0; j < k; ++j) out[w + j] = conv(out[w + j]);
+                for (std::size_t j = 0; j < k; ++j)
+                    out[w + j] = conv(out[w + j]);
             r += k, w += k;
             if (breaks) foldBreak();
         }
@@ -70,7 +74,8 @@ FoldWide(std::string_view text, char *out, bool oem) {
     const std::uint8_t *table = OemToWinTable().data();
     const __m512i lower = _mm512_loadu_si512(table + 0x80);
     const __m512i upper = _mm512_loadu_si512(table + 0xC0);
-    const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), tab = _mm512_set1_epi8('\t');
+    const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'),
+                  tab = _mm512_set1_epi8('\t');
     const __m512i mark = _mm512_set1_epi8(kMark), blank = _mm512_set1_epi8(' ');
     const char *in = text.data();
     const std::size_t n = text.size();
@@ -82,7 +87,9 @@ FoldWide(std::string_view text, char *out, bool oem) {
         // Bytes past the text load as 0, which is no break.
         const __m512i x = _mm512_maskz_loadu_epi8(m, in + i);
         __m512i y = x;
-        if (oem) y = _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), x, _mm512_permutex2var_epi8(lower, x, upper));
+        if (oem)
+            y = _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), x,
+                                       _mm512_permutex2var_epi8(lower, x, upper));
         const __mmask64 isCr = _mm512_cmpeq_epi8_mask(x, cr), isLf = _mm512_cmpeq_epi8_mask(x, lf);
         const __mmask64 isTab = _mm512_cmpeq_epi8_mask(x, tab);
         const __mmask64 drop = isLf & (isCr << 1 | crBefore);
@@ -98,7 +105,8 @@ FoldWide(std::string_view text, char *out, bool oem) {
         }
         const __mmask64 keep = m & ~drop;
         const auto kept = static_cast<std::size_t>(__builtin_popcountll(keep));
-        _mm512_mask_storeu_epi8(out + w, (__mmask64{1} << kept) - 1, _mm512_maskz_compress_epi8(keep, y));
+        _mm512_mask_storeu_epi8(out + w, (__mmask64{1} << kept) - 1,
+                                _mm512_maskz_compress_epi8(keep, y));
         w += kept;
     }
     return w;

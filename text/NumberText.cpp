@@ -56,7 +56,8 @@ std::string NumberToText(double x) {
         kept.assign(digits, static_cast<std::size_t>(k));
         if (digits[k] >= '5') {
             int i = k - 1;
-            while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+            while (i >= 0 && kept[i] == '9')
+                kept[i--] = '0';
             if (i >= 0) {
                 ++kept[i];
             } else {
@@ -94,7 +95,8 @@ std::string NumberToText(double x) {
     }
     if (NumberDigits > 0) {
         out += DecimalSeparator;
-        for (int i = 0; i < NumberDigits; ++i) out += digitAt(e + i);
+        for (int i = 0; i < NumberDigits; ++i)
+            out += digitAt(e + i);
     }
     return out;
 }

@@ -15,13 +15,16 @@
 
 namespace {
 
-std::string Name(const char *prefix, int i) { return prefix + std::to_string(i); }
+std::string Name(const char *prefix, int i) {
+    return prefix + std::to_string(i);
+}
 
 // The structure known at the load: NAME of 10 bytes, CODE of 4.
 DbfBuilder Original(const char *prefix, int records) {
     DbfBuilder b;
     b.Add("NAME", 10).Add("CODE", 4);
-    for (int i = 0; i < records; ++i) b.Record({Name(prefix, i), std::to_string(i % 1000)}, i % 7 == 3 ? '*' : ' ');
+    for (int i = 0; i < records; ++i)
+        b.Record({Name(prefix, i), std::to_string(i % 1000)}, i % 7 == 3 ? '*' : ' ');
     return b;
 }
 
@@ -49,8 +52,10 @@ void ChangeOnce(const std::string &path, int round) {
         const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
         if (fd < 0) break;
         DbfBuilder b = Original("app", 0);
-        for (int i = 0; i < 5; ++i) b.Record({Name("app", round + i), "A"}, i == 2 ? '*' : ' ');
-        for (const auto &r : b.records) WriteAll(fd, r);
+        for (int i = 0; i < 5; ++i)
+            b.Record({Name("app", round + i), "A"}, i == 2 ? '*' : ' ');
+        for (const auto &r : b.records)
+            WriteAll(fd, r);
         const std::int32_t count = 40 + round % 30;
         [[maybe_unused]] ssize_t n = ::pwrite(fd, &count, 4, 4);
         ::close(fd);
@@ -64,7 +69,8 @@ void ChangeOnce(const std::string &path, int round) {
     case 2: { // another structure, sizes all different from the load's
         DbfBuilder b;
         b.Add("NAME", 7).Add("CODE", 12).Add("MORE", 3);
-        for (int i = 0; i < 30; ++i) b.Record({Name("oth", i), "other", "x"});
+        for (int i = 0; i < 30; ++i)
+            b.Record({Name("oth", i), "other", "x"});
         Rewrite(path, b.Bytes());
         break;
     }
@@ -115,7 +121,8 @@ TEST(ChangingTable, RefreshesSurviveAndTheLastShowsTheFinalFile) {
     // The final file: NAME keeps its size, CODE does not, and a field is added.
     DbfBuilder last;
     last.Add("NAME", 10).Add("CODE", 6).Add("NOTE", 5);
-    for (int i = 0; i < 40; ++i) last.Record({Name("fin", i), "F" + std::to_string(i), "n"}, i % 5 == 1 ? '*' : ' ');
+    for (int i = 0; i < 40; ++i)
+        last.Record({Name("fin", i), "F" + std::to_string(i), "n"}, i % 5 == 1 ? '*' : ' ');
     Rewrite(path, last.Bytes());
     (form->Oem() ? form->RadioButton2 : form->RadioButton1)->click();
 

@@ -44,7 +44,8 @@ struct DbfBuilder {
     int RecordSize() const {
         if (recordSize >= 0) return recordSize;
         int n = 1;
-        for (const auto &f : fields) n += f.size;
+        for (const auto &f : fields)
+            n += f.size;
         return n;
     }
     int HeaderSize() const {
@@ -58,8 +59,9 @@ struct DbfBuilder {
         out[1] = 126;
         out[2] = 12;
         out[3] = 15;
-        const std::int32_t count =
-            recordCount >= 0 || recordCount < -1 ? recordCount : static_cast<std::int32_t>(records.size());
+        const std::int32_t count = recordCount >= 0 || recordCount < -1
+                                       ? recordCount
+                                       : static_cast<std::int32_t>(records.size());
         std::memcpy(&out[4], &count, 4);
         const auto hs = static_cast<std::uint16_t>(HeaderSize());
         const auto rs = static_cast<std::uint16_t>(RecordSize());
@@ -75,7 +77,8 @@ struct DbfBuilder {
         if (terminator) out += '\x0D';
         // Pad or cut the header to the size it claims, never into the first 32 bytes.
         out.resize(static_cast<std::size_t>(std::max(HeaderSize(), 32)), '\0');
-        for (const auto &r : records) out += r;
+        for (const auto &r : records)
+            out += r;
         if (endMarker) out += '\x1A';
         out += tail;
         return out;

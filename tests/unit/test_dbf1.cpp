@@ -80,10 +80,10 @@ TEST(Tdbf, TerminatorByteDoesNotChangeFieldsOrRecords) {
 TEST(Tdbf, EndOfTableRules) {
     struct Case {
         const char *what;
-        int present;       // whole records in the file
-        int count;         // RecordCount in the header
-        bool marker;       // 0x1A after the records
-        std::string tail;  // bytes after that
+        int present;      // whole records in the file
+        int count;        // RecordCount in the header
+        bool marker;      // 0x1A after the records
+        std::string tail; // bytes after that
         int handedOut;
         bool errorAtEnd;
     } cases[] = {
@@ -99,7 +99,8 @@ TEST(Tdbf, EndOfTableRules) {
     TempDir dir;
     for (const auto &c : cases) {
         DbfBuilder b = TwoFields();
-        for (int i = 0; i < c.present; ++i) b.Record({"r" + std::to_string(i + 1), "x"});
+        for (int i = 0; i < c.present; ++i)
+            b.Record({"r" + std::to_string(i + 1), "x"});
         b.recordCount = c.count;
         b.endMarker = c.marker;
         b.tail = c.tail;
@@ -128,7 +129,8 @@ TEST(Tdbf, AtTheMarkerTheFileIsLeftAtTheMarker) {
     r.FFileName = (dir / "t.dbf").string();
     r.OpenShared();
     int n = 0;
-    while (r.Next()) ++n;
+    while (r.Next())
+        ++n;
     EXPECT_EQ(n, 3);
     EXPECT_EQ(r.FRecNo, 1);
     EXPECT_EQ(r.Position(), b.HeaderSize() + b.RecordSize());
@@ -211,7 +213,8 @@ TEST(Tdbf, LongFieldsStopAtTheirFirstNulWherever) {
     ASSERT_TRUE(r.OpenShared());
     for (int p : at) {
         ASSERT_TRUE(r.Next());
-        EXPECT_EQ(r.FieldView(0).size(), p >= 0 ? static_cast<std::size_t>(p) : 200u) << "NUL at " << p;
+        EXPECT_EQ(r.FieldView(0).size(), p >= 0 ? static_cast<std::size_t>(p) : 200u)
+            << "NUL at " << p;
         EXPECT_EQ(r.FieldText(1), "abc") << "the next field does not start inside the cut";
     }
     r.Close();
@@ -230,12 +233,13 @@ TEST(Tdbf, FieldByNameTrimsAndUpperCasesTheQueryOnly) {
     struct Case {
         const char *query, *expected;
     } cases[] = {
-        {"NAME", "n1 "},  {" name ", "n1 "}, // first of two equal names
-        {"note", "UP "},                     // the lower-case stored name is never found
-        {"CODE", "c  "},                     // stored names are trimmed too
-        {"\tcode\x01", "c  "},               {"MISSING", ""}, {"", ""},
+        {"NAME", "n1 "},       {" name ", "n1 "}, // first of two equal names
+        {"note", "UP "},                          // the lower-case stored name is never found
+        {"CODE", "c  "},                          // stored names are trimmed too
+        {"\tcode\x01", "c  "}, {"MISSING", ""},   {"", ""},
     };
-    for (const auto &c : cases) EXPECT_EQ(r.FieldByName(c.query), c.expected) << c.query;
+    for (const auto &c : cases)
+        EXPECT_EQ(r.FieldByName(c.query), c.expected) << c.query;
     r.Close();
 }
 
@@ -269,10 +273,12 @@ TEST(Tdbf, GetFieldDefGivesOffsetsAndZerosOutsideTheFields) {
 TEST(Tdbf, OffsetsWrapAt16Bits) {
     TempDir dir;
     DbfBuilder b;
-    for (int i = 0; i < 259; ++i) b.Add("F" + std::to_string(i), 255);
+    for (int i = 0; i < 259; ++i)
+        b.Add("F" + std::to_string(i), 255);
     b.recordSize = 1000; // the sizes add up far beyond any record
     std::string rec(1000, ' ');
-    for (int i = 0; i < 1000; ++i) rec[i] = static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 1000; ++i)
+        rec[i] = static_cast<char>('a' + i % 26);
     b.records.push_back(rec);
     b.WriteTo(dir / "t.dbf");
     Tdbf r;
@@ -376,8 +382,12 @@ TEST(Tdbf, NothingToOpenLeavesTheReaderAsCreated) {
     TempDir dir;
     std::filesystem::create_directory(dir / "adir");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    const std::string paths[] = {(dir / "missing.dbf").string(), (dir / "adir").string(),
-                                 (dir / "fifo").string(), "/dev/zero", "/dev/null", ""};
+    const std::string paths[] = {(dir / "missing.dbf").string(),
+                                 (dir / "adir").string(),
+                                 (dir / "fifo").string(),
+                                 "/dev/zero",
+                                 "/dev/null",
+                                 ""};
     for (const auto &path : paths) {
         Tdbf r;
         r.FFileName = path;
@@ -468,7 +478,8 @@ TEST(Tdbf, RecordsAcrossReadBlocksComeOutWhole) {
     DbfBuilder b;
     b.Add("N", 7).Add("PAD", 153);
     const int n = 20000; // about 3 MB: several read blocks, records straddling them
-    for (int i = 0; i < n; ++i) b.Record({std::to_string(i), std::string(153, 'a' + i % 26)}, i % 5 ? ' ' : '*');
+    for (int i = 0; i < n; ++i)
+        b.Record({std::to_string(i), std::string(153, 'a' + i % 26)}, i % 5 ? ' ' : '*');
     b.WriteTo(dir / "t.dbf");
     Tdbf r;
     r.FFileName = (dir / "t.dbf").string();

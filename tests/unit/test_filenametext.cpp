@@ -18,7 +18,8 @@ TEST(FileNameText, Utf8IsRecognisedStrictly) {
         {"\xd0", false},                                        // cut short
         {"\xd0\x41", false},                                    // no continuation
     };
-    for (const auto &[bytes, utf8] : cases) EXPECT_EQ(IsUtf8(bytes), utf8) << bytes;
+    for (const auto &[bytes, utf8] : cases)
+        EXPECT_EQ(IsUtf8(bytes), utf8) << bytes;
 }
 
 TEST(FileNameText, NamesInOldCodePagesReadAsTheirWords) {
@@ -40,7 +41,8 @@ TEST(FileNameText, NamesInOldCodePagesReadAsTheirWords) {
         // only the components that are not UTF-8 are decoded
         {"/home/\xd1\x8f/\xae\xe2\xe7\xa5\xe2/\xee\xf2\xf7\xe5\xf2.dbf", "/home/я/отчет/отчет.dbf"},
     };
-    for (const auto &[bytes, shown] : cases) EXPECT_EQ(ReadableFileName(bytes), shown) << shown;
+    for (const auto &[bytes, shown] : cases)
+        EXPECT_EQ(ReadableFileName(bytes), shown) << shown;
 }
 
 TEST(FileNameText, BytesThatAreNoWordsStillGiveText) {

@@ -25,7 +25,9 @@ struct Row {
             Ends.push_back(static_cast<std::uint32_t>(Text.size()));
         }
     }
-    int Find(const FoldedFinder &f) const { return f.InRow(Text, Ends.data(), static_cast<int>(Ends.size())); }
+    int Find(const FoldedFinder &f) const {
+        return f.InRow(Text, Ends.data(), static_cast<int>(Ends.size()));
+    }
 };
 
 TEST(FoldedFinder, FindsInCellsWithoutRegardToCase) {
@@ -42,14 +44,14 @@ TEST(FoldedFinder, FindsInCellsWithoutRegardToCase) {
         {"\xEF\xF0\xE8\xE2\xE5\xF2", "\xD0\xC8\xC2", true},
         {"\xAF\xB2\xAA\xA5\xA8", "\xBF\xB3\xBA\xB4\xB8", true},
         {"\xBF\xB3\xBA\xB4\xB8", "\xAF\xB2\xAA\xA5\xA8", true},
-        {"abc", "abcd", false},        // cell shorter than the query
-        {"xxabc", "abc", true},        // at the very end
-        {"aaab", "aab", true},         // a false start overlapping the hit
-        {"ab", "", false},             // nothing typed finds nothing
+        {"abc", "abcd", false}, // cell shorter than the query
+        {"xxabc", "abc", true}, // at the very end
+        {"aaab", "aab", true},  // a false start overlapping the hit
+        {"ab", "", false},      // nothing typed finds nothing
         {"", "a", false},
         {"a b", "ab", false},
-        {"\xE8", "\xC8\xC8", false},   // a lone byte is not the query
-        {"i", "\xB2", false},          // Latin i is not Cyrillic \xB2
+        {"\xE8", "\xC8\xC8", false}, // a lone byte is not the query
+        {"i", "\xB2", false},        // Latin i is not Cyrillic \xB2
     };
     for (const Case &c : cases) {
         const std::string q = Upper(c.Typed);
@@ -67,13 +69,13 @@ TEST(FoldedFinder, RowHitsLieWithinOneCellAndTheLeftmostWins) {
         int Col;
     };
     const Case cases[] = {
-        {{"abc", "def", "ghi"}, "cd", -1},   // across a cell boundary only
+        {{"abc", "def", "ghi"}, "cd", -1}, // across a cell boundary only
         {{"abc", "def", "ghi"}, "DE", 1},
-        {{"abc", "def", "ghi"}, "hi", 2},    // the row's last bytes
-        {{"xa", "bxab"}, "ab", 1},           // a spanning hit first, a real one after
-        {{"", "", "ab"}, "AB", 2},           // empty cells before it
+        {{"abc", "def", "ghi"}, "hi", 2}, // the row's last bytes
+        {{"xa", "bxab"}, "ab", 1},        // a spanning hit first, a real one after
+        {{"", "", "ab"}, "AB", 2},        // empty cells before it
         {{"ab", "", "AB"}, "ab", 0},
-        {{"q", "Ab", "aB"}, "ab", 1},        // both spellings of the first byte
+        {{"q", "Ab", "aB"}, "ab", 1},          // both spellings of the first byte
         {{"\xFF", "\xDF\xDF"}, "\xFF\xFF", 1}, // \xFF/\xDF is the last Cyrillic pair
         {{"abc"}, "abcd", -1},
         {{}, "a", -1},
@@ -93,13 +95,15 @@ TEST(FoldedFinder, RowSearchAgreesWithCellByCell) {
     std::mt19937 rng(20261215);
     auto word = [&](std::size_t maxLen) {
         std::string s(rng() % (maxLen + 1), ' ');
-        for (char &ch : s) ch = alphabet[rng() % alphabet.size()];
+        for (char &ch : s)
+            ch = alphabet[rng() % alphabet.size()];
         return s;
     };
     int hits = 0;
     for (int trial = 0; trial < 20000; ++trial) {
         std::vector<std::string> cells(1 + rng() % 6);
-        for (auto &c : cells) c = word(6);
+        for (auto &c : cells)
+            c = word(6);
         std::string typed = word(3);
         if (typed.empty()) typed = "a";
         const std::string q = Upper(typed);

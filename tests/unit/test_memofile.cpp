@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -529,15 +528,19 @@ TEST(MemoFile, MemosInFileOrderCostFewReadsAndAnyOrderTheSameTexts) {
         std::uint64_t first, step;
         std::string (*block)(const std::string &);
     } kinds[] = {
-        {"dBase III", "t.dbt", MemoBuilder::Dbt3(), 1, 1, [](const std::string &t) { return Dbt3Block(t); }},
-        {"dBase IV", "t.dbt", MemoBuilder::Dbt4(64), 8, 4, [](const std::string &t) { return Dbt4Block(t); }},
-        {"fpt", "t.fpt", MemoBuilder::Fpt(64), 8, 4, [](const std::string &t) { return FptBlock(1, t); }},
+        {"dBase III", "t.dbt", MemoBuilder::Dbt3(), 1, 1,
+         [](const std::string &t) { return Dbt3Block(t); }},
+        {"dBase IV", "t.dbt", MemoBuilder::Dbt4(64), 8, 4,
+         [](const std::string &t) { return Dbt4Block(t); }},
+        {"fpt", "t.fpt", MemoBuilder::Fpt(64), 8, 4,
+         [](const std::string &t) { return FptBlock(1, t); }},
     };
     constexpr int kMemos = 3000;
     for (auto &k : kinds) {
         std::vector<std::string> texts;
         for (int i = 0; i < kMemos; ++i) {
-            texts.push_back(std::to_string(i) + " " + Letters(static_cast<std::size_t>(100 + i % 90)));
+            texts.push_back(std::to_string(i) + " " +
+                            Letters(static_cast<std::size_t>(100 + i % 90)));
             k.file.At(k.first + k.step * static_cast<std::uint64_t>(i), k.block(texts.back()));
         }
         TempDir dir;
@@ -548,7 +551,8 @@ TEST(MemoFile, MemosInFileOrderCostFewReadsAndAnyOrderTheSameTexts) {
         ASSERT_TRUE(memo.Open(table, 0x03)) << k.what;
         std::string text;
         for (int i = 0; i < kMemos; ++i) {
-            ASSERT_EQ(memo.Read(Ptr10(k.first + k.step * static_cast<std::uint64_t>(i)), text), MemoStatus::Text);
+            ASSERT_EQ(memo.Read(Ptr10(k.first + k.step * static_cast<std::uint64_t>(i)), text),
+                      MemoStatus::Text);
             ASSERT_EQ(text, texts[static_cast<std::size_t>(i)]) << k.what << ", memo " << i;
         }
         memo.Close(); // no read is still on its way when they are counted
@@ -557,8 +561,10 @@ TEST(MemoFile, MemosInFileOrderCostFewReadsAndAnyOrderTheSameTexts) {
 
         // Backwards, and jumping about: each as a reader opened for it alone reads it.
         std::vector<int> order;
-        for (int i = kMemos - 1; i >= 0; i -= 7) order.push_back(i);
-        for (int i = 0; i < kMemos; i += 13) order.push_back((i * 7919) % kMemos);
+        for (int i = kMemos - 1; i >= 0; i -= 7)
+            order.push_back(i);
+        for (int i = 0; i < kMemos; i += 13)
+            order.push_back((i * 7919) % kMemos);
         for (int i : order) {
             const std::string field = Ptr10(k.first + k.step * static_cast<std::uint64_t>(i));
             MemoFile fresh;
@@ -582,14 +588,17 @@ TEST(MemoFile, ReadsAheadOfALongPassChangeNoText) {
         std::uint64_t step;
         std::string (*block)(const std::string &);
     } kinds[] = {
-        {"dBase III", "t.dbt", MemoBuilder::Dbt3(), 1, [](const std::string &t) { return Dbt3Block(t); }},
-        {"fpt", "t.fpt", MemoBuilder::Fpt(64), 6, [](const std::string &t) { return FptBlock(1, t); }},
+        {"dBase III", "t.dbt", MemoBuilder::Dbt3(), 1,
+         [](const std::string &t) { return Dbt3Block(t); }},
+        {"fpt", "t.fpt", MemoBuilder::Fpt(64), 6,
+         [](const std::string &t) { return FptBlock(1, t); }},
     };
     constexpr int kMemos = 24000; // about 12 MB of dBase III blocks, 9 MB of fpt ones
     for (auto &k : kinds) {
         std::vector<std::string> texts;
         for (int i = 0; i < kMemos; ++i) {
-            texts.push_back(std::to_string(i) + " " + Letters(static_cast<std::size_t>(150 + i % 160)));
+            texts.push_back(std::to_string(i) + " " +
+                            Letters(static_cast<std::size_t>(150 + i % 160)));
             k.file.At(k.step * static_cast<std::uint64_t>(i + 1), k.block(texts.back()));
         }
         TempDir dir;
@@ -598,8 +607,10 @@ TEST(MemoFile, ReadsAheadOfALongPassChangeNoText) {
             const char *what;
             std::size_t most;
             int failures;
-        } runs[] = {{"whole reads", SIZE_MAX, 0}, {"short reads", 100000, 0},
-                    {"a read fails once", SIZE_MAX, 1}, {"a read fails twice", SIZE_MAX, 2}};
+        } runs[] = {{"whole reads", SIZE_MAX, 0},
+                    {"short reads", 100000, 0},
+                    {"a read fails once", SIZE_MAX, 1},
+                    {"a read fails twice", SIZE_MAX, 2}};
         for (const auto &run : runs) {
             Seam::Reset();
             Seam::most = run.most;
@@ -610,16 +621,19 @@ TEST(MemoFile, ReadsAheadOfALongPassChangeNoText) {
             std::string text;
             int bad = 0;
             for (int i = 0; i < kMemos; ++i) {
-                const MemoStatus st = memo.Read(Ptr10(k.step * static_cast<std::uint64_t>(i + 1)), text);
+                const MemoStatus st =
+                    memo.Read(Ptr10(k.step * static_cast<std::uint64_t>(i + 1)), text);
                 if (st == MemoStatus::Bad) {
                     ++bad;
                     continue;
                 }
                 ASSERT_EQ(st, MemoStatus::Text) << k.what << ", " << run.what << ", memo " << i;
-                ASSERT_EQ(text, texts[static_cast<std::size_t>(i)]) << k.what << ", " << run.what << ", memo " << i;
+                ASSERT_EQ(text, texts[static_cast<std::size_t>(i)])
+                    << k.what << ", " << run.what << ", memo " << i;
             }
             memo.Close();
-            EXPECT_EQ(Seam::failures, 0) << k.what << ", " << run.what << ": the failing reads were made";
+            EXPECT_EQ(Seam::failures, 0)
+                << k.what << ", " << run.what << ": the failing reads were made";
             // A failed read ahead is made again when it is needed: one
             // failure costs no memo, and a second no more than one.
             EXPECT_LE(bad, run.failures == 2 ? 1 : 0) << k.what << ", " << run.what;

@@ -12,7 +12,8 @@ namespace {
 // The fold on the widest instructions the processor has, and on any processor.
 std::string Folded(const std::string &in, bool oem, bool portable) {
     std::string out(in.size(), '\0');
-    out.resize(portable ? FoldMemoLinesToPortable(in, out.data(), oem) : FoldMemoLinesTo(in, out.data(), oem));
+    out.resize(portable ? FoldMemoLinesToPortable(in, out.data(), oem)
+                        : FoldMemoLinesTo(in, out.data(), oem));
     return out;
 }
 
@@ -70,13 +71,14 @@ TEST(FoldMemoLines, LongTextsFoldAsByteByByte) {
         }
         return out;
     };
-    const char alphabet[] = {'a',    'b',    '\r',   '\n',   '\t',   '\x89', '\x8A', '\x8D', '\x0C',
-                             '\x0E', '\x0B', '\0',   '\xB6', '\xAE', '\xE0', '\xF2', '\xFF', '\x80'};
+    const char alphabet[] = {'a',    'b',    '\r', '\n',   '\t',   '\x89', '\x8A', '\x8D', '\x0C',
+                             '\x0E', '\x0B', '\0', '\xB6', '\xAE', '\xE0', '\xF2', '\xFF', '\x80'};
     std::mt19937 rng(1125);
     for (int trial = 0; trial < 20000; ++trial) {
         std::string in(rng() % 300, 'x');
         // Mostly plain, so that whole steps pass too.
-        for (char &c : in) c = rng() % 4 ? 'x' : alphabet[rng() % sizeof alphabet];
+        for (char &c : in)
+            c = rng() % 4 ? 'x' : alphabet[rng() % sizeof alphabet];
         for (const bool oem : {false, true})
             for (const bool portable : {false, true})
                 ASSERT_EQ(Folded(in, oem, portable), byteByByte(in, oem))

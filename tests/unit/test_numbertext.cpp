@@ -11,7 +11,8 @@ namespace {
 struct Separators {
     char decimal, thousand;
     int digits;
-    Separators(char d, char t, int n) : decimal(DecimalSeparator), thousand(ThousandSeparator), digits(NumberDigits) {
+    Separators(char d, char t, int n)
+        : decimal(DecimalSeparator), thousand(ThousandSeparator), digits(NumberDigits) {
         DecimalSeparator = d;
         ThousandSeparator = t;
         NumberDigits = n;
@@ -68,7 +69,8 @@ const Case kCases[] = {
 
 std::string Localised(const char *text, char decimal, char thousand) {
     std::string s = text;
-    for (char &c : s) c = c == '.' ? decimal : c == ',' ? thousand : c;
+    for (char &c : s)
+        c = c == '.' ? decimal : c == ',' ? thousand : c;
     return s;
 }
 
@@ -77,12 +79,12 @@ TEST(NumberToText, CasesWithEitherSeparatorConvention) {
     for (auto [decimal, thousand] : {std::pair{'.', ','}, std::pair{',', '.'}}) {
         for (const Case &c : kCases) {
             Separators s(decimal, thousand, c.digits);
-            const std::string expected =
-                std::string(c.text).find('E') != std::string::npos
-                    ? Localised(c.text, decimal, '?')
-                    : Localised(c.text, decimal, thousand);
+            const std::string expected = std::string(c.text).find('E') != std::string::npos
+                                             ? Localised(c.text, decimal, '?')
+                                             : Localised(c.text, decimal, thousand);
             EXPECT_EQ(NumberToText(c.value), expected)
-                << c.value << " with " << c.digits << " decimals, separators " << decimal << thousand;
+                << c.value << " with " << c.digits << " decimals, separators " << decimal
+                << thousand;
         }
     }
 }
@@ -116,8 +118,8 @@ TEST(RawNumberText, EachSizeReadsItsOwnKindOfNumber) {
         std::int32_t size;
         const char *text;
     } cases[] = {
-        {ff, 1, "255"}, {ff, 2, "65535"},      {ff, 4, "-1"}, {low, 4, "-2147483648"}, {b8, 8, "1,234.50"},
-        {ff, 3, ""},    {ff, 0, ""},           {ff, 10, ""},
+        {ff, 1, "255"},      {ff, 2, "65535"}, {ff, 4, "-1"}, {low, 4, "-2147483648"},
+        {b8, 8, "1,234.50"}, {ff, 3, ""},      {ff, 0, ""},   {ff, 10, ""},
     };
     for (const Case &c : cases) {
         std::string out = "stale";

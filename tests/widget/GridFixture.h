@@ -34,24 +34,30 @@ class GridFixture : public ::testing::Test {
         return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
     }
 
-    void Press(const QPoint &p, Qt::KeyboardModifiers mods = {}, Qt::MouseButton b = Qt::LeftButton) {
+    void Press(const QPoint &p, Qt::KeyboardModifiers mods = {},
+               Qt::MouseButton b = Qt::LeftButton) {
         QTest::mousePress(View(), b, mods, p);
     }
-    void Release(const QPoint &p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(View(), b, {}, p); }
+    void Release(const QPoint &p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseRelease(View(), b, {}, p);
+    }
     // A move with the left button held (or none), sent as is so the buttons are certain.
     void Move(const QPoint &p, Qt::MouseButtons held = Qt::LeftButton) {
-        QMouseEvent e(QEvent::MouseMove, p, View()->mapToGlobal(p), Qt::NoButton, held, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, p, View()->mapToGlobal(p), Qt::NoButton, held,
+                      Qt::NoModifier);
         QApplication::sendEvent(View(), &e);
     }
     void Wheel(int angle) {
         const QPoint p = Center(grid->Col(), grid->Row());
-        QWheelEvent e(p, View()->mapToGlobal(p), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(p, View()->mapToGlobal(p), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(View(), &e);
     }
 
     // The selection as one comparable value.
-    static std::tuple<int, int, int, int> Sel(const TGridRect &r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+    static std::tuple<int, int, int, int> Sel(const TGridRect &r) {
+        return {r.Left, r.Top, r.Right, r.Bottom};
+    }
     std::tuple<int, int, int, int> Sel() const { return Sel(grid->Selection()); }
 
     std::unique_ptr<StringGrid> grid;

@@ -36,7 +36,8 @@ TEST(ArenaPool, BlocksAreDistinctAndMappingsAreGivenBack) {
         ASSERT_EQ(b.Data[b.Cap - 1], 'a' + i % 26) << "block " << i << " was overwritten";
     }
     EXPECT_GE(pool.BytesMapped(), 48 * size);
-    for (const Block &b : blocks) pool.Release(b.Owner, b.Data, b.Cap);
+    for (const Block &b : blocks)
+        pool.Release(b.Owner, b.Data, b.Cap);
     // The mapping being filled, the one cleared ahead and two spares stay; no more.
     const std::size_t kept = pool.BytesMapped();
     EXPECT_LE(kept, 4 * (std::size_t{16} << 20) + (4u << 20));
@@ -55,9 +56,11 @@ TEST(ArenaPool, BlocksAreDistinctAndMappingsAreGivenBack) {
         ASSERT_EQ(blocks[i].Data[0], 'A' + i % 26);
         ASSERT_EQ(blocks[i].Data[size - 1], 'A' + i % 26) << "block " << i << " was overwritten";
     }
-    for (const Block &b : blocks) pool.Release(b.Owner, b.Data, b.Cap);
+    for (const Block &b : blocks)
+        pool.Release(b.Owner, b.Data, b.Cap);
     EXPECT_EQ(pool.Allocate(0, blocks[0].Owner), nullptr);
-    EXPECT_EQ(pool.Allocate(std::size_t{1} << 30, blocks[0].Owner), nullptr) << "too big for the pool";
+    EXPECT_EQ(pool.Allocate(std::size_t{1} << 30, blocks[0].Owner), nullptr)
+        << "too big for the pool";
 }
 
 TEST(ArenaPool, OnlyTheLastBlockGrowsInPlace) {

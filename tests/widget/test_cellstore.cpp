@@ -14,13 +14,15 @@ namespace {
 
 std::string Text(std::mt19937 &rng, int maxLen) {
     std::string s(std::uniform_int_distribution<int>(0, maxLen)(rng), '\0');
-    for (char &ch : s) ch = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(rng));
+    for (char &ch : s)
+        ch = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(rng));
     return s;
 }
 
 void ExpectSame(const CellStore &store, const std::map<std::pair<int, int>, std::string> &model) {
     for (const auto &[key, text] : model)
-        ASSERT_EQ(store.Get(key.first, key.second), text) << "col " << key.first << " row " << key.second;
+        ASSERT_EQ(store.Get(key.first, key.second), text)
+            << "col " << key.first << " row " << key.second;
 }
 
 } // namespace
@@ -39,14 +41,17 @@ TEST(CellStore, MatchesAMapUnderMixedWrites) {
     for (int round = 0; round < 6; ++round) {
         for (int base : rowBases)
             for (int r = 0; r < 300; ++r)
-                for (int c = 0; c < 8; ++c) write(c, base + r, Text(rng, round % 2 ? 40 : 12));
+                for (int c = 0; c < 8; ++c)
+                    write(c, base + r, Text(rng, round % 2 ? 40 : 12));
         for (int i = 0; i < 4000; ++i) {
             const int base = rowBases[rng() % 4];
             const int row = base + static_cast<int>(rng() % 300);
-            const int col = rng() % 10 == 0 ? 5000 + static_cast<int>(rng() % 3) : static_cast<int>(rng() % 14);
+            const int col =
+                rng() % 10 == 0 ? 5000 + static_cast<int>(rng() % 3) : static_cast<int>(rng() % 14);
             write(col, row, rng() % 5 == 0 ? std::string() : Text(rng, 30));
         }
-        for (int c = 0; c < 3; ++c) write(c, 260 + round, std::string(30000 + round, static_cast<char>('a' + c)));
+        for (int c = 0; c < 3; ++c)
+            write(c, 260 + round, std::string(30000 + round, static_cast<char>('a' + c)));
         ExpectSame(store, model);
     }
     EXPECT_EQ(store.Get(3, 299 + 70000 + 1), "");
@@ -69,11 +74,13 @@ TEST(CellStore, MemoryFollowsCellsNotIndices) {
     CellStore store;
     const std::size_t empty = store.BytesUsed();
     EXPECT_LT(empty, 1024u);
-    for (int row : {INT_MAX - 1, 1 << 30, 123456789}) store.Set(3, row, "x");
+    for (int row : {INT_MAX - 1, 1 << 30, 123456789})
+        store.Set(3, row, "x");
     store.Set(100000, 5, "far");
     const std::size_t few = store.BytesUsed();
     EXPECT_LT(few, 200u * 1024);
-    for (int row : {INT_MAX - 1, 1 << 30, 123456789}) store.Set(3, row, "");
+    for (int row : {INT_MAX - 1, 1 << 30, 123456789})
+        store.Set(3, row, "");
     store.Set(100000, 5, "");
     store.Set(0, 0, ""); // packs the last row written
     EXPECT_LE(store.BytesUsed(), empty + 64 * 1024) << "emptied pages are given back";
@@ -84,7 +91,8 @@ TEST(CellStore, FullRowsCostLittleBeyondTheirText) {
     const std::string cell(13, 'q');
     const int rows = 20000, cols = 12;
     for (int r = 1; r <= rows; ++r)
-        for (int c = 0; c < cols; ++c) store.Set(c, r, cell);
+        for (int c = 0; c < cols; ++c)
+            store.Set(c, r, cell);
     const double text = double(rows) * cols * cell.size();
     const double perCell = (double(store.BytesUsed()) - text) / (double(rows) * cols);
     EXPECT_LT(perCell, 6.0);
@@ -96,7 +104,8 @@ TEST(CellStore, RepeatedRewritesWithChangingLengthsStayBounded) {
     auto pass = [&](int len) {
         const std::string cell(len, 'z');
         for (int r = 1; r <= rows; ++r)
-            for (int c = 0; c < cols; ++c) store.Set(c, r, cell);
+            for (int c = 0; c < cols; ++c)
+                store.Set(c, r, cell);
     };
     pass(30);
     const std::size_t first = store.BytesUsed();
@@ -111,7 +120,8 @@ TEST(CellStore, RepeatedRewritesWithChangingLengthsStayBounded) {
     // Out of order too: every other row, backwards.
     for (int i = 0; i < 30; ++i)
         for (int r = rows; r >= 1; r -= 2)
-            for (int c = 0; c < cols; ++c) store.Set(c, r, std::string(i % 2 ? 40 : 3, 'y'));
+            for (int c = 0; c < cols; ++c)
+                store.Set(c, r, std::string(i % 2 ? 40 : 3, 'y'));
     EXPECT_LE(store.BytesUsed(), 2 * first);
     EXPECT_EQ(store.Get(0, rows), std::string(40, 'y'));
     EXPECT_EQ(store.Get(0, rows - 1), std::string(lastLen, 'z'));
@@ -132,7 +142,8 @@ TEST(CellStore, RowTextLaysTheCellsEndToEnd) {
         ++laidOut;
         std::uint32_t begin = 0;
         for (int col = 0; col < cols; ++col) {
-            ASSERT_EQ(text.substr(begin, ends[col] - begin), store.Get(col, row)) << row << "," << col;
+            ASSERT_EQ(text.substr(begin, ends[col] - begin), store.Get(col, row))
+                << row << "," << col;
             begin = ends[col];
         }
         EXPECT_EQ(text.size(), begin) << row;
@@ -182,7 +193,8 @@ TEST(CellStore, BigStoresFilledARowAtATimeMatchAModelAndGiveTheirMemoryBack) {
             for (int c = 0; c < cols; ++c)
                 ASSERT_EQ(store.Get(c, r), model[r][c]) << "col " << c << " row " << r;
     };
-    for (int r = 1; r <= rows; ++r) writeRun(r, 0, cols, 20);
+    for (int r = 1; r <= rows; ++r)
+        writeRun(r, 0, cols, 20);
     expectModel();
     EXPECT_GT(store.BytesUsed(), std::size_t{8} << 20);
 
@@ -202,7 +214,8 @@ TEST(CellStore, BigStoresFilledARowAtATimeMatchAModelAndGiveTheirMemoryBack) {
     expectModel();
 
     std::vector<std::uint32_t> none(cols, 0);
-    for (int r = 1; r <= rows; ++r) store.SetRun(r, 0, {}, none.data(), cols);
+    for (int r = 1; r <= rows; ++r)
+        store.SetRun(r, 0, {}, none.data(), cols);
     store.Set(0, 0, "");
     EXPECT_EQ(store.Get(4, rows / 2), "");
     // Emptied pages give their arenas back and the pool its mappings, but

@@ -28,7 +28,8 @@ TEST_F(Grid, CountsHaveMinimumsAndFewRowsLowerFixedRows) {
     struct Case {
         int cols, rows, wantCols, wantRows, wantFixed;
     } cases[] = {
-        {0, 0, 1, 1, 0}, {-7, -3, 1, 1, 0}, {1, 1, 1, 1, 0}, {3, 2, 3, 2, 1}, {12, 1000, 12, 1000, 1},
+        {0, 0, 1, 1, 0}, {-7, -3, 1, 1, 0},       {1, 1, 1, 1, 0},
+        {3, 2, 3, 2, 1}, {12, 1000, 12, 1000, 1},
     };
     for (const Case &c : cases) {
         StringGrid g;
@@ -74,10 +75,17 @@ TEST_F(Grid, CellsAnywhereAreStoredAndReadBack) {
     const struct {
         int col, row;
         std::string text;
-    } cells[] = {{0, 0, "name"}, {2, 3, "last"}, {3, 2, "*"}, {40, 9, "past rows"}, {9000, 7, "far right"},
-                 {1, INT_MAX - 1, "bottom"}, {1, 1, std::string(70000, 'w')}};
-    for (const auto &c : cells) grid->SetCell(c.col, c.row, c.text);
-    for (const auto &c : cells) EXPECT_EQ(grid->Cell(c.col, c.row), c.text) << c.col << "," << c.row;
+    } cells[] = {{0, 0, "name"},
+                 {2, 3, "last"},
+                 {3, 2, "*"},
+                 {40, 9, "past rows"},
+                 {9000, 7, "far right"},
+                 {1, INT_MAX - 1, "bottom"},
+                 {1, 1, std::string(70000, 'w')}};
+    for (const auto &c : cells)
+        grid->SetCell(c.col, c.row, c.text);
+    for (const auto &c : cells)
+        EXPECT_EQ(grid->Cell(c.col, c.row), c.text) << c.col << "," << c.row;
     EXPECT_EQ(grid->Cell(2, 2), "");
     EXPECT_EQ(grid->Cell(3, 3), "");
     grid->SetCell(-1, 0, "no");
@@ -115,7 +123,7 @@ struct KeyCase {
     const char *name;
     int startCol, startRow;
     std::vector<KeyStep> keys;
-    int col, row;                      // current cell afterwards
+    int col, row;                       // current cell afterwards
     std::tuple<int, int, int, int> sel; // left, top, right, bottom
     int clicks;
 };
@@ -132,10 +140,38 @@ TEST_F(Grid, KeyboardMovesAndExtends) {
         {"left stops at column 0", 0, 5, {{Qt::Key_Left}}, 0, 5, {0, 5, 0, 5}, 0},
         {"right stops at the last column", 7, 5, {{Qt::Key_Right}}, 7, 5, {7, 5, 7, 5}, 0},
         {"down stops at the last row", 3, 99, {{Qt::Key_Down}}, 3, 99, {3, 99, 3, 99}, 0},
-        {"shift extends from the anchor", 2, 5, {{Qt::Key_Down, shift}, {Qt::Key_Right, shift}}, 3, 6, {2, 5, 3, 6}, 2},
-        {"shift up and left", 4, 8, {{Qt::Key_Up, shift}, {Qt::Key_Left, shift}}, 3, 7, {3, 7, 4, 8}, 2},
-        {"plain move collapses", 2, 5, {{Qt::Key_Down, shift}, {Qt::Key_Down}}, 2, 7, {2, 7, 2, 7}, 2},
-        {"plain move at an edge still collapses", 2, 98, {{Qt::Key_Down, shift}, {Qt::Key_Down}}, 2, 99, {2, 99, 2, 99}, 1},
+        {"shift extends from the anchor",
+         2,
+         5,
+         {{Qt::Key_Down, shift}, {Qt::Key_Right, shift}},
+         3,
+         6,
+         {2, 5, 3, 6},
+         2},
+        {"shift up and left",
+         4,
+         8,
+         {{Qt::Key_Up, shift}, {Qt::Key_Left, shift}},
+         3,
+         7,
+         {3, 7, 4, 8},
+         2},
+        {"plain move collapses",
+         2,
+         5,
+         {{Qt::Key_Down, shift}, {Qt::Key_Down}},
+         2,
+         7,
+         {2, 7, 2, 7},
+         2},
+        {"plain move at an edge still collapses",
+         2,
+         98,
+         {{Qt::Key_Down, shift}, {Qt::Key_Down}},
+         2,
+         99,
+         {2, 99, 2, 99},
+         1},
         {"home and end stay in the row", 3, 5, {{Qt::Key_End}}, 7, 5, {7, 5, 7, 5}, 1},
         {"home", 3, 5, {{Qt::Key_Home}}, 0, 5, {0, 5, 0, 5}, 1},
         {"shift end", 3, 5, {{Qt::Key_End, shift}}, 7, 5, {3, 5, 7, 5}, 1},
@@ -156,13 +192,15 @@ TEST_F(Grid, KeyboardMovesAndExtends) {
         grid->SetCol(c.startCol);
         ASSERT_EQ(Sel(), std::make_tuple(c.startCol, c.startRow, c.startCol, c.startRow));
         clicks = 0;
-        for (const KeyStep &k : c.keys) QTest::keyClick(grid.get(), k.key, k.mods);
+        for (const KeyStep &k : c.keys)
+            QTest::keyClick(grid.get(), k.key, k.mods);
         EXPECT_EQ(grid->Col(), c.col);
         EXPECT_EQ(grid->Row(), c.row);
         EXPECT_EQ(Sel(), c.sel);
         EXPECT_EQ(clicks, c.clicks);
         // The current cell is always on screen after a move.
-        EXPECT_LT(grid->CellRect(grid->Col(), grid->Row()).Left, grid->CellRect(grid->Col(), grid->Row()).Right);
+        EXPECT_LT(grid->CellRect(grid->Col(), grid->Row()).Left,
+                  grid->CellRect(grid->Col(), grid->Row()).Right);
     }
 }
 
@@ -204,9 +242,10 @@ TEST_F(Grid, OnKeyPressGetsCharacterKeysOnly) {
         Qt::Key key;
         std::vector<char16_t> want;
     } cases[] = {
-        {Qt::Key_Return, {13}}, {Qt::Key_Enter, {13}}, {Qt::Key_Escape, {27}}, {Qt::Key_A, {u'a'}},
-        {Qt::Key_5, {u'5'}},    {Qt::Key_F3, {}},      {Qt::Key_F10, {}},      {Qt::Key_Down, {}},
-        {Qt::Key_Left, {}},     {Qt::Key_PageDown, {}}, {Qt::Key_Home, {}},    {Qt::Key_Delete, {}},
+        {Qt::Key_Return, {13}}, {Qt::Key_Enter, {13}}, {Qt::Key_Escape, {27}},
+        {Qt::Key_A, {u'a'}},    {Qt::Key_5, {u'5'}},   {Qt::Key_F3, {}},
+        {Qt::Key_F10, {}},      {Qt::Key_Down, {}},    {Qt::Key_Left, {}},
+        {Qt::Key_PageDown, {}}, {Qt::Key_Home, {}},    {Qt::Key_Delete, {}},
     };
     for (const Case &c : cases) {
         got.clear();

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QColor kBase(255, 255, 255), kButton(192, 192, 192), kHighlight(0, 0, 128), kHighlightText(255, 255, 0),
-    kText(0, 0, 0), kMid(128, 128, 128);
+const QColor kBase(255, 255, 255), kButton(192, 192, 192), kHighlight(0, 0, 128),
+    kHighlightText(255, 255, 0), kText(0, 0, 0), kMid(128, 128, 128);
 
 class GridPaint : public GridFixture {
   protected:
@@ -34,7 +34,9 @@ class GridPaint : public GridFixture {
     QImage Render() { return View()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     // A pixel well inside the cell, away from its text and the focus frame.
-    static QColor Inside(const QImage &img, const TRect &r) { return img.pixelColor(r.Right - 4, r.Bottom - 4); }
+    static QColor Inside(const QImage &img, const TRect &r) {
+        return img.pixelColor(r.Right - 4, r.Bottom - 4);
+    }
 };
 
 } // namespace
@@ -49,10 +51,10 @@ TEST_F(GridPaint, FillsHeaderDataAndSelection) {
         int col, row;
         QColor want;
     } cases[] = {
-        {1, 0, kButton},    {2, 0, kButton},    // header, also above the selection
-        {0, 3, kBase},      {3, 4, kBase},      {1, 5, kBase}, {1, 2, kBase},
-        {1, 3, kHighlight}, {2, 3, kHighlight}, {1, 4, kHighlight},
-        {2, 4, kHighlight}, // the current cell
+        {1, 0, kButton},    {2, 0, kButton}, // header, also above the selection
+        {0, 3, kBase},      {3, 4, kBase},      {1, 5, kBase},
+        {1, 2, kBase},      {1, 3, kHighlight}, {2, 3, kHighlight},
+        {1, 4, kHighlight}, {2, 4, kHighlight}, // the current cell
     };
     for (const Case &c : cases)
         EXPECT_EQ(Inside(img, grid->CellRect(c.col, c.row)), c.want) << c.col << "," << c.row;
@@ -93,7 +95,8 @@ TEST_F(GridPaint, TextStartsTwoPixelsInAndIsConvertedFromCp1251) {
         QPainter p(&ref);
         p.setFont(grid->font());
         p.setPen(kText);
-        p.drawText(QPoint(2, 2 + QFontMetrics(grid->font()).ascent()), QString::fromUtf8("Hg\u0410\u044F"));
+        p.drawText(QPoint(2, 2 + QFontMetrics(grid->font()).ascent()),
+                   QString::fromUtf8("Hg\u0410\u044F"));
     }
     int differing = 0, ink = 0;
     for (int y = 0; y < h; ++y)
@@ -105,7 +108,8 @@ TEST_F(GridPaint, TextStartsTwoPixelsInAndIsConvertedFromCp1251) {
     EXPECT_EQ(differing, 0);
     // Nothing drawn in the two-pixel margin.
     for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Left + 2; ++x) EXPECT_EQ(img.pixelColor(x, y), kBase) << x << "," << y;
+        for (int x = r.Left; x < r.Left + 2; ++x)
+            EXPECT_EQ(img.pixelColor(x, y), kBase) << x << "," << y;
 }
 
 TEST_F(GridPaint, LongTextIsClippedToItsCell) {
@@ -114,11 +118,13 @@ TEST_F(GridPaint, LongTextIsClippedToItsCell) {
     const QImage img = Render();
     const TRect r = grid->CellRect(0, 3), next = grid->CellRect(1, 3);
     int inkInside = 0;
-    for (int x = r.Left; x < r.Right; ++x) inkInside += img.pixelColor(x, r.Top + 10) != kBase;
+    for (int x = r.Left; x < r.Right; ++x)
+        inkInside += img.pixelColor(x, r.Top + 10) != kBase;
     EXPECT_GT(inkInside, 10);
     for (int y = r.Top; y < r.Bottom; ++y) {
         EXPECT_EQ(img.pixelColor(r.Right, y), kMid) << y;
-        for (int x = next.Left; x < next.Right; ++x) ASSERT_EQ(img.pixelColor(x, y), kBase) << x << "," << y;
+        for (int x = next.Left; x < next.Right; ++x)
+            ASSERT_EQ(img.pixelColor(x, y), kBase) << x << "," << y;
     }
 }
 
@@ -140,20 +146,23 @@ TEST_F(GridPaint, OnDrawCellOncePerVisibleCellWithExclusiveRects) {
     // every data row that starts inside it, whole or cut.
     const int rowsShown = (View()->height() - 21 + 20) / 21;
     int visibleCols = 0;
-    for (int c = 0, x = 0; c < 6 && x < View()->width(); x += grid->ColWidth(c) + 1, ++c) ++visibleCols;
+    for (int c = 0, x = 0; c < 6 && x < View()->width(); x += grid->ColWidth(c) + 1, ++c)
+        ++visibleCols;
     const int expected = visibleCols * (1 + rowsShown);
     int total = 0;
     for (const auto &[cell, n] : calls) {
         EXPECT_EQ(n, 1) << cell.first << "," << cell.second;
         total += n;
         const TRect got = rects[cell], want = grid->CellRect(cell.first, cell.second);
-        EXPECT_EQ(std::tie(got.Left, got.Top, got.Right, got.Bottom), std::tie(want.Left, want.Top, want.Right, want.Bottom));
+        EXPECT_EQ(std::tie(got.Left, got.Top, got.Right, got.Bottom),
+                  std::tie(want.Left, want.Top, want.Right, want.Bottom));
         EXPECT_EQ(got.Right - got.Left, grid->ColWidth(cell.first));
         EXPECT_EQ(got.Bottom - got.Top, 20);
         EXPECT_LT(cell.first, 6);
     }
     EXPECT_EQ(total, expected);
-    const TRect narrow = rects[std::pair{2, 1}], zero = rects[std::pair{3, 1}], after = rects[std::pair{4, 1}];
+    const TRect narrow = rects[std::pair{2, 1}], zero = rects[std::pair{3, 1}],
+                after = rects[std::pair{4, 1}];
     EXPECT_EQ(narrow.Right - narrow.Left, 30);
     EXPECT_EQ(zero.Left, zero.Right); // zero width, still drawn once
     EXPECT_EQ(zero.Left, narrow.Right + 1);
@@ -175,7 +184,8 @@ TEST_F(GridPaint, AHandlerThatCoversItsCellsIsDrawnAlone) {
         const QColor fill = Inside(img, r);
         int n = 0;
         for (int x = r.Left + 1; x < r.Right - 1; ++x)
-            for (int y = r.Top + 1; y < r.Bottom - 1; ++y) n += img.pixelColor(x, y) != fill;
+            for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+                n += img.pixelColor(x, y) != fill;
         return n;
     };
     const TRect r = grid->CellRect(1, 2);
@@ -235,7 +245,8 @@ TEST_F(GridPaint, FocusFrameOnlyWithFocus) {
     const TRect r = grid->CellRect(0, 6);
     auto frameInk = [&](const QImage &img) {
         int n = 0;
-        for (int x = r.Left; x < r.Right; ++x) n += img.pixelColor(x, r.Top) == kHighlightText;
+        for (int x = r.Left; x < r.Right; ++x)
+            n += img.pixelColor(x, r.Top) == kHighlightText;
         return n;
     };
     EXPECT_GT(frameInk(Render()), 5);

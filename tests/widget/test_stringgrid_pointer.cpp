@@ -54,12 +54,13 @@ TEST(GridTextCut, TextRunsFromTheTwoPixelMarginToTheCellsRightEdge) {
         bool cut;
     } cases[] = {
         {10, 12, false}, // ends on the last pixel of the cell
-        {10, 11, true},  {10, 200, false}, {63, 64, true}, {62, 64, false},
-        {1, 0, true},    // a column dragged to nothing
-        {0, 0, false},   // no text is never cut
+        {10, 11, true},  {10, 200, false}, {63, 64, true},
+        {62, 64, false}, {1, 0, true}, // a column dragged to nothing
+        {0, 0, false},                 // no text is never cut
         {0, 64, false},
     };
-    for (const Case &c : cases) EXPECT_EQ(TextIsCut(c.text, c.cell), c.cut) << c.text << " in " << c.cell;
+    for (const Case &c : cases)
+        EXPECT_EQ(TextIsCut(c.text, c.cell), c.cut) << c.text << " in " << c.cell;
 }
 
 // ---- tooltips ----
@@ -73,13 +74,15 @@ TEST_F(GridPointer, CutTextAndCutHeaderNamesGiveTheirWholeTextDecoded) {
         int width;
         const char *tip; // "" for none
     } cases[] = {
-        {"header name one pixel short", 0, "CUSTOMERNAME", Advance("CUSTOMERNAME") + 1, "CUSTOMERNAME"},
+        {"header name one pixel short", 0, "CUSTOMERNAME", Advance("CUSTOMERNAME") + 1,
+         "CUSTOMERNAME"},
         {"header name that fits", 0, "CITY", Advance("CITY") + 2, ""},
         {"Cyrillic one pixel short", 1, kKyivCp1251, Advance(kKyiv) + 1, kKyiv},
         {"Cyrillic that fits", 1, kKyivCp1251, Advance(kKyiv) + 2, ""},
         {"Cyrillic in a wide column", 1, kKyivCp1251, 400, ""},
         {"blank padding takes no room", 1, "ab" + std::string(30, ' '), Advance("ab") + 2, ""},
-        {"cut text leaves its padding out", 1, "abcdef" + std::string(30, ' '), Advance("abcdef") + 1, "abcdef"},
+        {"cut text leaves its padding out", 1, "abcdef" + std::string(30, ' '),
+         Advance("abcdef") + 1, "abcdef"},
         {"leading blanks take room", 1, "     12.50", Advance("12.50") + 2, "     12.50"},
         {"empty cell in a column dragged to nothing", 1, "", 0, ""},
         {"only blanks", 1, std::string(40, ' '), 3, ""},
@@ -100,7 +103,8 @@ TEST_F(GridPointer, NoTooltipOffTheCells) {
     grid->SetColCount(2);
     grid->SetRowCount(3);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) grid->SetCell(c, r, std::string(200, 'W'));
+        for (int c = 0; c < 3; ++c)
+            grid->SetCell(c, r, std::string(200, 'W'));
     const int right = grid->CellRect(1, 0).Right;
     ASSERT_FALSE(grid->ToolTipAt(Center(1, 2)).isEmpty());
     EXPECT_EQ(grid->ToolTipAt({right + 10, 5}), "") << "right of the last column";
@@ -127,7 +131,8 @@ TEST_F(GridPointer, RestingOnACutCellShowsItsTextAndOnAWholeOneHidesIt) {
         EXPECT_EQ(ShownTip(), QString::fromUtf8(s.tip));
     }
     Rest(Center(1, 2));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "the tip stayed over a whole cell";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        << "the tip stayed over a whole cell";
 }
 
 TEST_F(GridPointer, TheTooltipHookDecidesTheText) {
@@ -173,7 +178,8 @@ TEST_F(GridPointer, FitTakesTheWidestOfTheHeaderTheRowsInViewAndTheRowsAround) {
     const char *const longText = "a much longer text than any other here";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const Case &other : cases) grid->SetCell(2, other.row, shortText);
+        for (const Case &other : cases)
+            grid->SetCell(2, other.row, shortText);
         grid->SetCell(2, c.row, longText);
         EXPECT_EQ(grid->FitColWidth(2), Fit(c.counts ? longText : shortText));
     }
@@ -222,7 +228,8 @@ TEST_F(GridPointer, FitMeasuresOnlyRowsThatExistAndIgnoresPadding) {
 
 TEST_F(GridPointer, AHugeTextIsMeasuredAndShownByItsFirstThousandCharacters) {
     std::string huge;
-    for (int i = 0; huge.size() < 200000; ++i) huge += std::to_string(i) + ' ';
+    for (int i = 0; huge.size() < 200000; ++i)
+        huge += std::to_string(i) + ' ';
     grid->SetCell(1, 1, huge);
     const QString first = QString::fromLatin1(huge.substr(0, 1000));
     EXPECT_EQ(grid->FitColWidth(1), Advance(first) + 4);
@@ -235,7 +242,8 @@ TEST_F(GridPointer, AHugeTextIsMeasuredAndShownByItsFirstThousandCharacters) {
 TEST_F(GridPointer, DoubleClickOnAHeaderLineFitsTheColumnLeftOfIt) {
     grid->SetRowCount(50);
     const int widths[] = {20, 200, 64, 64, 64};
-    for (int c = 0; c < 5; ++c) grid->SetColWidth(c, widths[c]);
+    for (int c = 0; c < 5; ++c)
+        grid->SetColWidth(c, widths[c]);
     grid->SetCell(0, 0, "NAME");
     grid->SetCell(0, 2, "Nick");
     grid->SetCell(0, 3, kKyivCp1251);
@@ -247,15 +255,18 @@ TEST_F(GridPointer, DoubleClickOnAHeaderLineFitsTheColumnLeftOfIt) {
     DoubleClick({head.Left + 3, 10});
     DoubleClick({head.Right, grid->CellRect(0, 2).Top + 10});
     DoubleClick(HeaderLine(0), Qt::RightButton);
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->ColWidth(c), widths[c]) << c;
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(grid->ColWidth(c), widths[c]) << c;
 
     DoubleClick(HeaderLine(0));
     const int fitted = grid->ColWidth(0);
     EXPECT_EQ(fitted, Fit(kKyiv));
-    for (int c = 1; c < 5; ++c) EXPECT_EQ(grid->ColWidth(c), widths[c]) << c;
+    for (int c = 1; c < 5; ++c)
+        EXPECT_EQ(grid->ColWidth(c), widths[c]) << c;
     // Every text whole, the widest with the two-pixel margin on either side:
     // two pixels less still shows it whole, three cut it.
-    for (int r = 0; r < 4; ++r) EXPECT_EQ(grid->CutCellText(0, r), "") << r;
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(grid->CutCellText(0, r), "") << r;
     grid->SetColWidth(0, fitted - 2);
     EXPECT_EQ(grid->CutCellText(0, 3), "");
     grid->SetColWidth(0, fitted - 3);

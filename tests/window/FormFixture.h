@@ -23,7 +23,9 @@ inline std::unique_ptr<TForm1> LoadForm(const std::filesystem::path &table) {
     return LoadForm(QStringList{QString::fromStdString(table.string())});
 }
 
-inline std::string Cell(const TForm1 &f, int col, int row) { return std::string(f.Grid->Cell(col, row)); }
+inline std::string Cell(const TForm1 &f, int col, int row) {
+    return std::string(f.Grid->Cell(col, row));
+}
 
 // The text of the message box that `action` brings up, closed again; empty
 // when none comes.

@@ -23,11 +23,13 @@ const QColor kMissed(255, 220, 220);
 
 // Rows of two text fields, CITY wide enough for "Apple pie"; a header may
 // claim more records than there are.
-std::unique_ptr<TForm1> Table(TempDir &dir, const std::vector<std::pair<std::string, std::string>> &rows,
+std::unique_ptr<TForm1> Table(TempDir &dir,
+                              const std::vector<std::pair<std::string, std::string>> &rows,
                               std::int32_t claimed = -1) {
     DbfBuilder b;
     b.Add("NAME", 8).Add("CITY", 9);
-    for (const auto &[a, c] : rows) b.Record({a, c});
+    for (const auto &[a, c] : rows)
+        b.Record({a, c});
     b.recordCount = claimed;
     b.WriteTo(dir / "t.dbf");
     return LoadForm(dir / "t.dbf");
@@ -44,29 +46,34 @@ struct At {
     int col, row;
     bool operator==(const At &) const = default;
 };
-At Pos(const TForm1 &f) { return {f.Grid->Col(), f.Grid->Row()}; }
+At Pos(const TForm1 &f) {
+    return {f.Grid->Col(), f.Grid->Row()};
+}
 void MoveTo(TForm1 &f, At at) {
     f.Grid->SetCol(at.col);
     f.Grid->SetRow(at.row);
 }
 
-QColor SearchBoxColour(const TForm1 &f) { return f.Edit1->palette().color(QPalette::Base); }
+QColor SearchBoxColour(const TForm1 &f) {
+    return f.Edit1->palette().color(QPalette::Base);
+}
 
 TEST(SearchBack, GoesUpFromTheCurrentRowThenOnFromTheBottom) {
     TempDir dir;
-    auto f = Table(dir, {{"apple", "x"}, {"apples", "APPLE"}, {"plum", "y"}, {"x", "Apple pie"}, {"fig", ""}});
+    auto f = Table(
+        dir, {{"apple", "x"}, {"apples", "APPLE"}, {"plum", "y"}, {"x", "Apple pie"}, {"fig", ""}});
     struct Step {
         QString query;
         At before, after;
     } steps[] = {
         {"apple", {0, 5}, {1, 4}},
-        {"apple", {1, 4}, {0, 2}},   // the leftmost hit of a row
+        {"apple", {1, 4}, {0, 2}}, // the leftmost hit of a row
         {"apple", {0, 2}, {0, 1}},
-        {"apple", {0, 1}, {1, 4}},   // from row 1 on from the last row
-        {"fig", {0, 1}, {0, 5}},     // the last row itself is reached
+        {"apple", {0, 1}, {1, 4}}, // from row 1 on from the last row
+        {"fig", {0, 1}, {0, 5}},   // the last row itself is reached
         {"apple", {1, 3}, {0, 2}},
-        {"plum", {0, 3}, {0, 3}},    // only in the current row: nothing happens
-        {"NAME", {0, 3}, {0, 3}},    // the header row is never searched
+        {"plum", {0, 3}, {0, 3}}, // only in the current row: nothing happens
+        {"NAME", {0, 3}, {0, 3}}, // the header row is never searched
         {"", {0, 3}, {0, 3}},
         {"grape", {1, 2}, {1, 2}},
     };
@@ -124,7 +131,8 @@ TEST(SearchBack, ShiftF3InTheGridAndShiftEnterInTheBoxGoOnlyBackwards) {
     for (const auto &s : steps) {
         s.target->setFocus();
         QTest::keyClick(s.target, s.key, s.mods);
-        EXPECT_EQ(f->Grid->Row(), s.row) << "key " << s.key << " in " << s.target->metaObject()->className();
+        EXPECT_EQ(f->Grid->Row(), s.row)
+            << "key " << s.key << " in " << s.target->metaObject()->className();
     }
     EXPECT_EQ(f->Edit1->text(), "hit");
     // In the search box Shift+F3 is nobody's key.
@@ -149,11 +157,11 @@ TEST(SearchMiss, TheBoxTurnsPaleRedUntilTheTextChangesOrASearchFinds) {
         {Backward, "grape", 2, 2, true},
         {Type, "grap", 2, 2, false},
         {Forward, "grape", 2, 2, true},
-        {Forward, "pear", 2, 2, true},     // only in the current row
+        {Forward, "pear", 2, 2, true}, // only in the current row
         {Backward, "pear", 2, 2, true},
-        {Forward, "pear", 1, 2, false},    // the same text found from elsewhere
+        {Forward, "pear", 1, 2, false}, // the same text found from elsewhere
         {Backward, "plum", 3, 3, true},
-        {Backward, "", 3, 3, false},       // no text, no search
+        {Backward, "", 3, 3, false},                              // no text, no search
         {Forward, QString::fromUtf8("\xE4\xB8\xAD"), 3, 3, true}, // not in the code page
         {Backward, "apple", 3, 1, false},
     };
@@ -163,7 +171,8 @@ TEST(SearchMiss, TheBoxTurnsPaleRedUntilTheTextChangesOrASearchFinds) {
         if (s.what == Forward) f->SpeedButton1Click(f->Edit1);
         if (s.what == Backward) f->SearchBackClick(f->Edit1);
         EXPECT_EQ(f->Grid->Row(), s.row) << s.text.toStdString();
-        EXPECT_EQ(SearchBoxColour(*f), s.missed ? kMissed : normal) << s.text.toStdString() << " step " << &s - steps;
+        EXPECT_EQ(SearchBoxColour(*f), s.missed ? kMissed : normal)
+            << s.text.toStdString() << " step " << &s - steps;
     }
 }
 
@@ -208,7 +217,8 @@ TEST(SelectAll, CtrlASelectsEveryRecordAndLeavesTheCurrentCell) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::pair<std::string, std::string>> rows;
-        for (int i = 1; i <= c.written; ++i) rows.push_back({"a" + std::to_string(i), "b"});
+        for (int i = 1; i <= c.written; ++i)
+            rows.push_back({"a" + std::to_string(i), "b"});
         auto f = Table(dir, rows, c.claimed);
         Show(*f);
         MoveTo(*f, c.at);
@@ -220,7 +230,8 @@ TEST(SelectAll, CtrlASelectsEveryRecordAndLeavesTheCurrentCell) {
         const TRect r = f->Grid->CellRect(c.at.col == 0 ? 1 : 0, c.written);
         ASSERT_LT(r.Left, r.Right);
         const QImage shot = f->Grid->viewport()->grab().toImage();
-        EXPECT_EQ(shot.pixelColor(r.Right - 2, r.Bottom - 2), f->Grid->palette().color(QPalette::Highlight));
+        EXPECT_EQ(shot.pixelColor(r.Right - 2, r.Bottom - 2),
+                  f->Grid->palette().color(QPalette::Highlight));
         // The next move spans from the current cell again.
         QTest::keyClick(f->Grid, Qt::Key_Down, Qt::ShiftModifier);
         const int below = c.at.row + 1 < f->Grid->RowCount() ? c.at.row + 1 : c.at.row;
@@ -254,8 +265,10 @@ TEST(SelectAll, NothingToSelectWithoutRecords) {
 QString CopyWithNames(TForm1 &f, At from, At to) {
     MoveTo(f, from);
     f.Grid->setFocus();
-    for (int c = from.col; c < to.col; ++c) QTest::keyClick(f.Grid, Qt::Key_Right, Qt::ShiftModifier);
-    for (int r = from.row; r < to.row; ++r) QTest::keyClick(f.Grid, Qt::Key_Down, Qt::ShiftModifier);
+    for (int c = from.col; c < to.col; ++c)
+        QTest::keyClick(f.Grid, Qt::Key_Right, Qt::ShiftModifier);
+    for (int r = from.row; r < to.row; ++r)
+        QTest::keyClick(f.Grid, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(f.Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     return QApplication::clipboard()->text();
 }
@@ -277,14 +290,16 @@ TEST(CopyWithNames, TheFieldNamesLeadTheBlockAsCopyWritesIt) {
         {{1, 2}, {2, 2}, "\"\"\"Q\"\tC\r\nq2  \tc2 "},
         {{0, 1}, {2, 2}, "A\t\"\"\"Q\"\tC\r\na1 \t\"q\t1 \"\tc1 \r\na2 \tq2  \tc2 "},
     };
-    for (const auto &c : cases) EXPECT_EQ(CopyWithNames(*f, c.from, c.to), c.text) << c.text.toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(CopyWithNames(*f, c.from, c.to), c.text) << c.text.toStdString();
     // Plain Ctrl+C still copies the block alone.
     QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "a1 \t\"q\t1 \"\tc1 \r\na2 \tq2  \tc2 ");
     // After Ctrl+A: the whole table under its names.
     QTest::keyClick(f->Grid, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), "A\t\"\"\"Q\"\tC\r\na1 \t\"q\t1 \"\tc1 \r\na2 \tq2  \tc2 ");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "A\t\"\"\"Q\"\tC\r\na1 \t\"q\t1 \"\tc1 \r\na2 \tq2  \tc2 ");
 }
 
 TEST(CopyWithNames, ABlockHoldingTheNamesHasThemOnce) {
@@ -303,9 +318,11 @@ TEST(CopyWithNames, AHugeBlockIsRefusedLikeACopy) {
     f->Grid->setFocus();
     QTest::keyClick(f->Grid, Qt::Key_A, Qt::ControlModifier);
     QApplication::clipboard()->setText("before");
-    const QString message =
-        MessageOf([&] { QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); });
-    EXPECT_EQ(message, QString::fromUtf8("Выделено слишком много ячеек: такой блок не поместится в буфер обмена."));
+    const QString message = MessageOf(
+        [&] { QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); });
+    EXPECT_EQ(message,
+              QString::fromUtf8(
+                  "Выделено слишком много ячеек: такой блок не поместится в буфер обмена."));
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
 }
 
@@ -342,7 +359,7 @@ TEST(GoToRecord, CtrlGTakesOnlyNumbersOfRecords) {
         int row; // once closed (a box still open is cancelled)
     } cases[] = {
         {"1", Enter, false, 1},
-        {"3", Enter, false, 3},  // the last record
+        {"3", Enter, false, 3}, // the last record
         {"0", Enter, true, 2},
         {"4", Enter, false, 2},  // past the last: the 4 is not taken, the 2 stays
         {"-1", Enter, false, 1}, // the minus is not taken, the 1 is

@@ -16,8 +16,12 @@
 
 namespace {
 
-std::string Raw(const void *p, std::size_t n) { return std::string(static_cast<const char *>(p), n); }
-template <class T> std::string Raw(T v) { return Raw(&v, sizeof v); }
+std::string Raw(const void *p, std::size_t n) {
+    return std::string(static_cast<const char *>(p), n);
+}
+template <class T> std::string Raw(T v) {
+    return Raw(&v, sizeof v);
+}
 
 // Fixed separators for number text, whatever the machine's locale.
 struct NumberSettings {
@@ -38,7 +42,7 @@ DbfBuilder NumberTable() {
         text.resize(5, ' ');
         b.records.push_back(std::string(1, flag) + text + Raw(b1) + Raw(b2) + Raw(b4) + Raw(b8));
     };
-    rec("\xA0\xA1", 255, 65535, -1, 0.0);            // "аб" in the OEM page
+    rec("\xA0\xA1", 255, 65535, -1, 0.0); // "аб" in the OEM page
     rec("x", 7, 513, INT32_MIN, 1234.5);
     std::uint64_t nanBits = ~0ull;
     double nan;
@@ -85,7 +89,8 @@ TEST(Refresh, NumberColumnsShowTheirRawBytes) {
     TempDir dir;
     NumberTable().WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
-    for (int col = 1; col <= 4; ++col) ChooseNumberView(*f, col);
+    for (int col = 1; col <= 4; ++col)
+        ChooseNumberView(*f, col);
     EXPECT_EQ(f->AsNumber(), (std::vector<std::uint8_t>{0, 1, 1, 1, 1}));
     const char *expected[3][4] = {
         {"255", "65535", "-1", ""},
@@ -93,7 +98,8 @@ TEST(Refresh, NumberColumnsShowTheirRawBytes) {
         {"0", "0", "0", "???"},
     };
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(Cell(*f, c + 1, r + 1), expected[r][c]) << r << "," << c;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(Cell(*f, c + 1, r + 1), expected[r][c]) << r << "," << c;
     // The code-page switch leaves number columns as numbers.
     f->RadioButton2->click();
     EXPECT_EQ(Cell(*f, 1, 1), "255");
@@ -108,7 +114,8 @@ TEST(ViewOptions, MenuOffersTheOneNumberViewThatFits) {
     TempDir dir;
     DbfBuilder b = NumberTable();
     b.Add("B1B", 1); // a second 1-byte column
-    for (auto &r : b.records) r += "\x01";
+    for (auto &r : b.records)
+        r += "\x01";
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     struct Case {
@@ -118,7 +125,8 @@ TEST(ViewOptions, MenuOffersTheOneNumberViewThatFits) {
     for (const auto &c : cases) {
         f->Grid->SetCol(c.col);
         emit f->PopupMenu1->aboutToShow();
-        for (QAction *a : {f->NN1, f->NN2, f->NN4, f->NN8}) EXPECT_EQ(a->isVisible(), a == c.shown) << c.col;
+        for (QAction *a : {f->NN1, f->NN2, f->NN4, f->NN8})
+            EXPECT_EQ(a->isVisible(), a == c.shown) << c.col;
         EXPECT_EQ(f->N0->isVisible(), c.shown != nullptr) << c.col;
         if (c.shown) {
             EXPECT_FALSE(c.shown->isChecked()) << c.col;
@@ -141,7 +149,8 @@ TEST(ViewOptions, TableWithoutFieldsOffersNoNumberView) {
     TempDir dir;
     auto f = LoadForm(dir / "missing.dbf");
     emit f->PopupMenu1->aboutToShow();
-    for (QAction *a : {f->N0, f->NN1, f->NN2, f->NN4, f->NN8}) EXPECT_FALSE(a->isVisible());
+    for (QAction *a : {f->N0, f->NN1, f->NN2, f->NN4, f->NN8})
+        EXPECT_FALSE(a->isVisible());
 }
 
 TEST(ViewOptions, DecimalsLabelStaysWithinZeroAndSevenAndShowsAtTheNextRefresh) {
@@ -158,12 +167,14 @@ TEST(ViewOptions, DecimalsLabelStaysWithinZeroAndSevenAndShowsAtTheNextRefresh) 
     f->RadioButton2->click();
     EXPECT_EQ(Cell(*f, 4, 2), "1,234.500");
 
-    for (int i = 0; i < 10; ++i) QTest::mouseClick(f->Label2, Qt::LeftButton);
+    for (int i = 0; i < 10; ++i)
+        QTest::mouseClick(f->Label2, Qt::LeftButton);
     EXPECT_EQ(f->Label2->text(), "7");
     EXPECT_EQ(NumberDigits, 7);
     QTest::mouseClick(f->Label2, Qt::MiddleButton);
     EXPECT_EQ(f->Label2->text(), "7");
-    for (int i = 0; i < 10; ++i) QTest::mouseClick(f->Label2, Qt::RightButton);
+    for (int i = 0; i < 10; ++i)
+        QTest::mouseClick(f->Label2, Qt::RightButton);
     EXPECT_EQ(f->Label2->text(), "0");
     EXPECT_EQ(NumberDigits, 0);
 }
@@ -198,7 +209,7 @@ TEST(Refresh, ChangedStructureTouchesOnlyFieldsThatStillFit) {
     fewer.WriteTo(dir / "t.dbf");
     f->RadioButton2->click();
     EXPECT_EQ(Cell(*f, 0, 1), "x1");
-    EXPECT_EQ(Cell(*f, 0, 3), "x3"); // beyond the row count: stored, not shown
+    EXPECT_EQ(Cell(*f, 0, 3), "x3");   // beyond the row count: stored, not shown
     EXPECT_EQ(Cell(*f, 1, 1), "b1  "); // its size changed: left as it was
     EXPECT_EQ(Cell(*f, 3, 1), "");     // no mark written over a field column
     EXPECT_EQ(f->Grid->RowCount(), 3);

@@ -12,7 +12,8 @@ namespace {
 
 std::string Oem(std::initializer_list<int> bytes) {
     std::string s;
-    for (int b : bytes) s.push_back(static_cast<char>(b));
+    for (int b : bytes)
+        s.push_back(static_cast<char>(b));
     return s;
 }
 
@@ -75,7 +76,8 @@ TEST(Load, RowCountComesFromTheHeaderNotTheRecords) {
     for (const auto &c : cases) {
         DbfBuilder b;
         b.Add("A", 3);
-        for (int i = 0; i < c.present; ++i) b.Record({"r" + std::to_string(i + 1)});
+        for (int i = 0; i < c.present; ++i)
+            b.Record({"r" + std::to_string(i + 1)});
         b.recordCount = c.count;
         b.WriteTo(dir / "t.dbf");
         auto f = LoadForm(dir / "t.dbf");
@@ -173,7 +175,8 @@ TEST(Load, WithoutATablePathTheProgramEnds) {
     DbfBuilder b;
     b.Add("A", 1);
     b.WriteTo(dir / "t.dbf");
-    auto quoted = LoadForm(QStringList{"\"" + QString::fromStdString((dir / "t.dbf").string()) + "\""});
+    auto quoted =
+        LoadForm(QStringList{"\"" + QString::fromStdString((dir / "t.dbf").string()) + "\""});
     EXPECT_FALSE(quoted->Terminated());
     EXPECT_EQ(quoted->Grid->ColCount(), 1);
     EXPECT_EQ(Cell(*quoted, 0, 0), "A");
@@ -188,7 +191,8 @@ TEST(Load, ProgressOfALongPassChangesNothingInTheGrid) {
     DbfBuilder b;
     b.Add("N", 6).Add("T", 3);
     const int n = 20000;
-    for (int i = 0; i < n; ++i) b.Record({std::to_string(i), "\xA0\xA1\xA2"}, i % 7 ? ' ' : '*');
+    for (int i = 0; i < n; ++i)
+        b.Record({std::to_string(i), "\xA0\xA1\xA2"}, i % 7 ? ' ' : '*');
     b.WriteTo(dir / "t.dbf");
     const qint64 before = PassProgress::ShowAfterMs;
     PassProgress::ShowAfterMs = 0; // every pass counts as long

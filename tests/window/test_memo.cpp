@@ -17,19 +17,28 @@ void WriteFile(const std::filesystem::path &p, const std::string &bytes) {
 }
 
 std::string Be32(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 
 // "При" then a line break, a tab and a line break of each kind, in the DOS page.
 const std::string kOemText = "\x8f\xe0\xa8\r\n\xa2\xa5\xe2\tb\rc\nd";
-const std::string kShownOem = OemToWin("\x8f\xe0\xa8") + "\xb6" + OemToWin("\xa2\xa5\xe2") + " b\xb6" "c\xb6" "d";
-const std::string kShownWin = "\x8f\xe0\xa8\xb6\xa2\xa5\xe2 b\xb6" "c\xb6" "d";
+const std::string kShownOem = OemToWin("\x8f\xe0\xa8") + "\xb6" + OemToWin("\xa2\xa5\xe2") +
+                              " b\xb6"
+                              "c\xb6"
+                              "d";
+const std::string kShownWin = "\x8f\xe0\xa8\xb6\xa2\xa5\xe2 b\xb6"
+                              "c\xb6"
+                              "d";
 
 // A dBase III table with a 10-byte memo field and its .dbt, named in capitals.
 std::unique_ptr<TForm1> DbaseThree(const std::filesystem::path &dir) {
     DbfBuilder b;
     b.Add("NAME", 4).Add("NOTE", 10, 'M');
-    b.Record({"a", "         1"}).Record({"b", ""}).Record({"c", "        99"}).Record({"d", "12x"});
+    b.Record({"a", "         1"})
+        .Record({"b", ""})
+        .Record({"c", "        99"})
+        .Record({"d", "12x"});
     b.WriteTo(dir / "t.dbf");
     std::string dbt(512, '\0');
     dbt += kOemText + "\x1a\x1a";
@@ -46,7 +55,8 @@ void ToggleMemo(TForm1 &f, int col) {
 
 std::vector<std::string> Column(const TForm1 &f, int col) {
     std::vector<std::string> out;
-    for (int r = 1; r < f.Grid->RowCount(); ++r) out.emplace_back(f.Grid->Cell(col, r));
+    for (int r = 1; r < f.Grid->RowCount(); ++r)
+        out.emplace_back(f.Grid->Cell(col, r));
     return out;
 }
 
@@ -112,8 +122,13 @@ TEST(Memo, AFoxProTableReadsItsFptThroughFourBytePointers) {
     TempDir dir;
     DbfBuilder b;
     b.Add("ID", 2).Add("MEMO", 4, 'M');
-    auto pointer = [](std::uint32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
-    b.Record({"1", pointer(8)}).Record({"2", pointer(0)}).Record({"3", pointer(9)}).Record({"4", pointer(1000)});
+    auto pointer = [](std::uint32_t v) {
+        return std::string(reinterpret_cast<const char *>(&v), 4);
+    };
+    b.Record({"1", pointer(8)})
+        .Record({"2", pointer(0)})
+        .Record({"3", pointer(9)})
+        .Record({"4", pointer(1000)});
     std::string table = b.Bytes();
     table[0] = 0x30; // Visual FoxPro
     WriteFile(dir / "t.dbf", table);
@@ -148,14 +163,15 @@ TEST(Memo, ALongCellPaintsTheSamePixelsAsItsVisibleStart) {
     f->Grid->SetRow(3); // both cells outside the selection
     auto repeated = [](const std::string &unit) {
         std::string text;
-        for (int i = 0; text.size() < (1u << 20); ++i) text += unit + std::to_string(i % 10);
+        for (int i = 0; text.size() < (1u << 20); ++i)
+            text += unit + std::to_string(i % 10);
         return text;
     };
     const std::string texts[] = {
         repeated("\xcf\xf0\xe8 Wij \xb6 "), // mixed widths, "При" and a pilcrow
-        repeated("il.|"),                    // the narrowest glyphs
-        repeated("\xc6\xd9WM"),              // the widest
-        repeated("\x01\x02"),                // control bytes, drawn as nothing or boxes
+        repeated("il.|"),                   // the narrowest glyphs
+        repeated("\xc6\xd9WM"),             // the widest
+        repeated("\x01\x02"),               // control bytes, drawn as nothing or boxes
     };
     for (const int width : {64, 600}) {
         f->Grid->SetColWidth(0, width);

@@ -127,8 +127,9 @@ TEST(OpenOther, AViewerThatDoesNotStartIsToldInABox) {
     FakeOpening opening;
     opening.answer = "/nowhere/x.dbf";
     opening.startWorks = false;
-    EXPECT_EQ(MessageOf([&] { f->N5->trigger(); }), QString::fromUtf8("Не удалось открыть таблицу /nowhere/x.dbf в новом окне: "
-                                         "программа просмотра не запустилась."));
+    EXPECT_EQ(MessageOf([&] { f->N5->trigger(); }),
+              QString::fromUtf8("Не удалось открыть таблицу /nowhere/x.dbf в новом окне: "
+                                "программа просмотра не запустилась."));
     EXPECT_EQ(f->TablePath(), (dir / "t.dbf").string());
 }
 

@@ -32,7 +32,8 @@ QString TipAt(const StringGrid &g, int col, int row) {
 
 std::vector<std::string> FileNames(const std::filesystem::path &dir) {
     std::vector<std::string> names;
-    for (const auto &e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -50,7 +51,8 @@ TEST(WindowPointer, TheTooltipShowsTheCutTextAsPaintedInEitherPage) {
     // Widths at load are as ever: eight pixels a byte and four more.
     ASSERT_EQ(g.ColWidth(0), 100);
     ASSERT_EQ(g.ColWidth(1), 20);
-    ASSERT_LE(g.fontMetrics().horizontalAdvance("ab") + 2, 20) << "the grid font is too wide for this table";
+    ASSERT_LE(g.fontMetrics().horizontalAdvance("ab") + 2, 20)
+        << "the grid font is too wide for this table";
 
     EXPECT_EQ(TipAt(g, 1, 0), "LONGERNAME") << "a field name longer than its field";
     EXPECT_EQ(TipAt(g, 0, 0), "");
@@ -66,7 +68,8 @@ TEST(WindowPointer, ADoubleClickOnAHeaderLineFitsTheColumnToItsText) {
     TempDir dir;
     DbfBuilder b;
     b.Add("NAME", 30).Add("CITY", 6);
-    b.Record({"\x88\xA2\xA0\xAD", "Kyiv"}).Record({"\x8F\xA5\xE2\xE0\xAE \x8A\xAE\xA2\xA0\xAB\xA5\xAD\xAA\xAE", "Lviv"});
+    b.Record({"\x88\xA2\xA0\xAD", "Kyiv"})
+        .Record({"\x8F\xA5\xE2\xE0\xAE \x8A\xAE\xA2\xA0\xAB\xA5\xAD\xAA\xAE", "Lviv"});
     b.WriteTo(dir / "t.dbf");
     auto f = Shown(dir / "t.dbf");
     StringGrid &g = *f->Grid;
@@ -84,7 +87,8 @@ TEST(WindowPointer, ADoubleClickOnAHeaderLineFitsTheColumnToItsText) {
     EXPECT_LT(fitted, 244);
     EXPECT_EQ(g.ColWidth(1), 52);
     // All of it shows, the longest name with two pixels either side.
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(g.CutCellText(0, r), "") << r;
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(g.CutCellText(0, r), "") << r;
     g.SetColWidth(0, fitted - 2);
     EXPECT_EQ(g.CutCellText(0, 2), "");
     g.SetColWidth(0, fitted - 3);
@@ -120,7 +124,8 @@ TEST(WindowPlace, OnlyAWindowWhoseTitleCanBeReachedCountsAsOnScreen) {
         {"no size", {100, 100, 0, 0}, {one}, false},
         {"no screens", {100, 100, 600, 400}, {}, false},
     };
-    for (const Case &c : cases) EXPECT_EQ(PlaceOnScreen(c.frame, c.screens), c.on) << c.what;
+    for (const Case &c : cases)
+        EXPECT_EQ(PlaceOnScreen(c.frame, c.screens), c.on) << c.what;
 }
 
 class WindowPlaceKept : public ::testing::Test {
@@ -132,7 +137,8 @@ class WindowPlaceKept : public ::testing::Test {
     }
 };
 
-TEST_F(WindowPlaceKept, TheSizeAndPlaceAtCloseComeBackAtTheNextStartAndNothingIsWrittenBesideTheTable) {
+TEST_F(WindowPlaceKept,
+       TheSizeAndPlaceAtCloseComeBackAtTheNextStartAndNothingIsWrittenBesideTheTable) {
     TempDir dir;
     DbfBuilder b;
     b.Add("NAME", 8).Record({"x"});

@@ -49,7 +49,8 @@ std::unique_ptr<TForm1> LoadBytes(const std::string &path) {
 std::vector<std::string> Cells(const TForm1 &f) {
     std::vector<std::string> out;
     for (int r = 0; r < f.Grid->RowCount(); ++r)
-        for (int c = 0; c <= f.Grid->ColCount(); ++c) out.emplace_back(f.Grid->Cell(c, r));
+        for (int c = 0; c <= f.Grid->ColCount(); ++c)
+            out.emplace_back(f.Grid->Cell(c, r));
     return out;
 }
 
@@ -73,18 +74,20 @@ TEST(RealFiles, NamesAreBytesFromTheCommandLineToEveryPass) {
         std::string name;
         const char *caption; // the last part of the caption
     } cases[] = {
-        {"\xae\xe2\xe7\xa5\xe2.dbf", "/отчет.dbf"},          // DOS Cyrillic
-        {"\xee\xf2\xf7\xe5\xf2.dbf", "/отчет.dbf"},          // Windows-1251
-        {"\xcf\xd4\xde\xc5\xd4.dbf", "/отчет.dbf"},          // KOI8-U
+        {"\xae\xe2\xe7\xa5\xe2.dbf", "/отчет.dbf"}, // DOS Cyrillic
+        {"\xee\xf2\xf7\xe5\xf2.dbf", "/отчет.dbf"}, // Windows-1251
+        {"\xcf\xd4\xde\xc5\xd4.dbf", "/отчет.dbf"}, // KOI8-U
         {"a table \"new\"\nsecond line.dbf", "/a table \"new\"\nsecond line.dbf"},
         {"\xd0\xbe\xd1\x82\xd1\x87\xd0\xb5\xd1\x82.dbf", "/отчет.dbf"}, // UTF-8
     };
     for (const Case &c : cases) {
         const std::string path = (dir / "plain.dbf").parent_path().string() + "/" + c.name;
-        std::filesystem::copy_file(dir / "plain.dbf", path, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(dir / "plain.dbf", path,
+                                   std::filesystem::copy_options::overwrite_existing);
         auto f = LoadBytes(path);
         EXPECT_EQ(f->TablePath(), path) << c.caption;
-        EXPECT_TRUE(f->windowTitle().endsWith(QString::fromUtf8(c.caption))) << f->windowTitle().toStdString();
+        EXPECT_TRUE(f->windowTitle().endsWith(QString::fromUtf8(c.caption)))
+            << f->windowTitle().toStdString();
         EXPECT_EQ(ApplicationTitle(), f->windowTitle());
         EXPECT_TRUE(f->Messages().isEmpty()) << c.caption;
         EXPECT_EQ(Cells(*f), loaded) << c.caption;
@@ -121,11 +124,13 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
         ASSERT_FALSE(f->Terminated()) << name;
         EXPECT_EQ(f->windowTitle().toStdString(), (dir / name).string()) << name;
         if (!why) {
-            EXPECT_TRUE(f->Messages().isEmpty()) << name << ": " << f->Messages().join("|").toStdString();
+            EXPECT_TRUE(f->Messages().isEmpty())
+                << name << ": " << f->Messages().join("|").toStdString();
             continue;
         }
         ASSERT_EQ(f->Messages().size(), 1) << name;
-        EXPECT_TRUE(f->Messages()[0].contains(QString::fromUtf8(why))) << f->Messages()[0].toStdString();
+        EXPECT_TRUE(f->Messages()[0].contains(QString::fromUtf8(why)))
+            << f->Messages()[0].toStdString();
         EXPECT_EQ(f->Label1->text(), "1/0") << name;
 
         // Shown in a box captioned with the title, once, after which nothing is left to show.
@@ -163,26 +168,31 @@ TEST(RealFiles, ALoadThatMeetsTheMemoryLimitKeepsAnExactPrefix) {
     ASSERT_TRUE(whole->Messages().isEmpty());
     const std::size_t full = whole->Grid->CellBytes();
 
-    for (std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{full / 3}, std::uint64_t{full * 2 / 3}}) {
+    for (std::uint64_t limit :
+         {std::uint64_t{0}, std::uint64_t{full / 3}, std::uint64_t{full * 2 / 3}}) {
         MemorySettingScope scope(limit);
         auto f = LoadForm(dir / "t.dbf");
         // Within one step of a page's growth.
         EXPECT_LE(f->Grid->CellBytes(), limit + 256 * 1024) << limit;
         int shown = 0;
-        while (shown < n && !f->Grid->Cell(0, shown + 1).empty()) ++shown;
+        while (shown < n && !f->Grid->Cell(0, shown + 1).empty())
+            ++shown;
         EXPECT_LT(shown, n) << limit;
         if (limit > 0) {
             EXPECT_GT(shown, n / 10) << limit;
         }
         for (int r = 1; r <= n + 1; ++r) {
             for (int c = 0; c <= 3; ++c) {
-                const std::string_view want = r <= shown ? whole->Grid->Cell(c, r) : std::string_view();
-                ASSERT_EQ(f->Grid->Cell(c, r), want) << "row " << r << " col " << c << " limit " << limit;
+                const std::string_view want =
+                    r <= shown ? whole->Grid->Cell(c, r) : std::string_view();
+                ASSERT_EQ(f->Grid->Cell(c, r), want)
+                    << "row " << r << " col " << c << " limit " << limit;
             }
         }
         EXPECT_EQ(f->Grid->RowCount(), n + 1);
         ASSERT_EQ(f->Messages().size(), 1);
-        EXPECT_TRUE(f->Messages()[0].contains(QString("%1 из %2").arg(shown).arg(n))) << f->Messages()[0].toStdString();
+        EXPECT_TRUE(f->Messages()[0].contains(QString("%1 из %2").arg(shown).arg(n)))
+            << f->Messages()[0].toStdString();
     }
 }
 
@@ -202,7 +212,8 @@ TEST(RealFiles, ARefreshThatMeetsTheMemoryLimitKeepsWhatItWroteAndSaysSo) {
     f->ShowMessages();
     ASSERT_EQ(boxes.texts.size(), 1);
     int loaded = 0;
-    while (loaded < n && !f->Grid->Cell(0, loaded + 1).empty()) ++loaded;
+    while (loaded < n && !f->Grid->Cell(0, loaded + 1).empty())
+        ++loaded;
 
     // Under the same limit the refresh rewrites the rows it can and stops
     // where the cells would outgrow it: the rows below stay as they were.
@@ -217,10 +228,12 @@ TEST(RealFiles, ARefreshThatMeetsTheMemoryLimitKeepsWhatItWroteAndSaysSo) {
         ++done;
     EXPECT_GT(done, n / 4);
     EXPECT_LT(done, n);
-    EXPECT_TRUE(boxes.texts[1].contains(QString("%1 из %2").arg(done).arg(n))) << boxes.texts[1].toStdString();
+    EXPECT_TRUE(boxes.texts[1].contains(QString("%1 из %2").arg(done).arg(n)))
+        << boxes.texts[1].toStdString();
     for (int r = done + 1; r <= n; ++r) {
         const std::string_view cell = f->Grid->Cell(2, r);
-        ASSERT_TRUE(r <= loaded ? cell.size() == 90 && static_cast<unsigned char>(cell[0]) >= 0xE0 : cell.empty())
+        ASSERT_TRUE(r <= loaded ? cell.size() == 90 && static_cast<unsigned char>(cell[0]) >= 0xE0
+                                : cell.empty())
             << "row " << r << " was not kept as it was";
     }
     EXPECT_TRUE(f->Messages().isEmpty());
@@ -234,12 +247,21 @@ TEST(RealFiles, ARefreshThatMeetsTheMemoryLimitKeepsWhatItWroteAndSaysSo) {
 
 TEST(RealFiles, MemorySizesAreReadInBytesAndUnits) {
     const std::pair<const char *, std::optional<std::uint64_t>> cases[] = {
-        {"1048576", 1048576},  {"512K", 512u << 10}, {"250M", 250u << 20}, {"250mb", 250u << 20},
-        {"2G", 2ull << 30},    {"0", 0},             {"", std::nullopt},   {"M", std::nullopt},
-        {"12 M", std::nullopt}, {"-5M", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"1048576", 1048576},
+        {"512K", 512u << 10},
+        {"250M", 250u << 20},
+        {"250mb", 250u << 20},
+        {"2G", 2ull << 30},
+        {"0", 0},
+        {"", std::nullopt},
+        {"M", std::nullopt},
+        {"12 M", std::nullopt},
+        {"-5M", std::nullopt},
+        {"99999999999999999999", std::nullopt},
         {"20000000000G", std::nullopt},
     };
-    for (const auto &[text, bytes] : cases) EXPECT_EQ(ParseByteSize(text), bytes) << text;
+    for (const auto &[text, bytes] : cases)
+        EXPECT_EQ(ParseByteSize(text), bytes) << text;
 }
 
 TEST(RealFiles, TheLimitIsTheLeastRoomOfEverySource) {

@@ -1,13 +1,13 @@
 #include "FormFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRadioButton>
-#include <QAction>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@
 namespace {
 
 // Rows of two text fields; OEM bytes for the Cyrillic ones.
-std::unique_ptr<TForm1> Table(TempDir &dir, const std::vector<std::pair<std::string, std::string>> &rows,
+std::unique_ptr<TForm1> Table(TempDir &dir,
+                              const std::vector<std::pair<std::string, std::string>> &rows,
                               std::vector<char> flags = {}) {
     DbfBuilder b;
     b.Add("A", 8).Add("B", 9); // "Apple pie" fills B exactly
@@ -34,7 +35,9 @@ struct At {
     int col, row;
     bool operator==(const At &) const = default;
 };
-At Pos(const TForm1 &f) { return {f.Grid->Col(), f.Grid->Row()}; }
+At Pos(const TForm1 &f) {
+    return {f.Grid->Col(), f.Grid->Row()};
+}
 
 TEST(Search, WalksMatchingRowsAndWrapsAround) {
     TempDir dir;
@@ -43,15 +46,13 @@ TEST(Search, WalksMatchingRowsAndWrapsAround) {
         QString query;
         At before, after;
     } steps[] = {
-        {"apple", {0, 1}, {1, 2}},   // the current row is never tested
-        {"apple", {1, 2}, {1, 4}},
-        {"apple", {1, 4}, {0, 1}},   // wrap-around pass
-        {"plum", {0, 3}, {0, 3}},    // only in the current row: nothing happens
-        {"", {0, 2}, {0, 2}},        // empty query: nothing
-        {"grape", {1, 2}, {1, 2}},   // no hit: nothing
-        {"pie ", {0, 1}, {0, 1}},    // a trailing blank must be followed by one
-        {"pie  ", {0, 1}, {0, 1}},
-        {"pie", {0, 1}, {1, 4}},
+        {"apple", {0, 1}, {1, 2}},                            // the current row is never tested
+        {"apple", {1, 2}, {1, 4}}, {"apple", {1, 4}, {0, 1}}, // wrap-around pass
+        {"plum", {0, 3}, {0, 3}},  // only in the current row: nothing happens
+        {"", {0, 2}, {0, 2}},      // empty query: nothing
+        {"grape", {1, 2}, {1, 2}}, // no hit: nothing
+        {"pie ", {0, 1}, {0, 1}},  // a trailing blank must be followed by one
+        {"pie  ", {0, 1}, {0, 1}}, {"pie", {0, 1}, {1, 4}},
     };
     for (const auto &s : steps) {
         f->Grid->SetCol(s.before.col);
@@ -75,7 +76,8 @@ TEST(Search, LeftmostHitAndLabelFollow) {
 TEST(Search, AHitNeverSpansTwoCells) {
     TempDir dir;
     // Both fields filled to the brim, so the row's text runs on from A into B.
-    auto f = Table(dir, {{"start", ""}, {"1234567a", "bcdefghij"}, {"zzzzzzzz", "abc"}, {"last", ""}});
+    auto f =
+        Table(dir, {{"start", ""}, {"1234567a", "bcdefghij"}, {"zzzzzzzz", "abc"}, {"last", ""}});
     Search(*f, "ab");
     EXPECT_EQ(Pos(*f), (At{1, 3}));
     Search(*f, "7ab");
@@ -101,8 +103,10 @@ TEST(Search, FoldsCyrillicAndUkrainianCase) {
     struct Case {
         QString query;
         int row;
-    } cases[] = {{QString::fromUtf8("ҐАНОК"), 2}, {QString::fromUtf8("ЇЖаК"), 3},
-                 {QString::fromUtf8("ёлка"), 4}, {QString::fromUtf8("ф"), 1}};
+    } cases[] = {{QString::fromUtf8("ҐАНОК"), 2},
+                 {QString::fromUtf8("ЇЖаК"), 3},
+                 {QString::fromUtf8("ёлка"), 4},
+                 {QString::fromUtf8("ф"), 1}};
     for (const auto &c : cases) {
         f->Grid->SetRow(1);
         Search(*f, c.query);
@@ -157,8 +161,10 @@ QString CopySelection(TForm1 &f, At from, At to) {
     f.Grid->SetRow(from.row);
     f.Grid->setFocus();
     // Shift with the arrows spans the block from the focused cell.
-    for (int c = from.col; c < to.col; ++c) QTest::keyClick(f.Grid, Qt::Key_Right, Qt::ShiftModifier);
-    for (int r = from.row; r < to.row; ++r) QTest::keyClick(f.Grid, Qt::Key_Down, Qt::ShiftModifier);
+    for (int c = from.col; c < to.col; ++c)
+        QTest::keyClick(f.Grid, Qt::Key_Right, Qt::ShiftModifier);
+    for (int r = from.row; r < to.row; ++r)
+        QTest::keyClick(f.Grid, Qt::Key_Down, Qt::ShiftModifier);
     f.N2Click(f.N2);
     return QApplication::clipboard()->text();
 }
@@ -182,7 +188,8 @@ TEST(Copy, BlocksBecomeTabSeparatedLines) {
         {{0, 1}, {2, 1}, "a1 \t\tc1 "},
         {{1, 2}, {2, 3}, QString::fromUtf8("b2 \tc2 \r\nb3 \tПри")},
     };
-    for (const auto &c : cases) EXPECT_EQ(CopySelection(*f, c.from, c.to), c.text) << c.text.toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(CopySelection(*f, c.from, c.to), c.text) << c.text.toStdString();
 }
 
 TEST(Copy, CellsThatWouldSplitOrLoseAQuoteAreQuoted) {
@@ -196,11 +203,11 @@ TEST(Copy, CellsThatWouldSplitOrLoseAQuoteAreQuoted) {
         {"a\nb", "\"a\nb\""},
         {"a\r\nb", "\"a\r\nb\""},
         {"ab\t", "\"ab\t\""},
-        {"say \"hi\"", "say \"hi\""},        // a quote inside is left alone
-        {" \"x", " \"x"},                    // only a quote at the very start counts
+        {"say \"hi\"", "say \"hi\""}, // a quote inside is left alone
+        {" \"x", " \"x"},             // only a quote at the very start counts
         {"\"hi\" x", "\"\"\"hi\"\" x\""},
         {"\"", "\"\"\"\""},
-        {"a\"\tb", "\"a\"\"\tb\""},          // quoted for the tab, its quote doubled
+        {"a\"\tb", "\"a\"\"\tb\""}, // quoted for the tab, its quote doubled
         {"\x8F\xE0\t", QString::fromUtf8("\"\xD0\x9F\xD1\x80\t\"")}, // "Пр" and a tab
         {"", ""},
     };
@@ -263,13 +270,16 @@ TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
     ASSERT_EQ(f->Grid->Selection().Bottom, 2147483646);
     // Through the menu item, as the user would, so the error box is the window's.
     const QString message = MessageOf([&] { f->N2->trigger(); });
-    EXPECT_EQ(message, QString::fromUtf8("Выделено слишком много ячеек: такой блок не поместится в буфер обмена."));
+    EXPECT_EQ(message,
+              QString::fromUtf8(
+                  "Выделено слишком много ячеек: такой блок не поместится в буфер обмена."));
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
 
     // The same two records with a few empty rows below copy as usual.
     f->Grid->SetCol(0);
     f->Grid->SetRow(1);
-    for (int i = 0; i < 3; ++i) QTest::keyClick(f->Grid, Qt::Key_Down, Qt::ShiftModifier);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(f->Grid, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(f->Grid, Qt::Key_Right, Qt::ShiftModifier);
     f->N2->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "a1 \tb1 \r\na2 \tb2 \r\n\t\r\n\t");

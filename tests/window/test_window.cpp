@@ -191,7 +191,8 @@ TEST(Panel, TheWindowShrinksNoFurtherThanThePanelAndAFewRows) {
     TempDir dir;
     for (std::int32_t records : {40, 2147483646}) {
         DbfBuilder b;
-        for (int i = 0; i < 30; ++i) b.Add("F" + std::to_string(i), 10); // wider than any window
+        for (int i = 0; i < 30; ++i)
+            b.Add("F" + std::to_string(i), 10); // wider than any window
         b.Record({"a"}).Record({"b"});
         b.recordCount = records;
         b.WriteTo(dir / "t.dbf");
@@ -201,7 +202,8 @@ TEST(Panel, TheWindowShrinksNoFurtherThanThePanelAndAFewRows) {
         f->resize(100, 80);
         SCOPED_TRACE(f->Label1->text().toStdString());
         for (QWidget *w : PanelRow(*f)) {
-            EXPECT_LE(w->geometry().right(), f->Panel1->width() - 1) << w->metaObject()->className();
+            EXPECT_LE(w->geometry().right(), f->Panel1->width() - 1)
+                << w->metaObject()->className();
             EXPECT_EQ(w->parentWidget(), f->Panel1);
         }
         EXPECT_EQ(f->Panel1->width(), f->width());
@@ -305,7 +307,9 @@ TEST(Window, AnErrorWhilePaintingIsShownOnceAfterThePaint) {
 }
 
 // The grid's pixels, in viewport coordinates.
-QImage Pixels(TForm1 &f) { return f.Grid->viewport()->grab().toImage(); }
+QImage Pixels(TForm1 &f) {
+    return f.Grid->viewport()->grab().toImage();
+}
 
 TEST(Painting, DeletedRowsArePaleGreenOutsideTheSelection) {
     TempDir dir;
@@ -379,7 +383,8 @@ TEST(Painting, CyrillicTextHasAGlyphInTheGridFont) {
     SetParams({"dbfview"});
     TForm1 f;
     QFontMetrics fm(f.Grid->font());
-    for (char16_t ch : {u'Ж', u'я', u'Ґ', u'ї', u'є', u'№'}) EXPECT_TRUE(fm.inFont(QChar(ch)));
+    for (char16_t ch : {u'Ж', u'я', u'Ґ', u'ї', u'є', u'№'})
+        EXPECT_TRUE(fm.inFont(QChar(ch)));
 }
 
 } // namespace
