@@ -2,7 +2,7 @@
 // every field. Prints the best and the median of several passes.
 //
 //   bench_reader TABLE.dbf [--runs N]
-#include "dbf1.h"
+#include "table/dbf1.h"
 
 #include <algorithm>
 #include <charconv>

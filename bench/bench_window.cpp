@@ -4,8 +4,8 @@
 // A table with a memo field then gets its memo view switched on: that
 // refresh, the search again, and a paint of the long cells.
 // Usage: bench_window TABLE [--word WORD] [--runs N]
-#include "AppShell.h"
-#include "TForm1.h"
+#include "window/Params.h"
+#include "window/TForm1.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -201,7 +201,7 @@ trap stop_xvfb EXIT
 viewer_start() {
     local t0 t1 pid rss
     t0=$(now_ns)
-    "$BUILD_DIR/app/dbfview" "$1" 2>/dev/null &
+    "$BUILD_DIR/shell/dbfview" "$1" 2>/dev/null &
     pid=$!
     # xdotool's own --sync waits half a second between looks; look more often.
     local name i

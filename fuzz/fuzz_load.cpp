@@ -1,9 +1,9 @@
 // The window's load and refreshes on a fuzzed table: FormCreate, one number
 // view if a column can have one, then the "Win" and "OEM" refreshes.
-#include "AppShell.h"
-#include "BlockPool.h"
-#include "MemTable.h"
-#include "TForm1.h"
+#include "fuzz/BlockPool.h"
+#include "fuzz/MemTable.h"
+#include "window/Params.h"
+#include "window/TForm1.h"
 
 #include <QAction>
 #include <QApplication>

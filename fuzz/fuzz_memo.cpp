@@ -5,9 +5,9 @@
 // 2 MiB, so that a text can reach the limit; 5 the folder cannot be listed;
 // 6 the file's name is in upper case, so that only the listing finds it;
 // 7 reads that reach the file's middle fail.
-#include "Lib1.h"
-#include "MemoFile.h"
-#include "MemoLines.h"
+#include "table/MemoFile.h"
+#include "text/Lib1.h"
+#include "text/MemoLines.h"
 
 #include <algorithm>
 #include <cerrno>

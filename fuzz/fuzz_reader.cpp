@@ -1,7 +1,7 @@
 // Reads a fuzzed table through every accessor the viewer uses.
-#include "BlockPool.h"
-#include "MemTable.h"
-#include "dbf1.h"
+#include "fuzz/BlockPool.h"
+#include "fuzz/MemTable.h"
+#include "table/dbf1.h"
 
 #include <cstring>
 #include <string>

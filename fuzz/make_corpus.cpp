@@ -1,7 +1,7 @@
 // Writes the seed corpus: small tables, each showing one quirk of the format;
 // with MEMO_DIR also fuzz_memo's seeds, one memo file of each kind in each.
 // Usage: make_corpus DIR [MEMO_DIR]
-#include "DbfBuilder.h"
+#include "tests/support/DbfBuilder.h"
 
 #include <cmath>
 #include <iostream>

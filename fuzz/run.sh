@@ -2,7 +2,8 @@
 # Builds the fuzzers with clang into build-fuzz/ and runs each for SECONDS
 # (default 60) on a working copy of its corpus (fuzz/corpus-NAME/ for fuzz_NAME
 # where there is one, else fuzz/corpus/), after replaying every input of it.
-# Fails on the first crash, leak, sanitizer report or hang.
+# Fails on the first crash, leak, sanitizer report or hang. DBFVIEW_WERROR=ON
+# builds with warnings as errors, as the test command does.
 # Usage: fuzz/run.sh [SECONDS] [FUZZER...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ fuzzers=("$@")
 [ ${#fuzzers[@]} -gt 0 ] || fuzzers=(fuzz_reader fuzz_memo fuzz_load)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DDBFVIEW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DDBFVIEW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDBFVIEW_WERROR="${DBFVIEW_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target "${fuzzers[@]}"
 
 export QT_QPA_PLATFORM=offscreen

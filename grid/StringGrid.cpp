@@ -1,8 +1,8 @@
 // The grid's model, scrolling and navigation; painting is in StringGridPaint.cpp.
-#include "StringGrid.h"
+#include "grid/StringGrid.h"
 
-#include "CellStore.h"
-#include "StringGridState.h"
+#include "cells/CellStore.h"
+#include "grid/StringGridState.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
 // Painting: only the rows and columns on screen, so a paint costs the same
 // for five rows as for two billion.
-#include "StringGrid.h"
+#include "grid/StringGrid.h"
 
 #include <algorithm>
 
-#include "Cp1251.h"
-#include "StringGridState.h"
+#include "grid/StringGridState.h"
+#include "text/Cp1251.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 // What the pointer adds to reading the grid: the whole text of a cut cell in
 // a tooltip, and a column fitted to its text by a double click on its line.
-#include "StringGrid.h"
+#include "grid/StringGrid.h"
 
-#include "StringGridState.h"
+#include "grid/StringGridState.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

@@ -1,7 +1,8 @@
-// What the grid's two source files share: its geometry constants and state.
+// What the grid's source files (the widget, its painting, its pointer) share:
+// its geometry constants and state.
 #pragma once
 
-#include "StringGrid.h"
+#include "grid/StringGrid.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
 table="${1:-samples/sample.dbf}"
-if [ ! -x build/app/dbfview ]; then
+if [ ! -x build/shell/dbfview ]; then
     echo "run: the viewer window is not built yet; the build stopped after the libraries and tests."
     exit 0
 fi
-exec build/app/dbfview "$table"
+exec build/shell/dbfview "$table"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-BIN=$ROOT/${1:-build}/app/dbfview
+BIN=$ROOT/${1:-build}/shell/dbfview
 [ -x "$BIN" ] || { echo "screenshots: build the program first ($BIN is missing)" >&2; exit 1; }
 . tests/e2e/xsession.sh
 unset LANGUAGE LC_ALL LC_MESSAGES

@@ -10,7 +10,7 @@ packages=(
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     fonts-dejavu-core
     xvfb xauth xdotool xclip imagemagick x11-utils python3
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format-14
     dpkg-dev fakeroot file binutils lintian desktop-file-utils appstream strace
 )
 

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest; then the
-# same tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build
-# (build-asan/), and each fuzzer for a minute on its corpus (build-fuzz/).
+# Installs what is missing, checks that every source is formatted, builds with
+# warnings as errors, and runs every test through CTest; then the same tests
+# again in an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/),
+# and each fuzzer for a minute on its corpus (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build
+bash scripts/check-format.sh
+# Every build here, the fuzzers' too, treats a warning as an error.
+export DBFVIEW_WERROR=ON
+bash scripts/build.sh build -DDBFVIEW_WERROR=ON
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 (cd build && ctest --output-on-failure --timeout 300 -j "$(nproc)") | tee -a "$log"
 
 echo "== sanitized build"
-bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON
+bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON -DDBFVIEW_WERROR=ON
 # Leaks are checked everywhere; only those inside the font and display libraries
 # Qt loads are suppressed (the list is in tests/lsan.supp).
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

@@ -1,10 +1,12 @@
-#include "MemoFile.h"
+#include "table/MemoFile.h"
+
+#include "table/FolderList.h"
+#include "text/PathParts.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <system_error>
@@ -29,15 +31,6 @@ constexpr char kMemoEnd = '\x1A';
 
 int PosixFstat(int fd, struct stat *st) {
     return ::fstat(fd, st);
-}
-
-bool PosixList(const char *folder, std::vector<std::string> &names) {
-    DIR *d = ::opendir(folder);
-    if (!d) return false;
-    while (const dirent *e = ::readdir(d))
-        names.emplace_back(e->d_name);
-    ::closedir(d);
-    return true;
 }
 
 bool FoxProVersion(std::uint8_t v) {
@@ -70,7 +63,7 @@ bool Blank(char c) {
 } // namespace
 
 const MemoFileOps &PosixMemoFileOps() {
-    static const MemoFileOps ops{PosixFileOps(), PosixFstat, PosixList};
+    static const MemoFileOps ops{PosixFileOps(), PosixFstat, ListFolder};
     return ops;
 }
 
@@ -112,9 +105,9 @@ void MemoFile::Close() {
 
 bool MemoFile::Open(const std::string &tablePath, std::uint8_t tableVersion) {
     Close();
-    const std::size_t slash = tablePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : tablePath.substr(0, slash + 1);
-    const std::string name = tablePath.substr(folder.size());
+    const PathSplit parts = SplitPath(tablePath);
+    const std::string folder(parts.Folder);
+    const std::string name(parts.Name);
     // The memo file is named as the table with its extension replaced (or added).
     const std::size_t dot = name.rfind('.');
     const std::string stem = name.substr(0, dot);

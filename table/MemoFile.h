@@ -1,7 +1,7 @@
 // Reader of the memo file kept beside a table: the text its memo fields point at.
 #pragma once
 
-#include "dbf1.h"
+#include "table/dbf1.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "dbf1.h"
+#include "table/dbf1.h"
 
-#include "Lib1.h"
+#include "text/Lib1.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
-#include "FileNameText.h"
+#include "text/FileNameText.h"
 
-#include "Cp1251.h"
-#include "Lib1.h"
+#include "text/Cp1251.h"
+#include "text/Lib1.h"
 
 #include <array>
 

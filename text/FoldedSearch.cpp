@@ -1,6 +1,6 @@
-#include "FoldedSearch.h"
+#include "text/FoldedSearch.h"
 
-#include "Lib1.h"
+#include "text/Lib1.h"
 
 #include <algorithm>
 #include <cstring>

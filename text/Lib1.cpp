@@ -1,4 +1,6 @@
-#include "Lib1.h"
+#include "text/Lib1.h"
+
+#include "text/CpuFeatures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -142,8 +144,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void OemToWinWide(std::st
     }
 }
 
-const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                   __builtin_cpu_supports("avx512vbmi");
+const bool kWide = CpuHasBytePermutes();
 
 } // namespace
 

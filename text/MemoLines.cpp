@@ -1,6 +1,7 @@
-#include "MemoLines.h"
+#include "text/MemoLines.h"
 
-#include "Lib1.h"
+#include "text/CpuFeatures.h"
+#include "text/Lib1.h"
 
 #include <algorithm>
 #include <bit>
@@ -112,8 +113,7 @@ FoldWide(std::string_view text, char *out, bool oem) {
     return w;
 }
 
-const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                   __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
+const bool kWide = CpuHasByteCompress();
 
 } // namespace
 

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>AppShell</name>
+    <name>MessageBoxes</name>
     <message>
         <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>
         <translation>There was not enough memory, and the action was not carried out. The program goes on working; close other programs and try again.</translation>
@@ -89,7 +89,14 @@ More: man dbfview
     </message>
 </context>
 <context>
-    <name>OpenTable</name>
+    <name>OpenOther</name>
+    <message>
+        <source>Не удалось открыть таблицу %1 в новом окне: программа просмотра не запустилась.</source>
+        <translation>Could not open the table %1 in a new window: the viewer did not start.</translation>
+    </message>
+</context>
+<context>
+    <name>TableDialog</name>
     <message>
         <source>Открыть таблицу</source>
         <translation>Open a Table</translation>
@@ -101,10 +108,6 @@ More: man dbfview
     <message>
         <source>Все файлы</source>
         <translation>All files</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть таблицу %1 в новом окне: программа просмотра не запустилась.</source>
-        <translation>Could not open the table %1 in a new window: the viewer did not start.</translation>
     </message>
 </context>
 <context>

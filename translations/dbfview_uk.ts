@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="uk_UA">
 <context>
-    <name>AppShell</name>
+    <name>MessageBoxes</name>
     <message>
         <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>
         <translation>Не вистачило пам’яті, і дію не виконано. Програма продовжує працювати; закрийте інші програми та спробуйте ще раз.</translation>
@@ -89,7 +89,14 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
     </message>
 </context>
 <context>
-    <name>OpenTable</name>
+    <name>OpenOther</name>
+    <message>
+        <source>Не удалось открыть таблицу %1 в новом окне: программа просмотра не запустилась.</source>
+        <translation>Не вдалося відкрити таблицю %1 у новому вікні: програма перегляду не запустилася.</translation>
+    </message>
+</context>
+<context>
+    <name>TableDialog</name>
     <message>
         <source>Открыть таблицу</source>
         <translation>Відкрити таблицю</translation>
@@ -101,10 +108,6 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
     <message>
         <source>Все файлы</source>
         <translation>Усі файли</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть таблицу %1 в новом окне: программа просмотра не запустилась.</source>
-        <translation>Не вдалося відкрити таблицю %1 у новому вікні: програма перегляду не запустилася.</translation>
     </message>
 </context>
 <context>

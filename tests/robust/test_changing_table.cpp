@@ -3,7 +3,7 @@
 // and recreates it. Refreshes must neither crash nor touch the column layout,
 // and once the writer stops, one refresh shows the final file for every field
 // whose size is still what it was at the load.
-#include "FormFixture.h"
+#include "tests/window/FormFixture.h"
 
 #include <QRadioButton>
 #include <gtest/gtest.h>

@@ -104,3 +104,8 @@ struct TempDir {
     }
     std::filesystem::path operator/(const std::string &name) const { return path / name; }
 };
+
+// A file of one byte, for tests that need only its name.
+inline void Touch(const std::filesystem::path &p) {
+    std::ofstream(p) << "x";
+}

@@ -4,7 +4,8 @@ tr() has a finished translation in each .ts file, no .ts file keeps a text
 the sources no longer have, and each translation keeps the %1, %2 ... of its
 source, which the program fills in.
 
-Usage: check_ts.py LUPDATE SOURCE_DIR TS_FILE...
+Usage: check_ts.py LUPDATE SOURCE_DIRS TS_FILE...
+(SOURCE_DIRS: the folders of the sources, joined by colons)
 """
 import glob
 import os
@@ -26,8 +27,9 @@ def messages(path):
 
 
 def main():
-    lupdate, source_dir, ts_files = sys.argv[1], sys.argv[2], sys.argv[3:]
-    sources = sorted(glob.glob(os.path.join(source_dir, '*.cpp')))
+    lupdate, source_dirs, ts_files = sys.argv[1], sys.argv[2], sys.argv[3:]
+    sources = sorted(path for folder in source_dirs.split(':')
+                     for path in glob.glob(os.path.join(folder, '*.cpp')))
     problems = []
     with tempfile.TemporaryDirectory() as work:
         for ts in ts_files:

@@ -1,5 +1,5 @@
-#include "DbfBuilder.h"
-#include "dbf1.h"
+#include "table/dbf1.h"
+#include "tests/support/DbfBuilder.h"
 
 #include <gtest/gtest.h>
 

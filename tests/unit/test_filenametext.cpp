@@ -1,4 +1,4 @@
-#include "FileNameText.h"
+#include "text/FileNameText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "FoldedSearch.h"
-#include "Lib1.h"
+#include "text/FoldedSearch.h"
+#include "text/Lib1.h"
 
 #include <gtest/gtest.h>
 

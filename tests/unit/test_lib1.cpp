@@ -1,5 +1,5 @@
-#include "Cp1251.h"
-#include "Lib1.h"
+#include "text/Cp1251.h"
+#include "text/Lib1.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +140,9 @@ TEST(OemToWin, StringsConvertEachByteOnce) {
 }
 
 TEST(OemToWin, LongStringsMatchTheTableWhateverTheirMix) {
-    // Blocks of sixteen and eight take short cuts for ASCII and the letter
-    // runs; every length and mix must still give the table's bytes.
+    // The portable path takes 8-byte steps with a short cut for ASCII, the
+    // wide one 64-byte masked steps; every length and mix must still give the
+    // table's bytes.
     std::mt19937 rng(3);
     const std::vector<std::vector<int>> pools = {
         {0x20, 0x41, 0x7F},                         // ASCII only

@@ -1,5 +1,5 @@
-#include "DbfBuilder.h"
-#include "MemoFile.h"
+#include "table/MemoFile.h"
+#include "tests/support/DbfBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Lib1.h"
-#include "MemoLines.h"
+#include "text/Lib1.h"
+#include "text/MemoLines.h"
 
 #include <gtest/gtest.h>
 

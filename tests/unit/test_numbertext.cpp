@@ -1,4 +1,4 @@
-#include "Lib1.h"
+#include "text/NumberText.h"
 
 #include <gtest/gtest.h>
 

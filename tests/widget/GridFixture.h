@@ -2,7 +2,7 @@
 // its OnClick calls, and the input helpers the grid tests share.
 #pragma once
 
-#include "StringGrid.h"
+#include "grid/StringGrid.h"
 
 #include <QApplication>
 #include <QMouseEvent>

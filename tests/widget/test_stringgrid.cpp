@@ -1,6 +1,6 @@
 // The grid's model and input: counts, cells, keyboard, mouse, wheel, scroll
 // bars, and exactly when OnClick and OnKeyPress come.
-#include "GridFixture.h"
+#include "tests/widget/GridFixture.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -469,10 +469,4 @@ TEST_F(Grid, LargestRowCountNavigatesAndStaysCheap) {
     QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(grid->TopRow(), 1);
     EXPECT_EQ(grid->Row(), 1);
-}
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 // What the grid paints: fill colours, text placement and clipping, and the
 // OnDrawCell calls with their rectangles and canvas.
-#include "GridFixture.h"
+#include "tests/widget/GridFixture.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The pointer's comforts: the whole text of a cut cell or header name in a
 // tooltip, and a column fitted to its text by a double click on its line.
-#include "GridFixture.h"
+#include "tests/widget/GridFixture.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

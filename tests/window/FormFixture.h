@@ -1,13 +1,17 @@
 // Loads a table into a fresh window the way the program does.
 #pragma once
 
-#include "AppShell.h"
-#include "DbfBuilder.h"
-#include "TForm1.h"
+#include "shell/DesktopWindow.h"
+#include "tests/support/DbfBuilder.h"
+#include "window/MessageBoxes.h"
+#include "window/Params.h"
+#include "window/TForm1.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -15,6 +19,16 @@
 inline std::unique_ptr<TForm1> LoadForm(const QStringList &args) {
     SetParams(QStringList{"dbfview"} + args);
     auto form = std::make_unique<TForm1>();
+    DressWindow(*form);
+    form->FormCreate(form.get());
+    return form;
+}
+
+// The same for a path given as bytes, which need not be text.
+inline std::unique_ptr<TForm1> LoadFormBytes(const std::string &path) {
+    SetParamBytes({"dbfview", path});
+    auto form = std::make_unique<TForm1>();
+    DressWindow(*form);
     form->FormCreate(form.get());
     return form;
 }
@@ -26,6 +40,21 @@ inline std::unique_ptr<TForm1> LoadForm(const std::filesystem::path &table) {
 inline std::string Cell(const TForm1 &f, int col, int row) {
     return std::string(f.Grid->Cell(col, row));
 }
+
+// Accepts every message box that comes up while it lives, keeping the texts.
+struct BoxCatcher {
+    QStringList texts;
+    QTimer timer;
+    BoxCatcher() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer.start(5);
+    }
+};
 
 // The text of the message box that `action` brings up, closed again; empty
 // when none comes.
@@ -40,4 +69,19 @@ inline QString MessageOf(const std::function<void()> &action) {
     });
     action();
     return message;
+}
+
+// Shown and active, so that the window's shortcuts answer keys.
+inline void Show(TForm1 &f) {
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+}
+
+// Loaded and shown, once the window system has shown it.
+inline std::unique_ptr<TForm1> ShownForm(const std::filesystem::path &table) {
+    auto f = LoadForm(table);
+    f->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    return f;
 }

@@ -1,6 +1,6 @@
 // The keys that come on top of the menu's: the search backwards, the colour
 // of a search that found nothing, Ctrl+A, Ctrl+Shift+C, Ctrl+G and Ctrl+F.
-#include "FormFixture.h"
+#include "tests/window/FormFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,13 +33,6 @@ std::unique_ptr<TForm1> Table(TempDir &dir,
     b.recordCount = claimed;
     b.WriteTo(dir / "t.dbf");
     return LoadForm(dir / "t.dbf");
-}
-
-// Shown and active, so that the window's shortcuts answer keys.
-void Show(TForm1 &f) {
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
 }
 
 struct At {

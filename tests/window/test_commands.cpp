@@ -1,6 +1,6 @@
-#include "FormFixture.h"
+#include "tests/window/FormFixture.h"
 
-#include "Lib1.h"
+#include "text/NumberText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "FormFixture.h"
+#include "tests/window/FormFixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 
-#include "PassProgress.h"
+#include "window/PassProgress.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 // Memo fields shown as their memo text, from the menu.
-#include "FormFixture.h"
+#include "tests/window/FormFixture.h"
 
-#include "Lib1.h"
+#include "text/Lib1.h"
 
 #include <QAction>
 #include <QMenu>

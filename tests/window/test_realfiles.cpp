@@ -1,9 +1,6 @@
-// Tables as people keep them: names that are not UTF-8, files that cannot be
-// read, and more records than the memory the viewer may use.
-#include "FormFixture.h"
-
-#include "AppShell.h"
-#include "MemoryBudget.h"
+// Tables as people keep them: names that are not UTF-8, and files that
+// cannot be read.
+#include "tests/window/FormFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,33 +15,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Accepts every message box that comes up while it lives, keeping the texts.
-struct BoxCatcher {
-    QStringList texts;
-    QTimer timer;
-    BoxCatcher() {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->accept();
-            }
-        });
-        timer.start(5);
-    }
-};
-
-struct MemorySettingScope {
-    explicit MemorySettingScope(std::optional<std::uint64_t> bytes) { SetMemorySetting(bytes); }
-    ~MemorySettingScope() { SetMemorySetting(std::nullopt); }
-};
-
-std::unique_ptr<TForm1> LoadBytes(const std::string &path) {
-    SetParamBytes({"dbfview", path});
-    auto form = std::make_unique<TForm1>();
-    form->FormCreate(form.get());
-    return form;
-}
 
 std::vector<std::string> Cells(const TForm1 &f) {
     std::vector<std::string> out;
@@ -64,7 +34,7 @@ DbfBuilder Cyrillic() {
 TEST(RealFiles, NamesAreBytesFromTheCommandLineToEveryPass) {
     TempDir dir;
     Cyrillic().WriteTo(dir / "plain.dbf");
-    auto plain = LoadBytes((dir / "plain.dbf").string());
+    auto plain = LoadFormBytes((dir / "plain.dbf").string());
     const auto loaded = Cells(*plain);
     plain->RadioButton2->click();
     const auto asStored = Cells(*plain);
@@ -84,7 +54,7 @@ TEST(RealFiles, NamesAreBytesFromTheCommandLineToEveryPass) {
         const std::string path = (dir / "plain.dbf").parent_path().string() + "/" + c.name;
         std::filesystem::copy_file(dir / "plain.dbf", path,
                                    std::filesystem::copy_options::overwrite_existing);
-        auto f = LoadBytes(path);
+        auto f = LoadFormBytes(path);
         EXPECT_EQ(f->TablePath(), path) << c.caption;
         EXPECT_TRUE(f->windowTitle().endsWith(QString::fromUtf8(c.caption)))
             << f->windowTitle().toStdString();
@@ -148,138 +118,5 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
 // A table of n records of about 100 bytes each, numbered so that a row tells
 // which record it shows; the text is in the DOS page, so that a refresh to
 // "Win" changes every row.
-DbfBuilder Numbered(int n) {
-    DbfBuilder b;
-    b.Add("ID", 7).Add("B", 1).Add("TEXT", 90);
-    for (int i = 1; i <= n; ++i) {
-        const std::string id = std::to_string(i);
-        b.Record({std::string(7 - id.size(), '0') + id, std::string(1, static_cast<char>(i % 200)),
-                  std::string(90, static_cast<char>(0xA0 + i % 16))},
-                 i % 5 ? ' ' : '*');
-    }
-    return b;
-}
-
-TEST(RealFiles, ALoadThatMeetsTheMemoryLimitKeepsAnExactPrefix) {
-    TempDir dir;
-    const int n = 20000;
-    Numbered(n).WriteTo(dir / "t.dbf");
-    auto whole = LoadForm(dir / "t.dbf");
-    ASSERT_TRUE(whole->Messages().isEmpty());
-    const std::size_t full = whole->Grid->CellBytes();
-
-    for (std::uint64_t limit :
-         {std::uint64_t{0}, std::uint64_t{full / 3}, std::uint64_t{full * 2 / 3}}) {
-        MemorySettingScope scope(limit);
-        auto f = LoadForm(dir / "t.dbf");
-        // Within one step of a page's growth.
-        EXPECT_LE(f->Grid->CellBytes(), limit + 256 * 1024) << limit;
-        int shown = 0;
-        while (shown < n && !f->Grid->Cell(0, shown + 1).empty())
-            ++shown;
-        EXPECT_LT(shown, n) << limit;
-        if (limit > 0) {
-            EXPECT_GT(shown, n / 10) << limit;
-        }
-        for (int r = 1; r <= n + 1; ++r) {
-            for (int c = 0; c <= 3; ++c) {
-                const std::string_view want =
-                    r <= shown ? whole->Grid->Cell(c, r) : std::string_view();
-                ASSERT_EQ(f->Grid->Cell(c, r), want)
-                    << "row " << r << " col " << c << " limit " << limit;
-            }
-        }
-        EXPECT_EQ(f->Grid->RowCount(), n + 1);
-        ASSERT_EQ(f->Messages().size(), 1);
-        EXPECT_TRUE(f->Messages()[0].contains(QString("%1 из %2").arg(shown).arg(n)))
-            << f->Messages()[0].toStdString();
-    }
-}
-
-TEST(RealFiles, ARefreshThatMeetsTheMemoryLimitKeepsWhatItWroteAndSaysSo) {
-    TempDir dir;
-    const int n = 20000;
-    Numbered(n).WriteTo(dir / "t.dbf");
-    const std::size_t full = LoadForm(dir / "t.dbf")->Grid->CellBytes();
-    const std::string winText(90, '\xE3'); // record 3's text, "г", converted
-
-    BoxCatcher boxes;
-    auto f = [&] {
-        MemorySettingScope scope(full / 2);
-        return LoadForm(dir / "t.dbf");
-    }();
-    f->show();
-    f->ShowMessages();
-    ASSERT_EQ(boxes.texts.size(), 1);
-    int loaded = 0;
-    while (loaded < n && !f->Grid->Cell(0, loaded + 1).empty())
-        ++loaded;
-
-    // Under the same limit the refresh rewrites the rows it can and stops
-    // where the cells would outgrow it: the rows below stay as they were.
-    {
-        MemorySettingScope scope(full / 2);
-        f->RadioButton2->click();
-    }
-    ASSERT_EQ(boxes.texts.size(), 2);
-    int done = 0;
-    while (done < n && f->Grid->Cell(2, done + 1).size() == 90 &&
-           static_cast<unsigned char>(f->Grid->Cell(2, done + 1)[0]) < 0xB0)
-        ++done;
-    EXPECT_GT(done, n / 4);
-    EXPECT_LT(done, n);
-    EXPECT_TRUE(boxes.texts[1].contains(QString("%1 из %2").arg(done).arg(n)))
-        << boxes.texts[1].toStdString();
-    for (int r = done + 1; r <= n; ++r) {
-        const std::string_view cell = f->Grid->Cell(2, r);
-        ASSERT_TRUE(r <= loaded ? cell.size() == 90 && static_cast<unsigned char>(cell[0]) >= 0xE0
-                                : cell.empty())
-            << "row " << r << " was not kept as it was";
-    }
-    EXPECT_TRUE(f->Messages().isEmpty());
-
-    // With memory enough, the next refresh writes every row.
-    f->RadioButton1->click();
-    EXPECT_EQ(f->Grid->Cell(0, n), std::to_string(n).insert(0, 7 - std::to_string(n).size(), '0'));
-    EXPECT_EQ(f->Grid->Cell(2, 3), winText);
-    EXPECT_EQ(boxes.texts.size(), 2);
-}
-
-TEST(RealFiles, MemorySizesAreReadInBytesAndUnits) {
-    const std::pair<const char *, std::optional<std::uint64_t>> cases[] = {
-        {"1048576", 1048576},
-        {"512K", 512u << 10},
-        {"250M", 250u << 20},
-        {"250mb", 250u << 20},
-        {"2G", 2ull << 30},
-        {"0", 0},
-        {"", std::nullopt},
-        {"M", std::nullopt},
-        {"12 M", std::nullopt},
-        {"-5M", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"20000000000G", std::nullopt},
-    };
-    for (const auto &[text, bytes] : cases)
-        EXPECT_EQ(ParseByteSize(text), bytes) << text;
-}
-
-TEST(RealFiles, TheLimitIsTheLeastRoomOfEverySource) {
-    constexpr std::uint64_t M = 1 << 20;
-    MemorySources none;
-    EXPECT_EQ(CellLimit(none, 5 * M), MemorySources::kNone);
-    MemorySources s;
-    s.Available = 1000 * M;
-    EXPECT_EQ(CellLimit(s, 5 * M), 5 * M + 1000 * M - kMemoryMargin);
-    s.AsLimit = 400 * M, s.AsUsed = 250 * M;
-    EXPECT_EQ(CellLimit(s, 5 * M), 5 * M + 150 * M - kMemoryMargin);
-    s.DataLimit = 300 * M, s.DataUsed = 200 * M;
-    EXPECT_EQ(CellLimit(s, 5 * M), 5 * M + 100 * M - kMemoryMargin);
-    s.GroupLimit = 2000 * M, s.GroupUsed = 1990 * M;
-    EXPECT_EQ(CellLimit(s, 5 * M), 5 * M) << "no room beyond the margin";
-    s.GroupLimit = MemorySources::kNone;
-    s.CellLimit = 20 * M;
-    EXPECT_EQ(CellLimit(s, 5 * M), 20 * M);
-}
 
 } // namespace

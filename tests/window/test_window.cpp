@@ -1,4 +1,6 @@
-#include "FormFixture.h"
+#include "tests/window/FormFixture.h"
+
+#include "shell/ApplicationTitle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +42,7 @@ DbfBuilder Sample() {
 TEST(Window, ControlsStartAsDesigned) {
     SetParams({"dbfview"});
     TForm1 f;
+    DressWindow(f); // the program's icon comes from the desktop shell
     EXPECT_EQ(f.windowTitle(), "Form1");
     EXPECT_EQ(f.Label1->text(), "Label1");
     EXPECT_EQ(f.Label2->text(), "2");

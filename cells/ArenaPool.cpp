@@ -1,0 +1,174 @@
+#include "cells/ArenaPool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{16} << 20;
+constexpr std::size_t kHuge = std::size_t{2} << 20;
+// Blocks bigger than this are better off in malloc: one would leave most of
+// a mapping unused.
+constexpr std::size_t kLargestBlock = kChunk / 4;
+// Emptied mappings kept for reuse: enough for a refresh that moves every page
+// to take its next mapping from those it has emptied, little beside a table.
+constexpr std::size_t kSpares = 2;
+
+// Has the kernel provide every page now, by touching each. Asking for the
+// whole range at once (MADV_POPULATE_WRITE) would hold the process's memory
+// map lock throughout, and the writer's own heap growth would wait for it.
+void Clear(char *base, std::size_t size) {
+    for (std::size_t i = 0; i < size; i += 4096)
+        static_cast<volatile char *>(base)[i] = 0;
+}
+
+// In sanitized builds the bytes of a mapping not handed out are poisoned, so
+// that running past a block into them is reported as it would be in malloc's
+// memory (no-ops otherwise).
+void Poison(const char *p, std::size_t n) {
+    ASAN_POISON_MEMORY_REGION(p, n);
+}
+void Unpoison(const char *p, std::size_t n) {
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+}
+
+} // namespace
+
+struct ArenaPool::Chunk {
+    ArenaPool &Pool;
+    char *Base;
+    std::size_t Size;
+    std::size_t Top = 0;    // bytes carved out from Base on
+    std::size_t Blocks = 0; // blocks still held
+
+    bool IsLast(const char *data, std::size_t cap) const { return data + cap == Base + Top; }
+};
+
+ArenaPool::ArenaPool() = default;
+
+ArenaPool::~ArenaPool() {
+    if (FClearing.valid()) FClearing.wait();
+    for (Chunk *c : FChunks) {
+        Unpoison(c->Base, c->Size);
+        ::munmap(c->Base, c->Size);
+        delete c;
+    }
+}
+
+ArenaPool::Chunk *ArenaPool::Map(std::size_t size) {
+    // Aligned to huge pages, so that the whole mapping can be backed by them.
+    void *raw =
+        ::mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (at + kHuge - 1) & ~(std::uintptr_t{kHuge} - 1);
+    if (aligned > at) ::munmap(raw, aligned - at);
+    if (const std::size_t tail = at + size + kHuge - (aligned + size))
+        ::munmap(reinterpret_cast<char *>(aligned + size), tail);
+    char *base = reinterpret_cast<char *>(aligned);
+    ::madvise(base, size, MADV_HUGEPAGE); // a hint: without it the mapping still works
+    FChunks.push_back(new Chunk{*this, base, size});
+    FMapped += size;
+    return FChunks.back();
+}
+
+void ArenaPool::Unmap(Chunk *c) {
+    Unpoison(c->Base, c->Size);
+    ::munmap(c->Base, c->Size);
+    FMapped -= c->Size;
+    FChunks.erase(std::find(FChunks.begin(), FChunks.end(), c));
+    delete c;
+}
+
+void ArenaPool::Retire(Chunk *c) {
+    if (c->Size != kChunk || FSpares.size() >= kSpares) {
+        Unmap(c);
+        return;
+    }
+    c->Top = 0;
+    Poison(c->Base, c->Size);
+    FSpares.push_back(c);
+}
+
+void ArenaPool::PrepareNext() {
+    FNext = Map(kChunk);
+    if (!FNext) return;
+    try {
+        FClearing = std::async(std::launch::async, [c = FNext] { Clear(c->Base, c->Size); });
+    } catch (const std::system_error &) {
+        // No thread to spare: the writer's own page faults provide the memory.
+    }
+}
+
+ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
+    // A spare's memory is there already: nothing to wait for.
+    if (!FSpares.empty() && n <= kChunk) {
+        Chunk *c = FSpares.back();
+        FSpares.pop_back();
+        return c;
+    }
+    if (FClearing.valid()) FClearing.get();
+    Chunk *c = FNext;
+    FNext = nullptr;
+    if (c && c->Size < n) {
+        Unmap(c);
+        c = nullptr;
+    }
+    if (!c) c = Map(std::max(n, kChunk));
+    // Poisoned only now: the clearing thread writes to all of it.
+    if (c) Poison(c->Base, c->Size);
+    return c;
+}
+
+char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
+    if (n == 0 || n > kLargestBlock) return nullptr;
+    // Blocks start on 8 bytes, so that objects can live in them too.
+    if (FCurrent) FCurrent->Top = std::min(FCurrent->Size, (FCurrent->Top + 7) & ~std::size_t{7});
+    if (!FCurrent || FCurrent->Size - FCurrent->Top < n) {
+        Chunk *c = TakeNext(n);
+        if (!c) return nullptr;
+        if (FCurrent && FCurrent->Blocks == 0) Retire(FCurrent);
+        FCurrent = c;
+        if (!FNext) PrepareNext();
+    }
+    char *p = FCurrent->Base + FCurrent->Top;
+    FCurrent->Top += n;
+    ++FCurrent->Blocks;
+    owner = FCurrent;
+    Unpoison(p, n);
+    return p;
+}
+
+bool ArenaPool::ResizeInPlace(Chunk *owner, char *data, std::size_t cap, std::size_t newCap) {
+    const bool last = owner->IsLast(data, cap);
+    if (newCap <= cap) {
+        if (last) owner->Top -= cap - newCap;
+        Poison(data + newCap, cap - newCap);
+        return true;
+    }
+    if (!last || owner->Size - owner->Top < newCap - cap) return false;
+    owner->Top += newCap - cap;
+    Unpoison(data + cap, newCap - cap);
+    return true;
+}
+
+bool ArenaPool::IsLast(const Chunk *owner, const char *data, std::size_t cap) {
+    return owner->IsLast(data, cap);
+}
+
+ArenaPool &ArenaPool::Of(const Chunk *owner) {
+    return owner->Pool;
+}
+
+void ArenaPool::Release(Chunk *owner, char *data, std::size_t cap) {
+    Poison(data, cap);
+    if (owner->IsLast(data, cap)) owner->Top -= cap;
+    if (--owner->Blocks > 0) return;
+    if (owner == FCurrent)
+        owner->Top = 0;
+    else
+        Retire(owner);
+}

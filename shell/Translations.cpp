@@ -1,0 +1,50 @@
+#include "shell/Translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+// Kept for as long as they are installed: the application only points at them.
+std::unique_ptr<QTranslator> Own, Qts;
+
+void Remove(std::unique_ptr<QTranslator> &t) {
+    if (!t) return;
+    QCoreApplication::removeTranslator(t.get());
+    t.reset();
+}
+} // namespace
+
+QStringList UserLanguages() {
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C) return {};
+    return system.uiLanguages();
+}
+
+QString TranslationsFolder() {
+    return QCoreApplication::applicationDirPath() + "/../share/dbfview/translations";
+}
+
+QString InstallTranslations(const QStringList &languages, const QString &folder) {
+    Remove(Own);
+    Remove(Qts);
+    for (const QString &tag : languages) {
+        const QString language = tag.section('-', 0, 0).section('_', 0, 0).toLower();
+        if (language == "ru") return {};
+        if (language != "uk" && language != "en") continue;
+        auto own = std::make_unique<QTranslator>();
+        if (!own->load("dbfview_" + language, folder)) return {}; // not installed: the source texts
+        QCoreApplication::installTranslator(own.get());
+        Own = std::move(own);
+        auto qt = std::make_unique<QTranslator>();
+        if (qt->load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(qt.get());
+            Qts = std::move(qt);
+        }
+        return language;
+    }
+    return {};
+}

@@ -1,0 +1,17 @@
+#include "table/RecordRow.h"
+
+#include "text/Lib1.h"
+#include "text/MemoLines.h"
+
+void RecordRow::AppendOem(std::string_view s) {
+    OemToWinTo(s, Room(s.size()));
+    Close(s.size());
+}
+
+void RecordRow::AppendFolded(std::string_view s, bool oem) {
+    Close(FoldMemoLinesTo(s, Room(s.size()), oem));
+}
+
+void RecordRow::Grow(std::size_t n) {
+    FText.resize(2 * (FLength + n));
+}

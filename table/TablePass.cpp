@@ -1,0 +1,87 @@
+#include "table/TablePass.h"
+
+#include "text/NumberText.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row) {
+    std::uint8_t raw[256];
+    const std::size_t n = dbf.GetFieldData(i, raw);
+    const std::string_view field(reinterpret_cast<const char *>(raw), n);
+    std::string_view text;
+    switch (memo.ReadView(field, text)) {
+    case MemoStatus::Empty:
+        row.Append({});
+        break;
+    case MemoStatus::Bad:
+        row.Append("???");
+        break;
+    case MemoStatus::Text:
+        // Converted as field text is, then on one line: a copied block keeps
+        // a line a record and a tab between cells.
+        row.AppendFolded(text, o.Oem);
+        break;
+    }
+}
+
+void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row,
+                std::string &number) {
+    if (o.Views[i] == ColumnView::Memo) {
+        AppendMemo(dbf, i, o, memo, row);
+    } else if (o.Views[i] == ColumnView::Number) {
+        // At most the field's bytes, into zeros: a short field reads as if padded.
+        std::uint8_t raw[256] = {};
+        dbf.GetFieldData(i, raw);
+        try {
+            RawNumberText(raw, i < static_cast<int>(o.Sizes.size()) ? o.Sizes[i] : 0, number);
+        } catch (const std::exception &) {
+            number = "???";
+        }
+        row.Append(number);
+    } else if (o.Oem) {
+        row.AppendOem(dbf.FieldView(i));
+    } else {
+        row.Append(dbf.FieldView(i));
+    }
+}
+
+} // namespace
+
+PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
+    const int markCol = static_cast<int>(o.Views.size());
+    // With no column skipped each row goes whole, mark included; otherwise
+    // the runs between skipped columns go a run at a time.
+    const bool whole = std::none_of(o.Views.begin(), o.Views.end(),
+                                    [](ColumnView v) { return v == ColumnView::Skip; });
+    RecordRow row;
+    std::string number;
+    PassResult result;
+    MemoFile missing; // never opened: every memo it is asked for is missing
+    MemoFile &memo = o.Memo ? *o.Memo : missing;
+    for (std::int32_t r = 1; dbf.Next(); ++r) {
+        const std::string_view mark = dbf.Deleted() ? "*" : "";
+        if (!whole) sink.PutMark(r, markCol, mark);
+        int first = 0;
+        row.Reset();
+        for (int i = 0; i <= markCol; ++i) {
+            if (i < markCol && o.Views[i] != ColumnView::Skip) {
+                AppendCell(dbf, i, o, memo, row, number);
+                continue;
+            }
+            if (i == markCol && whole) row.Append(mark);
+            if (row.Count() && !sink.Put(r, first, row)) {
+                result.Stopped = true;
+                return result;
+            }
+            row.Reset();
+            first = i + 1;
+        }
+        result.Rows = r;
+        sink.Step(r);
+        if (r == INT32_MAX) break; // no grid row past this one
+    }
+    return result;
+}

@@ -1,0 +1,22 @@
+#include "text/CpuFeatures.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Asked from static initialisers too, so the feature table is filled first.
+bool CpuHasBytePermutes() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi");
+}
+
+bool CpuHasByteCompress() {
+    __builtin_cpu_init();
+    return CpuHasBytePermutes() && __builtin_cpu_supports("avx512vbmi2");
+}
+#else
+bool CpuHasBytePermutes() {
+    return false;
+}
+bool CpuHasByteCompress() {
+    return false;
+}
+#endif

@@ -1,0 +1,8 @@
+// Which wide instructions the processor running the program has: the text
+// loops take a 64-byte path where it has them and a portable one elsewhere.
+#pragma once
+
+// 64-byte byte permutes: AVX-512 F, BW and VBMI.
+bool CpuHasBytePermutes();
+// Those and byte compression (VBMI2).
+bool CpuHasByteCompress();

@@ -1,0 +1,32 @@
+// The text of numbers held in fields: 8-byte floating point under the
+// decimals setting and the user's separators, and the raw little-endian
+// integers of 1-, 2- and 4-byte fields.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// NumberDigits: digits after the decimal separator (0 to 7); NumberPrecision:
+// most significant digits a text carries.
+extern std::int32_t NumberDigits;
+extern std::int32_t NumberPrecision;
+// Single characters (Windows-1251 bytes) from the user's numeric locale.
+extern char DecimalSeparator;
+extern char ThousandSeparator;
+// Takes both separators from the C library's current LC_NUMERIC locale.
+void LoadSeparatorsFromLocale();
+
+// The invalid-operation error NumberToText raises for a NaN.
+struct EInvalidOp : std::runtime_error {
+    EInvalidOp() : std::runtime_error("Invalid floating point operation") {}
+};
+
+// Empty below 1e-8 in magnitude, "INF" for infinities, otherwise fixed point
+// with grouped thousands (scientific from 1e16 on).
+std::string NumberToText(double x);
+
+// The number held in raw little-endian bytes as cell text: unsigned for 1
+// and 2 bytes, signed for 4, NumberToText for 8 (which may raise EInvalidOp);
+// empty for any other size. raw holds at least size bytes.
+void RawNumberText(const std::uint8_t *raw, std::int32_t size, std::string &out);

@@ -1,0 +1,66 @@
+// The load at start-up: the whole table into the grid, once.
+#include "window/TForm1.h"
+
+#include "table/dbf1.h"
+#include "window/GridSink.h"
+#include "window/MessageBoxes.h"
+#include "window/Messages.h"
+#include "window/Params.h"
+
+#include <QFile>
+#include <QLabel>
+
+#include <utility>
+
+namespace {
+
+std::string StoredName(const TDbfField &def) {
+    return std::string(def.Name, strnlen(def.Name, sizeof def.Name));
+}
+
+} // namespace
+
+void TForm1::FormCreate(QObject *) {
+    Tdbf dbf;
+    const std::string path = ParamBytes(1);
+    if (path.empty()) {
+        FTerminated = true;
+        return;
+    }
+    dbf.FFileName = path;
+    SetTablePath(path);
+    dbf.OpenShared(); // a table that fails to open just gives no fields or records
+
+    Label1->setText("1/" + QString::number(dbf.FHeader.RecordCount));
+    Label1->adjustSize();
+    const std::int32_t fieldCount = dbf.FFieldCount;
+    Grid->SetColCount(fieldCount);
+    FColumns.assign(static_cast<std::size_t>(std::max(fieldCount, 0)), TColumn{});
+    TDbfField def;
+    for (std::int32_t i = 0; i < fieldCount; ++i) {
+        dbf.GetFieldDef(i, def);
+        Grid->SetCell(i, 0, StoredName(def));
+        Grid->SetColWidth(i, def.Size * 8 + 4);
+        FColumns[i].FieldSize = def.Size;
+        FColumns[i].FieldType = def.FieldType;
+    }
+    // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
+    Grid->SetRowCount(
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
+    FOem = true;
+
+    MemoFile memo; // no memo view yet: never opened
+    const PassOptions options = PassSetup(dbf, memo);
+    GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
+    const PassResult pass = RunTablePass(dbf, options, sink);
+    dbf.Close();
+    const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes);
+    if (!why.isEmpty()) FMessages << why;
+    if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, dbf.FHeader.RecordCount);
+}
+
+void TForm1::ShowMessages() {
+    const QStringList messages = std::exchange(FMessages, {});
+    for (const QString &text : messages)
+        ShowMessageBox(this, false, text);
+}

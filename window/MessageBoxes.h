@@ -1,0 +1,57 @@
+// The boxes the window shows, and the guard that keeps an exception of one of
+// its handlers from ending the program: the handler ends, a box says why.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+class QWidget;
+
+// An error whose text is written for the user, in plain words; other
+// exceptions are shown in words of the program's own choosing.
+struct UserError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The words shown for an escaped exception (nullptr: of no known type).
+QString PlainErrorText(const std::exception *e);
+
+// The application's title, the caption of every box and dialog of the window:
+// the desktop shell sets it to the table's name (SetApplicationTitle).
+QString ApplicationTitle();
+
+// A message box under that caption; Ctrl+C in it copies its text, so a
+// message can be passed on as it stands.
+void ShowMessageBox(QWidget *owner, bool error, const QString &text);
+
+// An error box. While one is open no other is stacked on it; when even the
+// box cannot be made, nothing is shown.
+void ShowError(QWidget *owner, const QString &text);
+// The same once the event loop is back, for errors met while painting.
+void ShowErrorLater(QWidget *owner, const QString &text);
+
+// Inside a catch block: the box for the exception being handled, at once or
+// (later) once the event loop is back.
+void ShowCaughtError(QWidget *owner, bool later);
+
+// Runs one event handler; an exception ends that handler only, and its box
+// is shown at once.
+template <class F> void SafeCall(QWidget *owner, F &&handler) {
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        ShowCaughtError(owner, false);
+    }
+}
+
+// For handlers that run inside a paint: the box waits for the event loop.
+template <class F> void SafeCallLater(QWidget *owner, F &&handler) {
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        ShowCaughtError(owner, true);
+    }
+}

@@ -1,0 +1,53 @@
+#include "window/Messages.h"
+
+#include <QCoreApplication>
+
+namespace {
+// The texts go through the user's language, the Russian ones being the source.
+struct Messages {
+    Q_DECLARE_TR_FUNCTIONS(Messages)
+};
+} // namespace
+
+QString OpenFailureText(TOpenFailure why, std::size_t headerBytes) {
+    switch (why) {
+    case TOpenFailure::None:
+        return {};
+    case TOpenFailure::NoFile:
+        return Messages::tr("Не удалось открыть таблицу: такого файла нет.");
+    case TOpenFailure::Folder:
+        return Messages::tr("Не удалось открыть таблицу: это папка, а не файл.");
+    case TOpenFailure::NotAFile:
+        return Messages::tr(
+            "Не удалось открыть таблицу: это не обычный файл, а устройство или канал.");
+    case TOpenFailure::NoAccess:
+        return Messages::tr("Не удалось открыть таблицу: нет прав на чтение этого файла.");
+    case TOpenFailure::CannotOpen:
+        return Messages::tr("Не удалось открыть таблицу: система не позволила открыть этот файл.");
+    case TOpenFailure::ReadError:
+        return Messages::tr("Не удалось прочитать таблицу: при чтении файла произошла ошибка. "
+                            "Возможно, повреждён диск или носитель.");
+    case TOpenFailure::TooShort:
+        return Messages::tr(
+                   "Не удалось открыть таблицу: в файле всего %1 байт, а только заголовок таблицы "
+                   "занимает 32 байта.")
+            .arg(headerBytes);
+    }
+    return {};
+}
+
+QString LoadStoppedText(std::int64_t shown, std::int32_t count) {
+    return Messages::tr("Таблица не поместилась в память. Показано записей: %1 из %2, "
+                        "строки ниже пусты. Чтобы увидеть всю таблицу, закройте другие программы "
+                        "или откройте её на компьютере с большим объёмом памяти.")
+        .arg(shown)
+        .arg(count);
+}
+
+QString RefreshStoppedText(std::int64_t done, std::int32_t count) {
+    return Messages::tr(
+               "Не хватило памяти, чтобы обновить всю таблицу. Обновлено записей: %1 из %2, "
+               "строки ниже показаны по-прежнему.")
+        .arg(done)
+        .arg(count);
+}

@@ -1,0 +1,16 @@
+// What the window tells the user about a pass over the table, in plain words.
+#pragma once
+
+#include "table/dbf1.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// Why the table could not be read at all; empty when it could.
+QString OpenFailureText(TOpenFailure why, std::size_t headerBytes);
+// The load stopped for want of memory after `shown` records.
+QString LoadStoppedText(std::int64_t shown, std::int32_t count);
+// A refresh stopped for want of memory after `done` records.
+QString RefreshStoppedText(std::int64_t done, std::int32_t count);

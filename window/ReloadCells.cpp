@@ -1,0 +1,64 @@
+// The refresh: every data cell refilled from the file under the view options,
+// and the setup of a pass that the load shares.
+#include "window/TForm1.h"
+
+#include "table/MemoFile.h"
+#include "table/dbf1.h"
+#include "window/GridSink.h"
+#include "window/Messages.h"
+
+#include <QRadioButton>
+
+#include <algorithm>
+
+PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
+    PassOptions options;
+    options.Oem = FOem;
+    options.Views.assign(static_cast<std::size_t>(Grid->ColCount()), ColumnView::Skip);
+    // Only the fields known at the load, and only while their size is what it
+    // was: a table rewritten with another structure must not be misread.
+    const int known =
+        std::min<int>(std::max(dbf.FFieldCount, 0), static_cast<int>(FColumns.size()));
+    bool memoShown = false;
+    TDbfField def;
+    for (int i = 0; i < known; ++i) {
+        const TColumn &column = FColumns[i];
+        options.Sizes.push_back(column.FieldSize);
+        dbf.GetFieldDef(i, def);
+        if (def.Size != column.FieldSize) continue;
+        options.Views[i] = column.AsMemo     ? ColumnView::Memo
+                           : column.AsNumber ? ColumnView::Number
+                                             : ColumnView::Text;
+        memoShown = memoShown || column.AsMemo;
+    }
+    // The memo file is read only while a memo column is shown.
+    if (memoShown) memo.Open(TablePath(), dbf.FHeader.Version);
+    options.Memo = &memo;
+    return options;
+}
+
+void TForm1::ReloadCells() {
+    Tdbf dbf;
+    dbf.FFileName = TablePath();
+    dbf.OpenShared(); // a table that fails to open hands out no record
+    MemoFile memo;
+    const PassOptions options = PassSetup(dbf, memo);
+    GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
+    const PassResult pass = RunTablePass(dbf, options, sink);
+    dbf.Close();
+    Grid->viewport()->update();
+    if (pass.Stopped) {
+        FMessages << RefreshStoppedText(pass.Rows, dbf.FHeader.RecordCount);
+        ShowMessages();
+    }
+}
+
+void TForm1::RadioButton1Click(QObject *) {
+    FOem = true;
+    ReloadCells();
+}
+
+void TForm1::RadioButton2Click(QObject *) {
+    FOem = false;
+    ReloadCells();
+}

@@ -1,0 +1,86 @@
+// The search: the next or the previous row holding the text, without regard
+// to letter case.
+#include "window/TForm1.h"
+
+#include "text/Cp1251.h"
+#include "text/FoldedSearch.h"
+#include "text/Lib1.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+// The search box's background while the text it holds was not found.
+const QColor kSearchMissed(255, 220, 220);
+
+} // namespace
+
+void TForm1::SpeedButton1Click(QObject *) {
+    FindNext(false);
+}
+
+void TForm1::SearchBackClick(QObject *) {
+    FindNext(true);
+}
+
+void TForm1::FindNext(bool backwards) {
+    const QString typed = Edit1->text();
+    if (typed.isEmpty()) return;
+    // A character the page does not have cannot occur in any cell.
+    std::string query;
+    bool found = false;
+    if (Utf16ToCp1251({reinterpret_cast<const char16_t *>(typed.utf16()),
+                       static_cast<std::size_t>(typed.size())},
+                      query)) {
+        UpperWinInPlace(query);
+        found = FindRowWith(query, backwards);
+    }
+    ShowSearchMissed(!found);
+}
+
+bool TForm1::FindRowWith(const std::string &query, bool backwards) {
+    const FoldedFinder finder(query);
+    const int cols = Grid->ColCount();
+    std::vector<std::uint32_t> ends(static_cast<std::size_t>(cols));
+    // Rows past the last one ever written hold only empty cells, which match nothing.
+    const std::int64_t lastRow = std::min(Grid->RowCount() - 1, FLastDataRow);
+    auto hitIn = [&](int row) {
+        std::string_view text;
+        if (Grid->RowText(row, cols, text, ends.data()))
+            return finder.InRow(text, ends.data(), cols);
+        for (int col = 0; col < cols; ++col)
+            if (finder.InCell(Grid->Cell(col, row))) return col;
+        return -1;
+    };
+    // The data rows before and after the current one, which is never searched.
+    // Forward goes down from the current row and on from the top; backward
+    // goes up from it and on from the bottom.
+    struct Span {
+        std::int64_t first, last;
+    };
+    const std::int64_t current = Grid->Row();
+    const Span before{1, std::min(current - 1, lastRow)};
+    const Span after{std::max<std::int64_t>(current + 1, 1), lastRow};
+    const Span order[2] = {backwards ? before : after, backwards ? after : before};
+    for (const Span &span : order) {
+        for (std::int64_t i = 0; i <= span.last - span.first; ++i) {
+            const int row = static_cast<int>(backwards ? span.last - i : span.first + i);
+            if (const int col = hitIn(row); col >= 0) {
+                Grid->SetCol(col);
+                Grid->SetRow(row);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TForm1::ShowSearchMissed(bool missed) {
+    // Only the base colour is set, so clearing it gives the box back the
+    // colours it inherits.
+    QPalette pal;
+    if (missed) pal.setColor(QPalette::Base, kSearchMissed);
+    Edit1->setPalette(pal);
+}

@@ -1,0 +1,289 @@
+#include "window/TForm1.h"
+
+#include "text/FileNameText.h"
+#include "window/MessageBoxes.h"
+#include "window/Pictures.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace {
+
+// The layout is drawn for 120 pixels per inch with a 13-pixel font whose text
+// is 16 pixels high; other screens scale the font, then everything by its height.
+constexpr int kDesignDpi = 120;
+constexpr int kDesignFontPx = 13;
+const QColor k3DLight(227, 227, 227);
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+    setWindowTitle("Form1");
+    BuildControls();
+    BuildMenu();
+    WireEvents();
+    LayOut();
+    resize(qRound(775 * FScale), qRound(508 * FScale));
+}
+
+void TForm1::BuildControls() {
+    const qreal dpi = screen() ? screen()->logicalDotsPerInchY() : 96.0;
+    QFont font("DejaVu Sans");
+    font.setStyleHint(QFont::SansSerif);
+    const int fontPx = qMax(1, qRound(kDesignFontPx * dpi / kDesignDpi));
+    font.setPixelSize(fontPx);
+    setFont(font);
+    // The design font's text height scales with its pixel size; our font's own
+    // line height runs smaller and would crowd the captions, so it is not used.
+    FScale = double(fontPx) / kDesignFontPx;
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Panel1 = new QWidget(this);
+    Panel1->setAutoFillBackground(true);
+    QPalette panelPal = Panel1->palette();
+    panelPal.setColor(QPalette::Window, panelPal.color(QPalette::Button));
+    Panel1->setPalette(panelPal);
+
+    Label1 = new QLabel("Label1", Panel1);
+    Edit1 = new QLineEdit(Panel1);
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setIcon(BinocularsPicture());
+    RadioButton1 = new QRadioButton(tr("OEM"), Panel1);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(tr("Win"), Panel1);
+    Label2 = new QLabel("2", Panel1);
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setAutoFillBackground(true);
+    QPalette l2 = Label2->palette();
+    l2.setColor(QPalette::Window, k3DLight);
+    Label2->setPalette(l2);
+
+    Grid = new StringGrid(this);
+    Grid->setFrameShape(QFrame::Box);
+    Grid->setLineWidth(1);
+
+    setTabOrder(Edit1, RadioButton1);
+    setTabOrder(RadioButton1, RadioButton2);
+    setTabOrder(RadioButton2, Grid);
+}
+
+void TForm1::BuildMenu() {
+    PopupMenu1 = new QMenu(this);
+    auto item = [this](const QString &caption, const QKeySequence &key = {}) {
+        QAction *a = PopupMenu1->addAction(caption);
+        if (!key.isEmpty()) {
+            // The key shows beside the caption; it acts through the grid's
+            // shortcuts below, which raise the menu's popup handler first.
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetShortcut);
+            a->setShortcutVisibleInContextMenu(true);
+        }
+        return a;
+    };
+    // Captions go through the user's language; the keys stay the same in all.
+    N1 = item(tr("искать"), QKeySequence(Qt::Key_F3));
+    N2 = item(tr("копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    N3 = PopupMenu1->addSeparator();
+    NN8 = item(tr("как число 8 байт"));
+    NN1 = item(tr("как целое 1 байт"));
+    NN2 = item(tr("как целое 2 байта"));
+    NN4 = item(tr("как целое 4 байта"));
+    NM = item(tr("как текст мемо"));
+    PopupMenu1->insertAction(NN8, NM); // right after the first separator
+    N0 = PopupMenu1->addSeparator();
+    N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));
+    for (QAction *a : {NN8, NN1, NN2, NN4, NM})
+        a->setCheckable(true);
+    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM})
+        a->setVisible(false);
+}
+
+void TForm1::RunHandler(void (TForm1::*handler)(QObject *), QObject *sender) {
+    SafeCall(this, [&] { (this->*handler)(sender); });
+}
+
+void TForm1::WireEvents() {
+    Grid->OnDrawCell = [this](int c, int r, const TRect &rect, GridCanvas &canvas) {
+        SafeCallLater(this, [&] { GridDrawCell(Grid, c, r, rect, canvas); });
+    };
+    // GridDrawCell fills every cell and draws its text itself, so the grid's
+    // own drawing of the same cell beneath it would never be seen.
+    Grid->OnDrawCellCoversCell = true;
+
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(Grid->viewport()->mapToGlobal(pos)); });
+
+    // Menu shortcuts act only while the grid has the focus, as if the menu had
+    // been opened and the item chosen.
+    for (QAction *item : {N1, N2, N4}) {
+        auto *sc = new QShortcut(item->shortcut(), Grid);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(sc, &QShortcut::activated, this, [this, item] {
+            emit PopupMenu1->aboutToShow();
+            if (item->isEnabled()) item->trigger();
+        });
+    }
+
+    // Keys with no menu item, in the grid alone like the menu's, so that the
+    // search box keeps its own Ctrl+A.
+    const std::pair<QKeySequence, void (TForm1::*)(QObject *)> gridKeys[] = {
+        {QKeySequence(Qt::SHIFT | Qt::Key_F3), &TForm1::SearchBackClick},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TForm1::CopyWithNamesClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), &TForm1::SelectAllClick},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::GoToRecordClick},
+    };
+    for (const auto &gridKey : gridKeys) {
+        auto *sc = new QShortcut(gridKey.first, Grid);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        const auto handler =
+            gridKey.second; // a plain variable: clang 14 cannot capture a structured binding
+        connect(sc, &QShortcut::activated, this, [this, handler] { RunHandler(handler, Grid); });
+    }
+    // Another table can be asked for from anywhere in the window, search box included.
+    auto *openOther = new QShortcut(N5->shortcut(), this);
+    connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
+    auto *toSearchBox = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(toSearchBox, &QShortcut::activated, this,
+            [this] { RunHandler(&TForm1::SearchBoxKey, this); });
+    // A new text has not been looked for yet.
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { ShowSearchMissed(false); });
+
+    Grid->OnClick = [this] { RunHandler(&TForm1::GridClick, Grid); };
+    Grid->OnKeyPress = [this](char16_t &key) { SafeCall(this, [&] { GridKeyPress(Grid, key); }); };
+    Edit1->installEventFilter(this);
+    Label2->installEventFilter(this);
+    // The position label grows with the row number; the panel follows it.
+    Label1->installEventFilter(this);
+
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { RunHandler(&TForm1::SpeedButton1Click, SpeedButton1); });
+    connect(N1, &QAction::triggered, this, [this] { RunHandler(&TForm1::SpeedButton1Click, N1); });
+    connect(N2, &QAction::triggered, this, [this] { RunHandler(&TForm1::N2Click, N2); });
+    connect(N4, &QAction::triggered, this, [this] { RunHandler(&TForm1::N4Click, N4); });
+    connect(N5, &QAction::triggered, this, [this] { RunHandler(&TForm1::N5Click, N5); });
+    setAcceptDrops(true);
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { RunHandler(&TForm1::PopupMenu1Popup, PopupMenu1); });
+    // The handlers set the check marks of the view items from the column's state.
+    for (QAction *item : {NN8, NN1, NN2, NN4})
+        connect(item, &QAction::triggered, this,
+                [this, item] { RunHandler(&TForm1::NN8Click, item); });
+    connect(NM, &QAction::triggered, this, [this] { RunHandler(&TForm1::NMClick, NM); });
+    // A radio button reports only becoming the selected one.
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RunHandler(&TForm1::RadioButton1Click, RadioButton1);
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RunHandler(&TForm1::RadioButton2Click, RadioButton2);
+    });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *e) {
+    // The search box takes dropped text as its own; dropped files open as
+    // they do anywhere else in the window.
+    const bool dragEvent = e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove ||
+                           e->type() == QEvent::Drop;
+    if (watched == Edit1 && dragEvent && TakeDrop(e)) return true;
+    if (watched == Edit1 && e->type() == QEvent::KeyPress) {
+        // Character keys only, as the search box would type them; the box
+        // still gets the key afterwards. Shift+Enter searches backwards
+        // instead of going on as Enter.
+        const auto *press = static_cast<QKeyEvent *>(e);
+        const QString text = press->text();
+        const bool enter = press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter;
+        if (enter && (press->modifiers() & Qt::ShiftModifier)) {
+            RunHandler(&TForm1::SearchBackClick, Edit1);
+        } else if (text.size() == 1 && !(press->modifiers() & Qt::ControlModifier)) {
+            char16_t key = text.at(0).unicode();
+            SafeCall(this, [&] { Edit1KeyPress(Edit1, key); });
+        }
+    } else if (watched == Label2 && e->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(e)->button();
+        SafeCall(this, [&] { Label2MouseDown(Label2, button); });
+    } else if (watched == Label1 && e->type() == QEvent::Resize) {
+        LayOut();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TForm1::resizeEvent(QResizeEvent *e) {
+    QWidget::resizeEvent(e);
+    LayOut();
+}
+
+void TForm1::LayOut() {
+    auto s = [this](int v) { return qRound(v * FScale); };
+    const int panelHeight = s(23);
+    Panel1->setGeometry(0, 0, width(), panelHeight);
+    Label1->move(s(8), s(4));
+    Label1->adjustSize();
+    // A position of seven digits and more runs past the search box's place:
+    // the controls to its right move over so that the whole of it shows.
+    const int shift = qMax(0, Label1->geometry().right() + 1 + s(4) - s(96));
+    auto x = [&](int v) { return s(v) + shift; };
+    Edit1->setGeometry(x(96), 0, s(161), s(22));
+    SpeedButton1->setGeometry(x(256), 0, s(33), s(22));
+    SpeedButton1->setIconSize(QSize(s(22) - 4, s(22) - 4));
+    // A switch's circle keeps its size while the font scales, so on a small
+    // font a caption can need more than its designed width; then the next
+    // control moves over rather than draw its circle on the caption.
+    const int radio1 = x(296);
+    const int radio2 = qMax(x(352), radio1 + RadioButton1->sizeHint().width() + 1);
+    const int label2 = qMax(x(408), radio2 + RadioButton2->sizeHint().width() + 1);
+    RadioButton1->setGeometry(radio1, s(3), radio2 - 1 - radio1, s(17));
+    RadioButton2->setGeometry(radio2, s(3), label2 - 1 - radio2, s(17));
+    Label2->setGeometry(label2, s(4), s(12), s(16));
+    Grid->setGeometry(0, panelHeight, width(), qMax(0, height() - panelHeight));
+    // The whole panel and the header with three rows below it stay in view.
+    const int gridRows = 4 * (Grid->DefaultRowHeight() + 1) + 2 * Grid->frameWidth() +
+                         Grid->horizontalScrollBar()->sizeHint().height();
+    setMinimumSize(Label2->geometry().right() + 1 + s(8), panelHeight + gridRows);
+}
+
+void TForm1::SetTablePath(const std::string &path) {
+    FTablePath = path;
+    setWindowTitle(QString::fromStdString(ReadableFileName(path)));
+    emit TableNamed(windowTitle());
+}
+
+std::vector<std::int32_t> TForm1::FieldSizes() const {
+    std::vector<std::int32_t> sizes;
+    for (const TColumn &c : FColumns)
+        sizes.push_back(c.FieldSize);
+    return sizes;
+}
+
+std::vector<std::uint8_t> TForm1::AsNumber() const {
+    std::vector<std::uint8_t> marks;
+    for (const TColumn &c : FColumns)
+        marks.push_back(c.AsNumber);
+    return marks;
+}
+
+std::vector<std::uint8_t> TForm1::AsMemo() const {
+    std::vector<std::uint8_t> marks;
+    for (const TColumn &c : FColumns)
+        marks.push_back(c.AsMemo);
+    return marks;
+}
+
+TForm1::TColumn *TForm1::FocusedColumn() {
+    const int col = Grid->Col();
+    return col >= 0 && static_cast<std::size_t>(col) < FColumns.size() ? &FColumns[col] : nullptr;
+}

@@ -1,0 +1,134 @@
+// The viewer's one window: the tool panel, the grid and its context menu, and
+// the state the viewer commands share.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "grid/StringGrid.h"
+#include "table/TablePass.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // Loads the table named on the command line. Without a name the program
+    // is to end at once: Terminated() then tells main not to show the window.
+    void FormCreate(QObject *Sender);
+    bool Terminated() const { return FTerminated; }
+    // Shows, one box after the other, what the last pass over the table had
+    // to tell (why it could not be read, where memory ran out).
+    void ShowMessages();
+    const QStringList &Messages() const { return FMessages; }
+
+    void GridDrawCell(QObject *Sender, int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas);
+    void RadioButton1Click(QObject *Sender);
+    void RadioButton2Click(QObject *Sender);
+    void PopupMenu1Popup(QObject *Sender);
+    void NN8Click(QObject *Sender);
+    void NMClick(QObject *Sender);
+    void Label2MouseDown(QObject *Sender, Qt::MouseButton Button);
+    void SpeedButton1Click(QObject *Sender);
+    void N2Click(QObject *Sender);
+    void GridClick(QObject *Sender);
+    void GridKeyPress(QObject *Sender, char16_t &Key);
+    void Edit1KeyPress(QObject *Sender, char16_t &Key);
+    void N4Click(QObject *Sender);
+    // Another table, asked for in the file dialog (Ctrl+O), in a new window.
+    void N5Click(QObject *Sender);
+    // Starts a viewer of its own for `path` (bytes); this window stays as it is.
+    void OpenInNewViewer(const std::string &path);
+    // Keys with no menu item: the search backwards (Shift+F3 in the grid,
+    // Shift+Enter in the search box); Ctrl+Shift+C, Ctrl+A and Ctrl+G in the
+    // grid; Ctrl+F, to the search box, anywhere in the window.
+    void SearchBackClick(QObject *Sender);
+    void CopyWithNamesClick(QObject *Sender);
+    void SelectAllClick(QObject *Sender);
+    void GoToRecordClick(QObject *Sender);
+    void SearchBoxKey(QObject *Sender);
+
+    QWidget *Panel1;
+    StringGrid *Grid;
+    QLineEdit *Edit1;
+    QToolButton *SpeedButton1;
+    QLabel *Label1;
+    QMenu *PopupMenu1;
+    QAction *N1, *N2, *N3, *N4;
+    QAction *N5; // another table, just before the exit item
+    QRadioButton *RadioButton1, *RadioButton2;
+    QAction *N0, *NN8, *NN2, *NN4, *NN1;
+    QAction *NM; // the memo text of a memo field, in place of its block number
+    QLabel *Label2;
+
+    // The window's state, readable for tests: the text view (FOem), and per
+    // column the field sizes (FFieldSizes), the number views (FAsNumber) and
+    // the memo views.
+    bool Oem() const { return FOem; }
+    std::vector<std::int32_t> FieldSizes() const;
+    std::vector<std::uint8_t> AsNumber() const;
+    std::vector<std::uint8_t> AsMemo() const;
+    // The table's path as bytes; the caption shows it in a readable form.
+    const std::string &TablePath() const { return FTablePath; }
+
+  signals:
+    // The caption now names the table (also when it reads as before).
+    void TableNamed(const QString &caption);
+
+  protected:
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    // Files dropped from a file manager open each in a viewer of its own.
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+  private:
+    void ReloadCells();
+    // The options of a pass over `dbf` under the view as it stands; at the
+    // load that is every column as converted text. `memo` is opened while a
+    // memo column is shown.
+    PassOptions PassSetup(const Tdbf &dbf, MemoFile &memo) const;
+    void SetTablePath(const std::string &path);
+    void BuildControls();
+    void BuildMenu();
+    void WireEvents();
+    void LayOut();
+    void RunHandler(void (TForm1::*handler)(QObject *), QObject *sender);
+    void FindNext(bool backwards);
+    // Moves to the hit nearest the current row in the direction given; false when there is none.
+    bool FindRowWith(const std::string &query, bool backwards);
+    void ShowSearchMissed(bool missed);
+    void CopySelection(bool withNames);
+    // Takes a drag or drop event that carries local files; false for any other.
+    bool TakeDrop(QEvent *e);
+
+    // What the window knows of a column from the load on.
+    struct TColumn {
+        std::int32_t FieldSize = 0; // the descriptor's size, fixed at the load
+        char FieldType = '\0';      // the descriptor's type byte
+        bool AsNumber = false;      // the raw bytes shown as a number
+        bool AsMemo = false;        // the memo's text shown for its block number
+    };
+    // The column under the focused cell, or nullptr past the fields.
+    TColumn *FocusedColumn();
+
+    bool FOem = true;
+    std::vector<TColumn> FColumns; // one per field
+    bool FTerminated = false;
+    std::string FTablePath; // as bytes: a name need not be text
+    QStringList FMessages;
+    int FLastDataRow = 0; // the last grid row the load or a refresh wrote
+    double FScale = 1.0;  // the layout's size over its design size
+};
