@@ -41,6 +41,19 @@ inline std::string Cell(const TForm1 &f, int col, int row) {
     return std::string(f.Grid->Cell(col, row));
 }
 
+// The focused cell, read and set.
+struct At {
+    int col, row;
+    bool operator==(const At &) const = default;
+};
+inline At Pos(const TForm1 &f) {
+    return {f.Grid->Col(), f.Grid->Row()};
+}
+inline void MoveTo(TForm1 &f, At at) {
+    f.Grid->SetCol(at.col);
+    f.Grid->SetRow(at.row);
+}
+
 // Accepts every message box that comes up while it lives, keeping the texts.
 struct BoxCatcher {
     QStringList texts;

@@ -35,18 +35,6 @@ std::unique_ptr<TForm1> Table(TempDir &dir,
     return LoadForm(dir / "t.dbf");
 }
 
-struct At {
-    int col, row;
-    bool operator==(const At &) const = default;
-};
-At Pos(const TForm1 &f) {
-    return {f.Grid->Col(), f.Grid->Row()};
-}
-void MoveTo(TForm1 &f, At at) {
-    f.Grid->SetCol(at.col);
-    f.Grid->SetRow(at.row);
-}
-
 QColor SearchBoxColour(const TForm1 &f) {
     return f.Edit1->palette().color(QPalette::Base);
 }

@@ -43,10 +43,7 @@ std::unique_ptr<TForm1> SmallTableBytes(const std::string &path) {
     b.Add("NAME", 6).Add("N4", 4);
     b.Record({"first", std::string("\x01\x00\x00\x00", 4)});
     b.WriteTo(path);
-    SetParamBytes({"dbfview", path});
-    auto form = std::make_unique<TForm1>();
-    form->FormCreate(form.get());
-    return form;
+    return LoadFormBytes(path);
 }
 
 TEST(OpenOther, TheMenuItemStandsJustBeforeExitWithCtrlO) {

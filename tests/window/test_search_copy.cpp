@@ -31,14 +31,6 @@ void Search(TForm1 &f, const QString &text) {
     f.SpeedButton1Click(f.Edit1);
 }
 
-struct At {
-    int col, row;
-    bool operator==(const At &) const = default;
-};
-At Pos(const TForm1 &f) {
-    return {f.Grid->Col(), f.Grid->Row()};
-}
-
 TEST(Search, WalksMatchingRowsAndWrapsAround) {
     TempDir dir;
     auto f = Table(dir, {{"apple", "x"}, {"pear", "APPLE"}, {"plum", "y"}, {"x", "Apple pie"}});
