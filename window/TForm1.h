@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "grid/StringGrid.h"
-#include "table/TablePass.h"
 
+class MemoFile;
+class Tdbf;
+struct PassOptions;
 class QAction;
 class QLabel;
 class QLineEdit;
