@@ -27,6 +27,33 @@ void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, Re
     }
 }
 
+// Fields are short: a copy of at most 255 bytes into zeros, so that a short
+// field reads as if padded.
+void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, std::string &text) {
+    const ValueKind kind = i < static_cast<int>(o.Kinds.size()) ? o.Kinds[i] : ValueKind::Text;
+    if (kind == ValueKind::Varying) {
+        const std::string_view bytes = dbf.ValueBytes(i);
+        const std::string_view value = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+        if (o.Oem)
+            row.AppendOem(value);
+        else
+            row.Append(value);
+        return;
+    }
+    std::uint8_t raw[256] = {};
+    const std::size_t n = dbf.GetFieldData(i, raw);
+    ValueText(kind, raw, static_cast<std::int32_t>(n), text);
+    if (kind == ValueKind::Date || kind == ValueKind::Text) {
+        // Dates are digits and dots; text is converted as field text is.
+        if (o.Oem && kind == ValueKind::Text)
+            row.AppendOem(text.substr(0, std::min(text.find('\0'), text.size())));
+        else
+            row.Append(text);
+        return;
+    }
+    row.Append(text);
+}
+
 void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row,
                 std::string &number) {
     if (o.Views[i] == ColumnView::Memo) {
@@ -41,6 +68,8 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, Re
             number = "???";
         }
         row.Append(number);
+    } else if (o.Views[i] == ColumnView::Value) {
+        AppendValue(dbf, i, o, row, number);
     } else if (o.Oem) {
         row.AppendOem(dbf.FieldView(i));
     } else {
@@ -61,17 +90,28 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
     PassResult result;
     MemoFile missing; // never opened: every memo it is asked for is missing
     MemoFile &memo = o.Memo ? *o.Memo : missing;
+    std::string nulls; // the row's NULL marks, for a table that can hold NULLs
     for (std::int32_t r = 1; dbf.Next(); ++r) {
         const std::string_view mark = dbf.Deleted() ? "*" : "";
+        if (o.Nulls) nulls.clear();
         if (!whole) sink.PutMark(r, markCol, mark);
         int first = 0;
         row.Reset();
         for (int i = 0; i <= markCol; ++i) {
             if (i < markCol && o.Views[i] != ColumnView::Skip) {
-                AppendCell(dbf, i, o, memo, row, number);
+                if (o.Nulls && dbf.IsNull(i)) {
+                    nulls.resize(static_cast<std::size_t>(i) + 1, '0');
+                    nulls[i] = '1';
+                    row.Append({});
+                } else {
+                    AppendCell(dbf, i, o, memo, row, number);
+                }
                 continue;
             }
-            if (i == markCol && whole) row.Append(mark);
+            if (i == markCol && whole) {
+                row.Append(mark);
+                if (o.Nulls) row.Append(nulls);
+            }
             if (row.Count() && !sink.Put(r, first, row)) {
                 result.Stopped = true;
                 return result;
@@ -79,6 +119,7 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
             row.Reset();
             first = i + 1;
         }
+        if (o.Nulls && !whole) sink.PutMark(r, markCol + 1, nulls);
         result.Rows = r;
         sink.Step(r);
         if (r == INT32_MAX) break; // no grid row past this one

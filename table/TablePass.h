@@ -7,6 +7,7 @@
 #include "table/MemoFile.h"
 #include "table/RecordRow.h"
 #include "table/dbf1.h"
+#include "text/ValueText.h"
 
 #include <cstdint>
 #include <string_view>
@@ -17,6 +18,7 @@ enum class ColumnView : std::uint8_t {
     Text,   // the field's text, converted or as stored
     Number, // the number held in the field's raw bytes
     Memo,   // the text of the memo the field points at, on one line
+    Value,  // the typed value its maker stored, read as the column's kind says
 };
 
 struct PassOptions {
@@ -24,6 +26,10 @@ struct PassOptions {
     std::vector<ColumnView> Views;   // one per grid column; the mark column follows
     std::vector<std::int32_t> Sizes; // field sizes, for the number views
     MemoFile *Memo = nullptr;        // for the memo views; none reads as missing
+    std::vector<ValueKind> Kinds;    // for the value views, one per column
+    // The table can hold NULLs: after the mark, a cell marks the row's NULL
+    // columns, a '1' at each one's index (empty when the row has none).
+    bool Nulls = false;
 };
 
 class PassSink {
@@ -31,7 +37,8 @@ class PassSink {
     virtual ~PassSink() = default;
     // Cells firstCol.. of row r, laid end to end; false stops the pass.
     virtual bool Put(std::int32_t r, int firstCol, const RecordRow &row) = 0;
-    // A row's deletion mark on its own, when the row does not go whole.
+    // A row's deletion mark (or its NULL marks) on its own, when the row
+    // does not go whole.
     virtual void PutMark(std::int32_t r, int markCol, std::string_view mark) = 0;
     // Row r is done.
     virtual void Step(std::int32_t r) = 0;

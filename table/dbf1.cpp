@@ -17,6 +17,16 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 20;
 constexpr int kReadRepeats = 1000;
 constexpr std::uint8_t kEndMarker = 0x1A;
+constexpr std::uint8_t kFieldsEnd = 0x0D;
+constexpr std::uint16_t kDBase2HeaderSize = 521;
+constexpr std::size_t kDBase2Fields = 32;
+constexpr std::uint8_t kNullable = 0x02; // Visual FoxPro's descriptor flag
+
+TDbfLayout LayoutOf(std::uint8_t version) {
+    if (version == 0x02) return TDbfLayout::DBase2;
+    if ((version & 7) == 4) return TDbfLayout::DBase7;
+    return TDbfLayout::DBase3;
+}
 
 int PosixOpen(const char *path, int flags) {
     return ::open(path, flags);
@@ -129,7 +139,7 @@ bool Tdbf::Open(int Mode) {
     FPos = 0;
     FBlockLen = 0;
 
-    TDbfHeader image;
+    TDbfHeader image{};
     const ReadResult head = ReadAt(&image, sizeof image);
     std::memcpy(&FHeader, &image, head.failed ? 0 : head.count);
     FHeaderBytes = head.failed ? 0 : head.count;
@@ -138,25 +148,32 @@ bool Tdbf::Open(int Mode) {
     else if (fd >= 0 && head.count < sizeof image)
         FOpenFailure = TOpenFailure::TooShort;
 
+    FLayout = LayoutOf(FHeader.Version);
+    if (FLayout == TDbfLayout::DBase2) {
+        // Counts of 16 bits, the record size after the date, records at a fixed place.
+        const auto *raw = reinterpret_cast<const std::uint8_t *>(&image);
+        FHeader.RecordCount = head.count >= 3 ? raw[1] | raw[2] << 8 : 0;
+        FHeader.RecordSize = head.count >= 8 ? static_cast<std::uint16_t>(raw[6] | raw[7] << 8) : 0;
+        FHeader.HeaderSize = kDBase2HeaderSize;
+    }
     if (FHeader.HeaderSize < 32 || FHeader.RecordSize == 0) {
         // No descriptor area and no room for the deletion byte: refused outright.
         FFieldCount = 0;
         return false;
     }
-    FFieldCount = FHeader.HeaderSize / 32 - 1;
-    FFields = std::make_unique<TDbfField[]>(static_cast<std::size_t>(FFieldCount) + 1);
     FRecBuf = std::make_unique<std::uint8_t[]>(FHeader.RecordSize);
     FRec = FRecBuf.get();
 
     // The whole rest of the header is read so that the records start at
-    // HeaderSize; only what fits the descriptor area is kept.
+    // HeaderSize; the descriptors are taken from it as the layout lays them out.
     const std::size_t want = FHeader.HeaderSize - 32u;
-    const std::size_t area = static_cast<std::size_t>(FFieldCount) * 32 + 2;
-    std::vector<std::uint8_t> rest(want);
-    const ReadResult desc = ReadAt(rest.data(), want);
+    std::vector<std::uint8_t> header(FHeader.HeaderSize);
+    std::memcpy(header.data(), &image, 32);
+    const ReadResult desc = ReadAt(header.data() + 32, want);
     const std::size_t got = desc.failed ? 0 : desc.count;
     if (desc.failed && FOpenFailure == TOpenFailure::None) FOpenFailure = TOpenFailure::ReadError;
-    if (got > 0) std::memcpy(FFields.get(), rest.data(), std::min(got, area));
+    // A file shorter than 32 bytes has nothing past its end.
+    TakeDescriptors(header.data(), head.count < 32 ? head.count : 32 + got);
 
     const bool whole = !desc.failed && desc.count == want;
     if (whole) {
@@ -165,10 +182,82 @@ bool Tdbf::Open(int Mode) {
             FFields[i].Offset = offset;
             offset = static_cast<std::uint16_t>(offset + FFields[i].Size);
         }
+        TakeNullFlags();
     }
     FRecNo = 0;
     FError = !whole;
     return !FError;
+}
+
+void Tdbf::TakeDescriptors(const std::uint8_t *header, std::size_t have) {
+    FLongNames.clear();
+    if (FLayout == TDbfLayout::DBase3) {
+        // The Parts' descriptors: as many as the header size holds, up to the terminator.
+        std::int32_t count = FHeader.HeaderSize / 32 - 1;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::size_t at = 32 + static_cast<std::size_t>(i) * 32;
+            if (at < have && header[at] == kFieldsEnd) count = i;
+        }
+        FFieldCount = count;
+        FFields = std::make_unique<TDbfField[]>(static_cast<std::size_t>(count) + 1);
+        // The descriptors and the 2 spare bytes behind them, as far as they were read.
+        const std::size_t area = static_cast<std::size_t>(count) * 32 + 2;
+        if (have > 32) std::memcpy(FFields.get(), header + 32, std::min(have - 32, area));
+        return;
+    }
+    // dBase II: 16-byte descriptors from offset 8, at most 32; dBase 7: 48-byte
+    // ones from offset 68. Each is copied into the Parts' descriptor.
+    const bool two = FLayout == TDbfLayout::DBase2;
+    const std::size_t first = two ? 8 : 68, step = two ? 16 : 48, nameSize = two ? 11 : 32;
+    const std::size_t typeAt = two ? 11 : 32, sizeAt = two ? 12 : 33, decimalsAt = two ? 15 : 34;
+    std::vector<TDbfField> fields;
+    for (std::size_t at = first; at + step <= std::min<std::size_t>(have, FHeader.HeaderSize);
+         at += step) {
+        if (header[at] == kFieldsEnd || (two && fields.size() == kDBase2Fields)) break;
+        TDbfField f{};
+        std::memcpy(f.Name, header + at, sizeof f.Name);
+        f.FieldType = static_cast<char>(header[at + typeAt]);
+        f.Size = header[at + sizeAt];
+        f.Decimals = header[at + decimalsAt];
+        fields.push_back(f);
+        const auto *name = reinterpret_cast<const char *>(header + at);
+        FLongNames.emplace_back(name, strnlen(name, nameSize));
+    }
+    FFieldCount = static_cast<std::int32_t>(fields.size());
+    FFields = std::make_unique<TDbfField[]>(fields.size() + 1);
+    std::copy(fields.begin(), fields.end(), FFields.get());
+}
+
+// Visual FoxPro keeps the NULL and the length bits of its fields in a hidden
+// field of its own: that field leaves the list, and each field that has a bit
+// learns which.
+void Tdbf::TakeNullFlags() {
+    FNullBits.clear();
+    FNullFlagsSize = 0;
+    if (FHeader.Version < 0x30 || FHeader.Version > 0x32) return;
+    std::int32_t kept = 0;
+    int bit = 0;
+    for (std::int32_t i = 0; i < FFieldCount; ++i) {
+        const TDbfField &f = FFields[i];
+        if (f.FieldType == '0') {
+            if (FNullFlagsSize == 0) {
+                FNullFlagsOffset = f.Offset;
+                FNullFlagsSize = f.Size;
+            }
+            continue;
+        }
+        FieldBits bits;
+        if (f.FieldType == 'V' || f.FieldType == 'Q')
+            bits.Length = static_cast<std::int16_t>(bit++);
+        if (f.Reserved2[0] & kNullable) bits.Null = static_cast<std::int16_t>(bit++);
+        FNullBits.push_back(bits);
+        FFields[kept++] = f;
+    }
+    if (FNullFlagsSize == 0) {
+        FNullBits.clear(); // no flags field: nothing is NULL and every length is whole
+        return;
+    }
+    FFieldCount = kept;
 }
 
 bool Tdbf::InBlock(std::size_t count) const {
@@ -304,6 +393,40 @@ std::string Tdbf::FieldByName(std::string_view Name) const {
     for (std::int32_t i = 0; i < FFieldCount && FFields; ++i)
         if (TrimmedName(FFields[i].Name) == wanted) return FieldText(i);
     return {};
+}
+
+std::string Tdbf::FieldName(std::int32_t Index) const {
+    if (Index < 0 || Index >= FFieldCount) return {};
+    if (static_cast<std::size_t>(Index) < FLongNames.size()) return FLongNames[Index];
+    if (!FFields) return {};
+    const char *name = FFields[Index].Name;
+    return std::string(name, strnlen(name, sizeof FFields[Index].Name));
+}
+
+bool Tdbf::FlagBit(int bit) const {
+    if (bit < 0 || !FRec || bit / 8 >= FNullFlagsSize) return false;
+    const std::size_t at = 1u + FNullFlagsOffset + static_cast<std::size_t>(bit / 8);
+    return at < FHeader.RecordSize && (FRec[at] >> (bit % 8) & 1);
+}
+
+bool Tdbf::IsNull(std::int32_t Index) const {
+    return Index >= 0 && static_cast<std::size_t>(Index) < FNullBits.size() &&
+           FlagBit(FNullBits[Index].Null);
+}
+
+bool Tdbf::HoldsNulls() const {
+    return std::any_of(FNullBits.begin(), FNullBits.end(),
+                       [](const FieldBits &b) { return b.Null >= 0; });
+}
+
+std::string_view Tdbf::ValueBytes(std::int32_t Index) const {
+    const std::string_view bytes = FieldBytes(Index);
+    if (Index < 0 || static_cast<std::size_t>(Index) >= FNullBits.size() ||
+        !FlagBit(FNullBits[Index].Length) || bytes.size() < FFields[Index].Size || bytes.empty())
+        return bytes;
+    // The last byte holds the length of a value shorter than its field.
+    const std::size_t length = static_cast<std::uint8_t>(bytes.back());
+    return bytes.substr(0, std::min(length, bytes.size() - 1));
 }
 
 void Tdbf::GetFieldDef(std::int32_t Index, TDbfField &Def) const {

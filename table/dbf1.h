@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little,
               "the 32-byte records are read byte-exact from little-endian files");
@@ -74,6 +75,13 @@ enum class TOpenFailure {
     TooShort,   // shorter than the 32-byte file header
 };
 
+// How the header lays out its descriptors, by the version byte.
+enum class TDbfLayout {
+    DBase3, // 32-byte descriptors from offset 32 (dBase III and IV, FoxPro, Visual FoxPro)
+    DBase2, // 16-byte descriptors from offset 8, records from offset 521
+    DBase7, // 48-byte descriptors from offset 68, after the language driver's name
+};
+
 // The name in an 11-byte name area, cut at the first NUL, with bytes of value
 // 0x20 or below trimmed at both ends.
 std::string TrimmedName(const char (&NameArea)[11]);
@@ -97,6 +105,15 @@ class Tdbf {
     // FieldText without the copy: valid until the next Next or Close.
     std::string_view FieldView(std::int32_t Index) const;
     void GetFieldDef(std::int32_t Index, TDbfField &Def) const;
+    // The field's name bytes up to the first NUL (up to 32 of them in dBase 7).
+    std::string FieldName(std::int32_t Index) const;
+    // Visual FoxPro: whether the current record holds NULL in the field, and
+    // whether any field can hold one.
+    bool IsNull(std::int32_t Index) const;
+    bool HoldsNulls() const;
+    // The field's bytes, or of a Visual FoxPro varchar or varbinary marked
+    // shorter than its field, the value's bytes alone.
+    std::string_view ValueBytes(std::int32_t Index) const;
     // Copies the field's Size raw bytes; bytes lying outside the record are
     // not read, so fewer may be copied (the count is returned).
     std::size_t GetFieldData(std::int32_t Index, void *Dest) const;
@@ -109,6 +126,7 @@ class Tdbf {
     bool FError = false;
     std::string FFileName;
     TDbfHeader FHeader{};
+    TDbfLayout FLayout = TDbfLayout::DBase3;
     // Set by Open; FHeaderBytes tells how much of the header a short file had.
     TOpenFailure FOpenFailure = TOpenFailure::None;
     std::size_t FHeaderBytes = 0;
@@ -129,6 +147,21 @@ class Tdbf {
     ReadResult ReadAt(void *dest, std::size_t count);
     ReadResult ReadRecord();
     std::string_view FieldBytes(std::int32_t Index) const;
+    // Takes the descriptors out of the header's first `have` bytes.
+    void TakeDescriptors(const std::uint8_t *header, std::size_t have);
+    void TakeNullFlags();
+    bool FlagBit(int bit) const;
+
+    // Names longer than a descriptor of the Parts holds (dBase 7), or of every
+    // field of a layout copied into such descriptors.
+    std::vector<std::string> FLongNames;
+    // Visual FoxPro: each field's bits in the hidden flags field (-1: none).
+    struct FieldBits {
+        std::int16_t Null = -1, Length = -1;
+    };
+    std::vector<FieldBits> FNullBits;
+    std::uint16_t FNullFlagsOffset = 0;
+    std::int32_t FNullFlagsSize = 0;
 
     const DbfFileOps &FOps;
     // FFieldCount descriptors and the 2 spare bytes behind them; allocated one

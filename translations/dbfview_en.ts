@@ -183,5 +183,9 @@ More: man dbfview
         <source>выйти</source>
         <translation>Exit</translation>
     </message>
+    <message>
+        <source>как дату</source>
+        <translation>As a date</translation>
+    </message>
 </context>
 </TS>

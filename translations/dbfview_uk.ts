@@ -183,5 +183,9 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
         <source>выйти</source>
         <translation>вийти</translation>
     </message>
+    <message>
+        <source>как дату</source>
+        <translation>як дату</translation>
+    </message>
 </context>
 </TS>

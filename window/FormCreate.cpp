@@ -1,6 +1,7 @@
 // The load at start-up: the whole table into the grid, once.
 #include "window/TForm1.h"
 
+#include "table/FieldKinds.h"
 #include "table/dbf1.h"
 #include "window/GridSink.h"
 #include "window/MessageBoxes.h"
@@ -11,14 +12,6 @@
 #include <QLabel>
 
 #include <utility>
-
-namespace {
-
-std::string StoredName(const TDbfField &def) {
-    return std::string(def.Name, strnlen(def.Name, sizeof def.Name));
-}
-
-} // namespace
 
 void TForm1::FormCreate(QObject *) {
     Tdbf dbf;
@@ -39,11 +32,15 @@ void TForm1::FormCreate(QObject *) {
     TDbfField def;
     for (std::int32_t i = 0; i < fieldCount; ++i) {
         dbf.GetFieldDef(i, def);
-        Grid->SetCell(i, 0, StoredName(def));
+        Grid->SetCell(i, 0, dbf.FieldName(i));
         Grid->SetColWidth(i, def.Size * 8 + 4);
-        FColumns[i].FieldSize = def.Size;
-        FColumns[i].FieldType = def.FieldType;
+        TColumn &column = FColumns[i];
+        column.FieldSize = def.Size;
+        column.FieldType = def.FieldType;
+        column.Kind = StoredKind(def, dbf.FLayout, dbf.FHeader.Version);
+        column.AsValue = column.Kind != ValueKind::Text;
     }
+    FHoldsNulls = dbf.HoldsNulls();
     // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
     Grid->SetRowCount(
         static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));

@@ -1,15 +1,29 @@
-// Number columns right-aligned, deleted records on pale green.
+// Number columns right-aligned, deleted records on pale green, NULLs in grey.
 #include "window/TForm1.h"
+
+#include "table/FieldKinds.h"
 
 namespace {
 const QColor kDeletedRecord(224, 255, 224);
-}
+// A NULL is an empty cell to the copy and the search; painted, it reads as
+// Visual FoxPro writes it, in grey, so that it is not taken for empty text.
+const QColor kNullInk(150, 150, 150);
+constexpr std::string_view kNullText = ".NULL.";
+} // namespace
 
 void TForm1::GridDrawCell(QObject *, int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas) {
     const TRect r = Rect;
     int offset = 2;
-    const std::string_view s = Grid->Cell(ACol, ARow);
-    if (ACol >= 0 && static_cast<std::size_t>(ACol) < FColumns.size() && FColumns[ACol].AsNumber) {
+    std::string_view s = Grid->Cell(ACol, ARow);
+    const bool known = ACol >= 0 && static_cast<std::size_t>(ACol) < FColumns.size();
+    if (FHoldsNulls && known && ARow > 0 && s.empty()) {
+        const std::string_view nulls = Grid->Cell(Grid->ColCount() + 1, ARow);
+        if (static_cast<std::size_t>(ACol) < nulls.size() && nulls[ACol] == '1') {
+            s = kNullText;
+            Canvas.FontColor = kNullInk;
+        }
+    }
+    if (known && (FColumns[ACol].AsNumber || IsNumberKind(FColumns[ACol].ShownKind()))) {
         const int w = Canvas.TextWidth(s);
         const int cw = r.Right - r.Left + 1;
         if (w + 2 < cw) {

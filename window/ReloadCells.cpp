@@ -24,16 +24,20 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     for (int i = 0; i < known; ++i) {
         const TColumn &column = FColumns[i];
         options.Sizes.push_back(column.FieldSize);
+        options.Kinds.push_back(ValueKind::Text);
         dbf.GetFieldDef(i, def);
         if (def.Size != column.FieldSize) continue;
-        options.Views[i] = column.AsMemo     ? ColumnView::Memo
-                           : column.AsNumber ? ColumnView::Number
-                                             : ColumnView::Text;
+        options.Kinds.back() = column.ShownKind();
+        options.Views[i] = column.AsMemo                           ? ColumnView::Memo
+                           : column.AsNumber                       ? ColumnView::Number
+                           : column.ShownKind() != ValueKind::Text ? ColumnView::Value
+                                                                   : ColumnView::Text;
         memoShown = memoShown || column.AsMemo;
     }
     // The memo file is read only while a memo column is shown.
     if (memoShown) memo.Open(TablePath(), dbf.FHeader.Version);
     options.Memo = &memo;
+    options.Nulls = FHoldsNulls;
     return options;
 }
 

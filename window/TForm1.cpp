@@ -104,12 +104,14 @@ void TForm1::BuildMenu() {
     NN4 = item(tr("как целое 4 байта"));
     NM = item(tr("как текст мемо"));
     PopupMenu1->insertAction(NN8, NM); // right after the first separator
+    ND = item(tr("как дату"));
+    PopupMenu1->insertAction(NN8, ND);
     N0 = PopupMenu1->addSeparator();
     N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));
-    for (QAction *a : {NN8, NN1, NN2, NN4, NM})
+    for (QAction *a : {NN8, NN1, NN2, NN4, NM, ND})
         a->setCheckable(true);
-    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM})
+    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM, ND})
         a->setVisible(false);
 }
 
@@ -185,6 +187,7 @@ void TForm1::WireEvents() {
         connect(item, &QAction::triggered, this,
                 [this, item] { RunHandler(&TForm1::NN8Click, item); });
     connect(NM, &QAction::triggered, this, [this] { RunHandler(&TForm1::NMClick, NM); });
+    connect(ND, &QAction::triggered, this, [this] { RunHandler(&TForm1::NDClick, ND); });
     // A radio button reports only becoming the selected one.
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) RunHandler(&TForm1::RadioButton1Click, RadioButton1);
@@ -273,6 +276,13 @@ std::vector<std::uint8_t> TForm1::AsNumber() const {
     std::vector<std::uint8_t> marks;
     for (const TColumn &c : FColumns)
         marks.push_back(c.AsNumber);
+    return marks;
+}
+
+std::vector<std::uint8_t> TForm1::AsValue() const {
+    std::vector<std::uint8_t> marks;
+    for (const TColumn &c : FColumns)
+        marks.push_back(c.AsValue);
     return marks;
 }
 

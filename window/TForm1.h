@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid/StringGrid.h"
+#include "text/ValueText.h"
 
 class MemoFile;
 class Tdbf;
@@ -41,6 +42,8 @@ class TForm1 : public QWidget {
     void PopupMenu1Popup(QObject *Sender);
     void NN8Click(QObject *Sender);
     void NMClick(QObject *Sender);
+    // The digits of a D field shown as a date, or as stored.
+    void NDClick(QObject *Sender);
     void Label2MouseDown(QObject *Sender, Qt::MouseButton Button);
     void SpeedButton1Click(QObject *Sender);
     void N2Click(QObject *Sender);
@@ -72,6 +75,7 @@ class TForm1 : public QWidget {
     QRadioButton *RadioButton1, *RadioButton2;
     QAction *N0, *NN8, *NN2, *NN4, *NN1;
     QAction *NM; // the memo text of a memo field, in place of its block number
+    QAction *ND; // a date field's digits as a date
     QLabel *Label2;
 
     // The window's state, readable for tests: the text view (FOem), and per
@@ -81,6 +85,7 @@ class TForm1 : public QWidget {
     std::vector<std::int32_t> FieldSizes() const;
     std::vector<std::uint8_t> AsNumber() const;
     std::vector<std::uint8_t> AsMemo() const;
+    std::vector<std::uint8_t> AsValue() const;
     // The table's path as bytes; the caption shows it in a readable form.
     const std::string &TablePath() const { return FTablePath; }
 
@@ -118,16 +123,24 @@ class TForm1 : public QWidget {
 
     // What the window knows of a column from the load on.
     struct TColumn {
-        std::int32_t FieldSize = 0; // the descriptor's size, fixed at the load
-        char FieldType = '\0';      // the descriptor's type byte
-        bool AsNumber = false;      // the raw bytes shown as a number
-        bool AsMemo = false;        // the memo's text shown for its block number
+        std::int32_t FieldSize = 0;       // the descriptor's size, fixed at the load
+        char FieldType = '\0';            // the descriptor's type byte
+        ValueKind Kind = ValueKind::Text; // what its maker stored, by type and layout
+        bool AsNumber = false;            // the raw bytes shown as a number
+        bool AsMemo = false;              // the memo's text shown for its block number
+        bool AsValue = false;             // a typed value shown as such (on at the load)
+        bool AsDate = false;              // a D field's digits shown as a date
+        // How the column's bytes are read for the value view.
+        ValueKind ShownKind() const {
+            return AsDate ? ValueKind::Date : AsValue ? Kind : ValueKind::Text;
+        }
     };
     // The column under the focused cell, or nullptr past the fields.
     TColumn *FocusedColumn();
 
     bool FOem = true;
     std::vector<TColumn> FColumns; // one per field
+    bool FHoldsNulls = false;      // a cell past the mark marks each row's NULLs
     bool FTerminated = false;
     std::string FTablePath; // as bytes: a name need not be text
     QStringList FMessages;

@@ -7,24 +7,36 @@
 #include <QAction>
 #include <QLabel>
 
+namespace {
+// A typed value shown through the number item of its size: unchecking it
+// shows the field's bytes as text.
+bool TypedValue(ValueKind kind) {
+    return kind != ValueKind::Text && kind != ValueKind::Varying;
+}
+} // namespace
+
 void TForm1::PopupMenu1Popup(QObject *) {
     const TColumn *column = FocusedColumn();
     const std::int32_t size = column ? column->FieldSize : 0;
     const bool memo = column && column->FieldType == 'M';
+    const bool date = column && column->FieldType == 'D';
     NM->setVisible(memo);
     NM->setChecked(memo && column->AsMemo);
+    ND->setVisible(date);
+    ND->setChecked(date && column->AsDate);
     if (size == 1 || size == 2 || size == 4 || size == 8) {
         N0->setVisible(true);
         NN1->setVisible(size == 1);
         NN2->setVisible(size == 2);
         NN4->setVisible(size == 4);
         NN8->setVisible(size == 8);
+        const bool on = TypedValue(column->Kind) ? column->AsValue : column->AsNumber;
         for (QAction *a : {NN1, NN2, NN4, NN8})
-            a->setChecked(column->AsNumber);
+            a->setChecked(on);
     } else {
         for (QAction *a : {NN1, NN2, NN4, NN8})
             a->setVisible(false);
-        N0->setVisible(memo); // the view items stand apart from the exit item
+        N0->setVisible(memo || date); // the view items stand apart from the exit item
     }
 }
 
@@ -33,8 +45,9 @@ void TForm1::NN8Click(QObject *Sender) {
     auto *item = qobject_cast<QAction *>(Sender);
     if (!item) return;
     if (TColumn *column = FocusedColumn()) {
-        column->AsNumber = !column->AsNumber;
-        item->setChecked(column->AsNumber);
+        bool &on = TypedValue(column->Kind) ? column->AsValue : column->AsNumber;
+        on = !on;
+        item->setChecked(on);
     }
     ReloadCells();
 }
@@ -43,6 +56,14 @@ void TForm1::NMClick(QObject *) {
     if (TColumn *column = FocusedColumn()) {
         column->AsMemo = !column->AsMemo;
         NM->setChecked(column->AsMemo);
+    }
+    ReloadCells();
+}
+
+void TForm1::NDClick(QObject *) {
+    if (TColumn *column = FocusedColumn()) {
+        column->AsDate = !column->AsDate;
+        ND->setChecked(column->AsDate);
     }
     ReloadCells();
 }

@@ -16,18 +16,20 @@ struct DbfBuilder {
         std::string name; // stored as given, NUL-padded to 11 bytes
         int size;
         char type = 'C';
+        std::uint8_t flags = 0; // Visual FoxPro's descriptor flags (0x02: may be NULL)
     };
     std::vector<Field> fields;
     std::vector<std::string> records; // each: deletion byte + field bytes
     std::int32_t recordCount = -1;    // -1: the number of records
     int headerSize = -1;              // -1: 32 * (fields + 1) + terminator
     int recordSize = -1;              // -1: 1 + sum of sizes
+    std::uint8_t version = 0x03;
     bool terminator = true;
     bool endMarker = true;
     std::string tail; // bytes appended after everything (e.g. a short record)
 
-    DbfBuilder &Add(std::string name, int size, char type = 'C') {
-        fields.push_back({std::move(name), size, type});
+    DbfBuilder &Add(std::string name, int size, char type = 'C', std::uint8_t flags = 0) {
+        fields.push_back({std::move(name), size, type, flags});
         return *this;
     }
     // A record from its field texts, each blank-padded or cut to the field's size.
@@ -55,7 +57,7 @@ struct DbfBuilder {
 
     std::string Bytes() const {
         std::string out(32, '\0');
-        out[0] = 0x03;
+        out[0] = static_cast<char>(version);
         out[1] = 126;
         out[2] = 12;
         out[3] = 15;
@@ -72,6 +74,7 @@ struct DbfBuilder {
             std::memcpy(&d[0], f.name.data(), std::min<std::size_t>(f.name.size(), 11));
             d[11] = f.type;
             d[16] = static_cast<char>(f.size);
+            d[18] = static_cast<char>(f.flags);
             out += d;
         }
         if (terminator) out += '\x0D';

@@ -1,0 +1,55 @@
+#include "table/FieldKinds.h"
+
+namespace {
+bool VisualFoxPro(std::uint8_t version) {
+    return version >= 0x30 && version <= 0x32;
+}
+} // namespace
+
+ValueKind StoredKind(const TDbfField &field, TDbfLayout layout, std::uint8_t version) {
+    const bool seven = layout == TDbfLayout::DBase7;
+    const int size = field.Size;
+    switch (field.FieldType) {
+    case 'I':
+        if (size == 4) return seven ? ValueKind::Int32Flip : ValueKind::Int32;
+        break;
+    case '+':
+        if (seven && size == 4) return ValueKind::Int32Flip;
+        break;
+    case 'B': // elsewhere a binary memo's block number
+        if (VisualFoxPro(version) && size == 8) return ValueKind::Double;
+        break;
+    case 'O':
+        if (seven && size == 8) return ValueKind::DoubleFlip;
+        break;
+    case 'Y':
+        if (size == 8) return ValueKind::Currency;
+        break;
+    case 'T':
+        if (size == 8) return ValueKind::DateTime;
+        break;
+    case '@':
+        if (seven && size == 8) return ValueKind::Timestamp;
+        break;
+    case 'V':
+    case 'Q':
+        if (VisualFoxPro(version)) return ValueKind::Varying;
+        break;
+    default:
+        break;
+    }
+    return ValueKind::Text;
+}
+
+bool IsNumberKind(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::Int32:
+    case ValueKind::Int32Flip:
+    case ValueKind::Double:
+    case ValueKind::DoubleFlip:
+    case ValueKind::Currency:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,142 @@
+// Typed fields in the window: Visual FoxPro's integers, currency, date-times,
+// doubles, varchars and NULLs, and a D field shown as a date, at the load and
+// through every refresh and view switch.
+#include "tests/window/FormFixture.h"
+
+#include "text/NumberText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMenu>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string Le(std::uint64_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += static_cast<char>(v >> (8 * i) & 0xFF);
+    return s;
+}
+
+// I, Y, T, B, a varchar in the DOS page, a nullable C and the hidden flags.
+// Flags in field order: V's length bit 0, NOTE's null bit 1.
+DbfBuilder FoxTable() {
+    DbfBuilder b;
+    b.version = 0x30;
+    b.Add("N", 4, 'I').Add("PRICE", 8, 'Y').Add("WHEN", 8, 'T').Add("RATE", 8, 'B');
+    b.Add("NAME", 5, 'V').Add("NOTE", 3, 'C', 0x02).Add("D", 8, 'D').Add("_NullFlags", 1, '0');
+    auto row = [](std::int32_t n, std::int64_t price, std::string when, double rate,
+                  std::string name, std::string note, std::string date, char flags) {
+        return " " + Le(static_cast<std::uint32_t>(n), 4) +
+               Le(static_cast<std::uint64_t>(price), 8) + when +
+               Le(std::bit_cast<std::uint64_t>(rate), 8) + name + note + date +
+               std::string(1, flags);
+    };
+    const std::string noon = Le(2451545, 4) + Le(43200000, 4);
+    b.records = {
+        row(-2147483647 - 1, 180000, noon, 1234.5, "\x8f\xe0\xa8\0\x03"s, "abc", "20240229", 0x01),
+        row(42, -5, std::string(8, '\0'), 0.25, "\xa2\xa5\xe2\xa5\xe0", "   ", "        ", 0x02),
+    };
+    return b;
+}
+
+void ChooseView(TForm1 &f, int col, QAction *item) {
+    f.Grid->SetCol(col);
+    emit f.PopupMenu1->aboutToShow();
+    ASSERT_TRUE(item->isVisible());
+    item->trigger();
+}
+
+TEST(Typed, VisualFoxProValuesShowAsStoredAndTheFlagsFieldIsNoColumn) {
+    DecimalSeparator = '.';
+    ThousandSeparator = ',';
+    NumberDigits = 2;
+    TempDir dir;
+    FoxTable().WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    ASSERT_EQ(f->Grid->ColCount(), 7);
+    EXPECT_EQ(Cell(*f, 6, 0), "D");
+    const std::vector<std::string> first = {"-2147483648", "18.0000",      "01.01.2000 12:00:00",
+                                            "1,234.50",    "\xcf\xf0\xe8", "abc",
+                                            "20240229"};
+    const std::vector<std::string> second = {"42", "-0.0005", "", "0.25", "\xe2\xe5\xf2\xe5\xf0",
+                                             "",   "        "};
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(Cell(*f, c, 1), first[c]) << "column " << c;
+        EXPECT_EQ(Cell(*f, c, 2), second[c]) << "column " << c;
+    }
+    EXPECT_EQ(f->AsValue(), (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 0, 0}));
+
+    // Win keeps the values and shows the varchar's bytes as stored.
+    f->RadioButton2->click();
+    EXPECT_EQ(Cell(*f, 0, 1), "-2147483648");
+    EXPECT_EQ(Cell(*f, 4, 1), "\x8f\xe0\xa8");
+    f->RadioButton1->click();
+    EXPECT_EQ(Cell(*f, 4, 1), "\xcf\xf0\xe8");
+
+    // The NULL reads as an empty cell to the copy and the search.
+    MoveTo(*f, {5, 2});
+    f->N2->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "");
+}
+
+TEST(Typed, TheValueItemIsCheckedAndUncheckingShowsTheBytes) {
+    TempDir dir;
+    FoxTable().WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    f->Grid->SetCol(0);
+    emit f->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(f->NN4->isVisible());
+    EXPECT_TRUE(f->NN4->isChecked());
+    f->NN4->trigger();
+    EXPECT_FALSE(f->NN4->isChecked());
+    EXPECT_EQ(Cell(*f, 0, 2), "*"); // 42 and three NULs: the text stops at the first
+    ChooseView(*f, 0, f->NN4);
+    EXPECT_EQ(Cell(*f, 0, 2), "42");
+
+    // The date view of a D field is off at the load.
+    f->Grid->SetCol(6);
+    emit f->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(f->ND->isVisible());
+    EXPECT_FALSE(f->ND->isChecked());
+    EXPECT_FALSE(f->NN8->isChecked());
+    f->ND->trigger();
+    EXPECT_EQ(Cell(*f, 6, 1), "29.02.2024");
+    EXPECT_EQ(Cell(*f, 6, 2), "");
+    ChooseView(*f, 6, f->ND);
+    EXPECT_EQ(Cell(*f, 6, 1), "20240229");
+}
+
+TEST(Typed, NullsPaintAsNullAndEmptyTextDoesNot) {
+    TempDir dir;
+    FoxTable().WriteTo(dir / "t.dbf");
+    auto f = ShownForm(dir / "t.dbf");
+    // The row's NULL marks lie past the deletion mark, where no column shows.
+    EXPECT_EQ(f->Grid->Cell(f->Grid->ColCount() + 1, 2), "000001");
+    EXPECT_EQ(f->Grid->Cell(f->Grid->ColCount() + 1, 1), "");
+    const QImage shot = f->Grid->viewport()->grab().toImage();
+    const TRect nullCell = f->Grid->CellRect(5, 2), textCell = f->Grid->CellRect(5, 1);
+    auto inked = [&](const TRect &r) {
+        int n = 0;
+        for (int y = r.Top; y <= r.Bottom; ++y)
+            for (int x = r.Left; x <= r.Right; ++x)
+                n += qGray(shot.pixel(x, y)) < 200;
+        return n;
+    };
+    EXPECT_GT(inked(nullCell), 0) << "a NULL is painted";
+    EXPECT_GT(inked(textCell), 0);
+    const TRect blank = f->Grid->CellRect(6, 2);
+    EXPECT_EQ(inked({blank.Left + 1, blank.Top + 1, blank.Right - 1, blank.Bottom - 1}), 0)
+        << "blanks paint nothing";
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "text/ValueText.h"
+
+#include "text/NumberText.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr std::int64_t kMsPerDay = 86'400'000;
+// The Julian day numbers of 01.01.0001 and 31.12.9999 (proleptic Gregorian).
+constexpr std::int64_t kFirstDay = 1'721'426;
+constexpr std::int64_t kLastDay = 5'373'484;
+
+template <class T> T LittleEndian(const std::uint8_t *p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::uint64_t BigEndian(const std::uint8_t *p, int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+void TwoDigits(std::string &out, int v) {
+    out += static_cast<char>('0' + v / 10);
+    out += static_cast<char>('0' + v % 10);
+}
+
+// Day and time of day; the milliseconds are rounded to the nearest second,
+// which may carry into the next day.
+std::string DayAndTime(std::int64_t day, std::int64_t ms) {
+    std::int64_t seconds = (ms + 500) / 1000;
+    day += seconds / 86400;
+    seconds %= 86400;
+    std::string out = JulianDayText(day);
+    if (out.empty()) return out;
+    out += ' ';
+    TwoDigits(out, static_cast<int>(seconds / 3600));
+    out += ':';
+    TwoDigits(out, static_cast<int>(seconds / 60 % 60));
+    out += ':';
+    TwoDigits(out, static_cast<int>(seconds % 60));
+    return out;
+}
+
+std::string NumberOrMarks(double v) {
+    try {
+        return NumberToText(v);
+    } catch (const EInvalidOp &) {
+        return "???";
+    }
+}
+
+bool DigitsDate(std::string_view s, int &y, int &m, int &d) {
+    if (s.size() < 8) return false;
+    for (int i = 0; i < 8; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    auto num = [&](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i)
+            v = v * 10 + (s[i] - '0');
+        return v;
+    };
+    y = num(0, 4), m = num(4, 2), d = num(6, 2);
+    return true;
+}
+
+int DaysIn(int y, int m) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+} // namespace
+
+std::string CurrencyText(std::int64_t v) {
+    // The magnitude as unsigned, so that the least 64-bit value has one too.
+    const bool negative = v < 0;
+    const std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(v) : v;
+    const std::string whole = std::to_string(mag / 10000);
+    const std::string part = std::to_string(mag % 10000 + 10000).substr(1);
+    std::string out = negative ? "-" : "";
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) out += ThousandSeparator;
+        out += whole[i];
+    }
+    out += DecimalSeparator;
+    out += part;
+    return out;
+}
+
+std::string JulianDayText(std::int64_t day) {
+    if (day < kFirstDay || day > kLastDay) return {};
+    // From the Julian day number to the Gregorian calendar (Richards' algorithm).
+    const std::int64_t f = day + 1401 + (((4 * day + 274277) / 146097) * 3) / 4 - 38;
+    const std::int64_t e = 4 * f + 3;
+    const std::int64_t g = e % 1461 / 4;
+    const std::int64_t h = 5 * g + 2;
+    const int d = static_cast<int>(h % 153 / 5 + 1);
+    const int m = static_cast<int>((h / 153 + 2) % 12 + 1);
+    const std::int64_t y = e / 1461 - 4716 + (12 + 2 - m) / 12;
+    std::string out;
+    TwoDigits(out, d);
+    out += '.';
+    TwoDigits(out, m);
+    out += '.';
+    const std::string year = std::to_string(y + 10000).substr(1);
+    out += year;
+    return out;
+}
+
+void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::string &out) {
+    out.clear();
+    std::uint8_t b[8] = {};
+    std::memcpy(b, raw, static_cast<std::size_t>(std::clamp(size, 0, 8)));
+    switch (kind) {
+    case ValueKind::Text:
+    case ValueKind::Varying:
+        out.assign(reinterpret_cast<const char *>(raw),
+                   static_cast<std::size_t>(std::max(size, 0)));
+        break;
+    case ValueKind::Int32:
+        out = std::to_string(LittleEndian<std::int32_t>(b));
+        break;
+    case ValueKind::Int32Flip:
+        out = std::to_string(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(BigEndian(b, 4)) ^ 0x80000000u));
+        break;
+    case ValueKind::Double:
+        out = NumberOrMarks(LittleEndian<double>(b));
+        break;
+    case ValueKind::DoubleFlip: {
+        std::uint64_t bits = BigEndian(b, 8);
+        bits = bits >> 63 ? bits & ~(std::uint64_t{1} << 63) : ~bits;
+        out = NumberOrMarks(std::bit_cast<double>(bits));
+        break;
+    }
+    case ValueKind::Currency:
+        out = CurrencyText(LittleEndian<std::int64_t>(b));
+        break;
+    case ValueKind::DateTime: {
+        const std::int32_t day = LittleEndian<std::int32_t>(b);
+        const std::int32_t ms = LittleEndian<std::int32_t>(b + 4);
+        if (day != 0 && ms >= 0 && ms < kMsPerDay) out = DayAndTime(day, ms);
+        break;
+    }
+    case ValueKind::Timestamp: {
+        const double ms = std::bit_cast<double>(BigEndian(b, 8));
+        // Past year 9999 or not a number: no date at all.
+        if (ms == 0 || !(ms >= 0 && ms < 3.2e14)) break;
+        const auto seconds = static_cast<std::int64_t>(std::floor(ms / 1000 + 0.5));
+        out = DayAndTime(seconds / 86400 + kFirstDay - 1, seconds % 86400 * 1000);
+        break;
+    }
+    case ValueKind::Date: {
+        int y, m, d;
+        const std::string_view s(reinterpret_cast<const char *>(raw),
+                                 static_cast<std::size_t>(std::max(size, 0)));
+        if (!DigitsDate(s, y, m, d) || y == 0 || m < 1 || m > 12 || d < 1 || d > DaysIn(y, m))
+            break;
+        TwoDigits(out, d);
+        out += '.';
+        TwoDigits(out, m);
+        out += '.';
+        out += std::to_string(y + 10000).substr(1);
+        break;
+    }
+    }
+}

@@ -1,0 +1,33 @@
+// The text of typed field values as their makers stored them: the binary
+// integers, doubles, currency, dates and date-times of Visual FoxPro and
+// dBase 7, and the dates of D fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// How a field's bytes are read for its cell.
+enum class ValueKind : std::uint8_t {
+    Text,       // the bytes as text, as the Parts show every field
+    Int32,      // 4 bytes little-endian, signed
+    Int32Flip,  // dBase 7: 4 bytes big-endian with the sign bit flipped
+    Double,     // 8 bytes little-endian
+    DoubleFlip, // dBase 7: 8 bytes big-endian, ordered so that bytes sort as numbers
+    Currency,   // 8 bytes little-endian signed, in ten-thousandths
+    DateTime,   // Visual FoxPro: 4 bytes Julian day, 4 bytes milliseconds, little-endian
+    Timestamp,  // dBase 7: 8 bytes big-endian double of milliseconds from day 1 of year 1
+    Date,       // YYYYMMDD digits
+    Varying,    // Visual FoxPro varchar or varbinary: its value's bytes as text
+};
+
+// The cell text of a value (Varying: the bytes as they are); raw holds at least size bytes (a
+// shorter field reads as if padded with zeros). Numbers that cannot be shown (a NaN) give "???";
+// dates that cannot be give an empty cell.
+void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::string &out);
+
+// Currency as exact text: grouped and separated as NumberToText does, with
+// four decimals always.
+std::string CurrencyText(std::int64_t tenThousandths);
+// "DD.MM.YYYY" of a Julian day number; empty outside years 1 to 9999.
+std::string JulianDayText(std::int64_t day);
