@@ -38,6 +38,10 @@ class GridCanvas {
     void FillRect(const TRect &r);
     // Fills r with the brush, then draws s with its top-left at (x, y), clipped to r.
     void TextRect(const TRect &r, int x, int y, std::string_view s);
+    // The same, but a text that runs past the cell shows "…" where it is cut:
+    // at its end, or with fromRight at its start, the text then ending at the
+    // cell's right edge; so a cut number never reads as a smaller one.
+    void TextRectCut(const TRect &r, int x, int y, std::string_view s, bool fromRight);
     QPainter &Painter() { return FPainter; }
 
   private:

@@ -72,6 +72,49 @@ std::size_t VisibleBytes(std::string_view s, double room, const QFont &font) {
 
 } // namespace
 
+void GridCanvas::TextRectCut(const TRect &r, int x, int y, std::string_view s, bool fromRight) {
+    // Cut as the tooltip sees it: wider than the cell from its text margin on.
+    // Field texts are measured exactly; a long memo only until it is past the cell.
+    const int cellWidth = r.Right - r.Left;
+    const std::array<double, 256> &advance = ByteAdvances(FPainter.font());
+    auto byteWidth = [&](unsigned char c) { return advance[c]; };
+    bool cut;
+    if (s.size() <= kLongestField) {
+        cut = TextIsCut(TextWidth(s), cellWidth);
+    } else {
+        double w = 0;
+        for (std::size_t i = 0; i < s.size() && w <= cellWidth; ++i)
+            w += byteWidth(static_cast<unsigned char>(s[i]));
+        cut = kTextMargin + w > cellWidth;
+    }
+    if (!cut) {
+        TextRect(r, x, y, s);
+        return;
+    }
+    constexpr char kEllipsis = '\x85'; // "…" in Windows-1251
+    const double room =
+        cellWidth - kTextMargin - 1 - byteWidth(static_cast<unsigned char>(kEllipsis));
+    std::string shown;
+    double w = 0;
+    std::size_t n = 0;
+    if (fromRight) {
+        // As many of the last bytes as fit after the ellipsis, ending at the right edge.
+        while (n < s.size() &&
+               w + byteWidth(static_cast<unsigned char>(s[s.size() - 1 - n])) <= room)
+            w += byteWidth(static_cast<unsigned char>(s[s.size() - 1 - n++]));
+        shown = kEllipsis;
+        shown.append(s.substr(s.size() - n));
+        const int width = TextWidth(shown);
+        TextRect(r, std::max(r.Left + kTextMargin, r.Right - 2 - width), y, shown);
+        return;
+    }
+    while (n < s.size() && w + byteWidth(static_cast<unsigned char>(s[n])) <= room)
+        w += byteWidth(static_cast<unsigned char>(s[n++]));
+    shown.assign(s.substr(0, n));
+    shown += kEllipsis;
+    TextRect(r, x, y, shown);
+}
+
 int GridCanvas::TextWidth(std::string_view s) const {
     std::u16string scratch;
     return QFontMetrics(FPainter.font()).horizontalAdvance(ToQString(s, scratch));

@@ -51,6 +51,8 @@ void TForm1::FormCreate(QObject *) {
     GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
     const PassResult pass = RunTablePass(dbf, options, sink);
     dbf.Close();
+    for (int i = 0; i < static_cast<int>(FColumns.size()); ++i)
+        FitValueColumn(i);
     const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes);
     if (!why.isEmpty()) FMessages << why;
     if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, dbf.FHeader.RecordCount);

@@ -1,4 +1,5 @@
-// Number columns right-aligned, deleted records on pale green, NULLs in grey.
+// Number columns right-aligned, deleted records on pale green, NULLs in grey,
+// and "…" where a column cuts a text.
 #include "window/TForm1.h"
 
 #include "table/FieldKinds.h"
@@ -23,7 +24,9 @@ void TForm1::GridDrawCell(QObject *, int ACol, int ARow, const TRect &Rect, Grid
             Canvas.FontColor = kNullInk;
         }
     }
-    if (known && (FColumns[ACol].AsNumber || IsNumberKind(FColumns[ACol].ShownKind()))) {
+    const bool number =
+        known && (FColumns[ACol].AsNumber || IsNumberKind(FColumns[ACol].ShownKind()));
+    if (number) {
         const int w = Canvas.TextWidth(s);
         const int cw = r.Right - r.Left + 1;
         if (w + 2 < cw) {
@@ -34,5 +37,6 @@ void TForm1::GridDrawCell(QObject *, int ACol, int ARow, const TRect &Rect, Grid
     const TGridRect sel = Grid->Selection();
     const bool outside = ACol < sel.Left || ACol > sel.Right || ARow > sel.Bottom || ARow < sel.Top;
     if (outside && Grid->Cell(Grid->ColCount(), ARow) == "*") Canvas.BrushColor = kDeletedRecord;
-    Canvas.TextRect(r, r.Left + offset, r.Top + 2, s);
+    // A cut number shows its last digits, so that it never reads as a smaller one.
+    Canvas.TextRectCut(r, r.Left + offset, r.Top + 2, s, number);
 }

@@ -137,6 +137,10 @@ class TForm1 : public QWidget {
     };
     // The column under the focused cell, or nullptr past the fields.
     TColumn *FocusedColumn();
+    // A column showing a number, a typed value or a date widens to its widest
+    // value (as a double click on its header line measures); a column already
+    // wider, the width it was loaded with above all, keeps its width.
+    void FitValueColumn(int col);
 
     bool FOem = true;
     std::vector<TColumn> FColumns; // one per field

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 // A typed value shown through the number item of its size: unchecking it
 // shows the field's bytes as text.
@@ -50,6 +52,7 @@ void TForm1::NN8Click(QObject *Sender) {
         item->setChecked(on);
     }
     ReloadCells();
+    FitValueColumn(Grid->Col());
 }
 
 void TForm1::NMClick(QObject *) {
@@ -66,6 +69,14 @@ void TForm1::NDClick(QObject *) {
         ND->setChecked(column->AsDate);
     }
     ReloadCells();
+    FitValueColumn(Grid->Col());
+}
+
+void TForm1::FitValueColumn(int col) {
+    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size()) return;
+    const TColumn &column = FColumns[col];
+    if (!column.AsNumber && column.ShownKind() == ValueKind::Text) return;
+    Grid->SetColWidth(col, std::max(Grid->ColWidth(col), Grid->FitColWidth(col)));
 }
 
 void TForm1::Label2MouseDown(QObject *, Qt::MouseButton Button) {

@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -252,4 +255,57 @@ TEST_F(GridPaint, FocusFrameOnlyWithFocus) {
     EXPECT_GT(frameInk(Render()), 5);
     grid->clearFocus();
     EXPECT_EQ(frameInk(Render()), 0);
+}
+
+// A text cut by its cell ends in "…" where it is cut: a number drawn from the
+// right keeps its last digits, a text its first bytes; a text that fits is
+// drawn as TextRect draws it.
+TEST(GridCanvasCut, TheEllipsisStandsWhereTheTextIsCut) {
+    StringGrid grid;
+    const TRect r{0, 0, 40, 20};
+    auto paint = [&](const std::function<void(GridCanvas &)> &draw) {
+        QImage img(r.Right + 10, r.Bottom, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(grid.font());
+        GridCanvas canvas(p);
+        canvas.BrushColor = Qt::white;
+        canvas.FontColor = Qt::black;
+        draw(canvas);
+        return img;
+    };
+    const std::string number = "-2147483648", text = "Kovalenko Petro";
+    auto widthOf = [&](const std::string &s) {
+        int w = 0;
+        paint([&](GridCanvas &c) { w = c.TextWidth(s); });
+        return w;
+    };
+    // Which candidate the cut drawing is, painted plainly.
+    auto match = [&](const QImage &drawn,
+                     const std::vector<std::pair<std::string, int>> &candidates) {
+        for (const auto &[shown, x] : candidates)
+            if (paint([&](GridCanvas &c) { c.TextRect(r, x, 2, shown); }) == drawn) return shown;
+        return std::string("none");
+    };
+    std::vector<std::pair<std::string, int>> suffixes, prefixes;
+    for (std::size_t n = 1; n < number.size(); ++n) {
+        const std::string shown = "\x85" + number.substr(number.size() - n);
+        suffixes.emplace_back(shown, r.Right - 2 - widthOf(shown));
+    }
+    for (std::size_t n = 1; n < text.size(); ++n)
+        prefixes.emplace_back(text.substr(0, n) + "\x85", 2);
+
+    const std::string right =
+        match(paint([&](GridCanvas &c) { c.TextRectCut(r, 2, 2, number, true); }), suffixes);
+    ASSERT_NE(right, "none") << "no ellipsis and last digits";
+    EXPECT_EQ(right.substr(right.size() - 3), "648");
+    EXPECT_LE(widthOf(right), r.Right - 2);
+
+    const std::string left =
+        match(paint([&](GridCanvas &c) { c.TextRectCut(r, 2, 2, text, false); }), prefixes);
+    ASSERT_NE(left, "none") << "no first bytes and ellipsis";
+    EXPECT_EQ(left.substr(0, 3), "Kov");
+
+    EXPECT_EQ(paint([&](GridCanvas &c) { c.TextRectCut(r, 5, 2, "12", true); }),
+              paint([&](GridCanvas &c) { c.TextRect(r, 5, 2, "12"); }));
 }

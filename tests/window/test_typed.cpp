@@ -140,3 +140,33 @@ TEST(Typed, NullsPaintAsNullAndEmptyTextDoesNot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Typed, ValueAndNumberColumnsWidenToTheirValues) {
+    TempDir dir;
+    FoxTable().WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r <= 2; ++r)
+            EXPECT_EQ(f->Grid->CutCellText(c, r), "") << c << "," << r << " is cut";
+    EXPECT_EQ(f->Grid->ColWidth(5), 3 * 8 + 4) << "a text column keeps its width";
+
+    // A number view on a table of the Parts' kind widens its column too, and
+    // a column made wider by hand stays so.
+    DbfBuilder b;
+    b.Add("N", 4).Add("W", 4);
+    b.Record({std::string("\0\0\0\x80", 4), std::string("\0\0\0\x80", 4)});
+    b.WriteTo(dir / "p.dbf");
+    auto p = LoadForm(dir / "p.dbf");
+    ASSERT_EQ(p->Grid->ColWidth(0), 36);
+    p->Grid->SetColWidth(1, 300);
+    ChooseView(*p, 0, p->NN4);
+    ChooseView(*p, 1, p->NN4);
+    EXPECT_EQ(Cell(*p, 0, 1), "-2147483648");
+    EXPECT_GT(p->Grid->ColWidth(0), 36);
+    EXPECT_EQ(p->Grid->CutCellText(0, 1), "");
+    EXPECT_EQ(p->Grid->ColWidth(1), 300);
+}
+
+} // namespace
