@@ -50,16 +50,13 @@ sleep 0.5
 xdotool key ctrl+c
 expect_clipboard "-1" "first record's B4 as a number"
 
-# Right-aligned: in the cell below, the ink lies in the right half.
+# Right-aligned: in the cell below, the ink lies in the right half of the
+# column, which has widened to its widest number.
 screenshot "$E2E_WORK/numbers.png"
 top=$(($(scale_px 23) + 1 + 2 * 21))
 left=$((1 + 245 + 165 + 101 + 69 + 13 + 21))
-ink() { # X Y W H: pixels darker than mid-grey in that box
-    convert "$E2E_WORK/numbers.png" -crop "$3x$4+$1+$2" -colorspace gray -threshold 50% -negate \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-[ "$(ink $left $top 17 20)" -eq 0 ] || fail "ink in the left half of a number cell"
-[ "$(ink $((left + 17)) $top 17 20)" -gt 0 ] || fail "no number drawn at the right of its cell"
+python3 "$(dirname "$0")/number_cell.py" "$E2E_WORK/numbers.png" "$left" "$top" ||
+    fail "the number is not drawn at the right of its cell"
 
 # "Win" shows the stored bytes: the OEM name of the first record read as Windows-1251.
 xdotool key ctrl+Home ctrl+c
