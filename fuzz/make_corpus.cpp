@@ -210,6 +210,56 @@ int main(int argc, char **argv) {
         b.Record({std::string(255, 'x')});
         put("long_header_largest_field", b);
     }
+    { // Visual FoxPro: every type it adds, NULLs and lengths in the hidden flags field.
+        DbfBuilder b;
+        b.version = 0x30;
+        b.Add("N", 4, 'I', 0x02).Add("Y", 8, 'Y').Add("T", 8, 'T').Add("B", 8, 'B');
+        b.Add("V", 5, 'V', 0x02).Add("Q", 4, 'Q').Add("_NullFlags", 1, '0');
+        b.headerSize = 32 * 8 + 1 + 263;
+        const std::string when = Raw<std::int32_t>(2451545) + Raw<std::int32_t>(86399600);
+        b.records = {" " + Raw<std::int32_t>(INT32_MIN) + Raw<std::int64_t>(INT64_MIN) + when +
+                         Bytes8(std::numeric_limits<double>::quiet_NaN()) + "ab\0\0\x02" +
+                         "\xff\xff\xff\x09" + "\x0f",
+                     "*" + Raw<std::int32_t>(7) + Raw<std::int64_t>(-5) + std::string(8, '\xff') +
+                         Bytes8(0.25) + "abcde" + "wxyz" + "\xf0"};
+        put("visual_foxpro_types", b);
+    }
+    { // dBase 7: long names, big-endian integers, ordered doubles, timestamps.
+        std::string h(32, '\0');
+        h[0] = 0x04;
+        h[4] = 1;
+        h[8] = static_cast<char>(68 + 48 * 3 + 1);
+        h[10] = 1 + 4 + 8 + 8;
+        h += std::string("DB437US0") + std::string(28, '\0');
+        auto field = [&](const std::string &name, char type, int size) {
+            std::string d(48, '\0');
+            d.replace(0, name.size(), name);
+            d[32] = type;
+            d[33] = static_cast<char>(size);
+            h += d;
+        };
+        field("A_NAME_OF_ALL_THIRTY_TWO_BYTES__", 'I', 4);
+        field("PRICE", 'O', 8);
+        field("STAMP", '@', 8);
+        h += '\x0D';
+        putBytes("dbase7",
+                 h + " \x80\0\0\x2A" + std::string(8, '\xC0') + std::string(8, '\x42') + "\x1A");
+    }
+    { // dBase II: 16-bit counts, 16-byte descriptors, records from offset 521.
+        std::string h = std::string("\x02\x02\0\x0C\x0F\x7E", 6) + Raw<std::uint16_t>(9);
+        auto field = [&](const std::string &name, char type, int size) {
+            std::string d(16, '\0');
+            d.replace(0, name.size(), name);
+            d[11] = type;
+            d[12] = static_cast<char>(size);
+            h += d;
+        };
+        field("NAME", 'C', 5);
+        field("QTY", 'N', 3);
+        h += '\x0D';
+        h.resize(521, '\0');
+        putBytes("dbase2", h + " alpha 12*beta   7\x1A");
+    }
     putBytes("empty", "");
     putBytes("header_only_part", Plain().Bytes().substr(0, 20));
     if (argc == 3) PutMemoSeeds(argv[2]);

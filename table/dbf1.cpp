@@ -116,6 +116,7 @@ bool Tdbf::Open(int Mode) {
     FError = true;
     FOpenFailure = TOpenFailure::None;
     FHeaderBytes = 0;
+    FFileSize = -1;
     static constexpr int kAccess[4] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
     // Non-blocking, so that a FIFO or a device cannot hold the open up; it is
     // refused right after by the file-type test.
@@ -129,7 +130,9 @@ bool Tdbf::Open(int Mode) {
     if (fd < 0) FOpenFailure = OpenFailureOf(errno);
     if (fd >= 0) {
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool stated = ::fstat(fd, &st) == 0;
+        if (stated) FFileSize = st.st_size;
+        if (!stated || !S_ISREG(st.st_mode)) {
             FOpenFailure = S_ISDIR(st.st_mode) ? TOpenFailure::Folder : TOpenFailure::NotAFile;
             FOps.close(fd);
             return false;
@@ -412,6 +415,42 @@ bool Tdbf::FlagBit(int bit) const {
 bool Tdbf::IsNull(std::int32_t Index) const {
     return Index >= 0 && static_cast<std::size_t>(Index) < FNullBits.size() &&
            FlagBit(FNullBits[Index].Null);
+}
+
+bool Tdbf::LooksLikeTable() const {
+    if (FFileSize < 0 || FOpenFailure != TOpenFailure::None) return true; // said otherwise
+    switch (FHeader.Version) {
+    case 0x02:
+    case 0x03:
+    case 0x04:
+    case 0x05:
+    case 0x07:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x43:
+    case 0x63:
+    case 0x7B:
+    case 0x83:
+    case 0x8B:
+    case 0x8C:
+    case 0x8E:
+    case 0xB3:
+    case 0xCB:
+    case 0xE5:
+    case 0xF5:
+    case 0xFB:
+        return true;
+    default:
+        break;
+    }
+    // An unknown version is taken for a table while its sizes fit the file,
+    // the end marker after the records allowed for.
+    const std::int64_t records =
+        static_cast<std::int64_t>(FHeader.RecordCount) * FHeader.RecordSize;
+    return FHeader.HeaderSize >= 32 && FHeader.HeaderSize <= FFileSize && FHeader.RecordSize >= 1 &&
+           FHeader.RecordSize <= FFileSize && FHeader.RecordCount >= 0 &&
+           FHeader.HeaderSize + records <= FFileSize + 1;
 }
 
 bool Tdbf::HoldsNulls() const {

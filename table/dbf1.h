@@ -111,6 +111,10 @@ class Tdbf {
     // whether any field can hold one.
     bool IsNull(std::int32_t Index) const;
     bool HoldsNulls() const;
+    // Whether the header can belong to a dBase table: its version byte is one
+    // the makers used, or its sizes and count fit the file. A file that could
+    // not be opened or read says so otherwise and counts as one.
+    bool LooksLikeTable() const;
     // The field's bytes, or of a Visual FoxPro varchar or varbinary marked
     // shorter than its field, the value's bytes alone.
     std::string_view ValueBytes(std::int32_t Index) const;
@@ -130,6 +134,7 @@ class Tdbf {
     // Set by Open; FHeaderBytes tells how much of the header a short file had.
     TOpenFailure FOpenFailure = TOpenFailure::None;
     std::size_t FHeaderBytes = 0;
+    std::int64_t FFileSize = -1; // as the system reported it at the open
 
     // The file position the next read starts at (byte offset).
     std::int64_t Position() const { return FPos; }

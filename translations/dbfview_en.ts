@@ -87,6 +87,10 @@ More: man dbfview
         <source>Не хватило памяти, чтобы обновить всю таблицу. Обновлено записей: %1 из %2, строки ниже показаны по-прежнему.</source>
         <translation>There was not enough memory to refresh the whole table. Records refreshed: %1 of %2; the rows below are shown as before.</translation>
     </message>
+    <message>
+        <source>Файл не похож на таблицу dBase: его заголовок не подходит ни к одному виду таблиц. Показано то, что удалось из него прочитать.</source>
+        <translation>The file does not look like a dBase table: its header fits no kind of table. What could be read from it is shown.</translation>
+    </message>
 </context>
 <context>
     <name>OpenOther</name>

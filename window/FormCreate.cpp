@@ -55,6 +55,7 @@ void TForm1::FormCreate(QObject *) {
         FitValueColumn(i);
     const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes);
     if (!why.isEmpty()) FMessages << why;
+    if (why.isEmpty() && !dbf.LooksLikeTable()) FMessages << NotATableText();
     if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, dbf.FHeader.RecordCount);
 }
 

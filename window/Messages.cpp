@@ -36,6 +36,11 @@ QString OpenFailureText(TOpenFailure why, std::size_t headerBytes) {
     return {};
 }
 
+QString NotATableText() {
+    return Messages::tr("Файл не похож на таблицу dBase: его заголовок не подходит ни к одному "
+                        "виду таблиц. Показано то, что удалось из него прочитать.");
+}
+
 QString LoadStoppedText(std::int64_t shown, std::int32_t count) {
     return Messages::tr("Таблица не поместилась в память. Показано записей: %1 из %2, "
                         "строки ниже пусты. Чтобы увидеть всю таблицу, закройте другие программы "

@@ -10,6 +10,8 @@
 
 // Why the table could not be read at all; empty when it could.
 QString OpenFailureText(TOpenFailure why, std::size_t headerBytes);
+// The file's header fits no layout of a dBase table.
+QString NotATableText();
 // The load stopped for want of memory after `shown` records.
 QString LoadStoppedText(std::int64_t shown, std::int32_t count);
 // A refresh stopped for want of memory after `done` records.

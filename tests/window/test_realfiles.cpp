@@ -115,8 +115,29 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
     }
 }
 
-// A table of n records of about 100 bytes each, numbered so that a row tells
-// which record it shows; the text is in the DOS page, so that a refresh to
-// "Win" changes every row.
+TEST(RealFiles, AFileThatIsNoTableSaysSoAndShowsWhatWasRead) {
+    TempDir dir;
+    std::ofstream(dir / "letter.dbf", std::ios::binary)
+        << "Dear customer,\nthe invoice you asked for is attached. It was renamed by mistake.\n";
+    DbfBuilder unknown = Cyrillic();
+    unknown.version = 0x99; // a version no maker used, with sizes that fit the file
+    unknown.WriteTo(dir / "unknown.dbf");
+    DbfBuilder lying = Cyrillic();
+    lying.recordCount = 1000000; // a known version whose count merely lies
+    lying.WriteTo(dir / "lying.dbf");
+
+    auto letter = LoadForm(dir / "letter.dbf");
+    ASSERT_EQ(letter->Messages().size(), 1);
+    EXPECT_TRUE(letter->Messages()[0].contains(QString::fromUtf8("не похож на таблицу dBase")))
+        << letter->Messages()[0].toStdString();
+    // " cus" read as the record count, as the reader gives it.
+    EXPECT_EQ(letter->Label1->text(), "1/" + QString::number(0x73756320));
+    for (const char *name : {"unknown.dbf", "lying.dbf"}) {
+        auto f = LoadForm(dir / name);
+        EXPECT_TRUE(f->Messages().isEmpty())
+            << name << ": " << f->Messages().join("|").toStdString();
+        EXPECT_EQ(Cell(*f, 1, 1), "1 ") << name;
+    }
+}
 
 } // namespace
