@@ -2,7 +2,11 @@
 // the input of the reader benchmarks and the demonstration table in samples/.
 //
 //   dbfgen OUT.dbf [--records N] [--deleted-every K] [--seed S] [--sample]
-//                  [--memo dbt|fpt] [--memo-bytes N]
+//                  [--memo dbt|fpt] [--memo-bytes N] [--vfp]
+//
+// With --vfp the table is a Visual FoxPro one (version 0x30, the 263-byte
+// database link after the fields): B4 becomes an integer (I), B8 a double
+// (B), and the records end in a currency (Y) and a date-time (T) field.
 //
 // With --memo the records end in a 10-byte memo field, and the memo file is
 // written beside the table (OUT with .dbt or .fpt): OEM text of about
@@ -305,38 +309,64 @@ void SampleValues(char *rec, std::int64_t i, const Words &w) {
 enum class Memo { None, Dbt, Fpt };
 constexpr int kMemoFieldSize = 10;
 
-std::string Header(std::int64_t records, bool sample, Memo memo) {
-    const int fields = kFieldCount + (memo != Memo::None);
-    std::string h(32 + 32 * fields + 1, '\0');
+constexpr int kVfpExtra = 16; // the currency and date-time fields
+constexpr int kVfpLink = 263; // the database link after the terminator
+
+int ExtraSize(Memo memo, bool vfp) {
+    return memo != Memo::None ? kMemoFieldSize : vfp ? kVfpExtra : 0;
+}
+
+std::string Header(std::int64_t records, bool sample, Memo memo, bool vfp) {
+    const int fields = kFieldCount + (memo != Memo::None) + (vfp ? 2 : 0);
+    std::string h(32 + 32 * fields + 1 + (vfp ? kVfpLink : 0), '\0');
     // dBase III with a .dbt, FoxPro with an .fpt: the version byte tells
     // readers which memo file to look for.
-    h[0] = static_cast<char>(memo == Memo::Dbt ? 0x83 : memo == Memo::Fpt ? 0xF5 : 0x03);
+    h[0] = static_cast<char>(vfp                 ? 0x30
+                             : memo == Memo::Dbt ? 0x83
+                             : memo == Memo::Fpt ? 0xF5
+                                                 : 0x03);
     h[1] = 124, h[2] = 1, h[3] = 15; // last update 2024-01-15
     const auto count = static_cast<std::int32_t>(records);
     const auto headerSize = static_cast<std::uint16_t>(h.size());
-    const auto recordSize =
-        static_cast<std::uint16_t>(kRecordSize + (memo != Memo::None ? kMemoFieldSize : 0));
+    const auto recordSize = static_cast<std::uint16_t>(kRecordSize + ExtraSize(memo, vfp));
     std::memcpy(&h[4], &count, 4);
     std::memcpy(&h[8], &headerSize, 2);
     std::memcpy(&h[10], &recordSize, 2);
     h[29] = 0x26; // code page mark: DOS Cyrillic, for readers that look for one
-    for (int i = 0; i < kFieldCount; ++i) {
+    auto describe = [&](int i, std::string_view name, char type, int size, int decimals) {
         char *d = &h[32 + 32 * i];
+        std::memcpy(d, name.data(), name.size());
+        d[11] = type;
+        d[16] = static_cast<char>(size);
+        d[17] = static_cast<char>(decimals);
+    };
+    for (int i = 0; i < kFieldCount; ++i) {
         std::string name = kFields[i].name;
         if (sample && i == NOTE) name = "note"; // a reader must not rely on capitals
-        std::memcpy(d, name.data(), name.size());
-        d[11] = kFields[i].type;
-        d[16] = static_cast<char>(kFields[i].size);
-        d[17] = static_cast<char>(kFields[i].decimals);
+        char type = kFields[i].type;
+        if (vfp && i == B4) type = 'I';
+        if (vfp && i == B8) type = 'B';
+        describe(i, name, type, kFields[i].size, kFields[i].decimals);
     }
-    if (memo != Memo::None) {
-        char *d = &h[32 + 32 * kFieldCount];
-        std::memcpy(d, "MEMO", 4);
-        d[11] = 'M';
-        d[16] = kMemoFieldSize;
+    if (memo != Memo::None) describe(kFieldCount, "MEMO", 'M', kMemoFieldSize, 0);
+    if (vfp) {
+        describe(kFieldCount, "PRICE", 'Y', 8, 4);
+        describe(kFieldCount + 1, "STAMP", 'T', 8, 0);
     }
-    h.back() = 0x0D;
+    h[32 + 32 * fields] = 0x0D;
     return h;
+}
+
+// A currency of up to a million in ten-thousandths, and a date-time from the
+// 1970s to the 2020s.
+void PutVfpValues(char *extra, Rng &rng) {
+    const std::int64_t price =
+        static_cast<std::int64_t>(rng.Below(2'000'000'000)) * 10 - 1'000'000'000;
+    const std::int32_t day = 2'440'588 + static_cast<std::int32_t>(rng.Below(20'000));
+    const std::int32_t ms = static_cast<std::int32_t>(rng.Below(86'400'000));
+    std::memcpy(extra, &price, 8);
+    std::memcpy(extra + 8, &day, 4);
+    std::memcpy(extra + 12, &ms, 4);
 }
 
 struct FileCloser {
@@ -433,6 +463,7 @@ struct Options {
     bool sample = false;
     Memo memo = Memo::None;
     std::int64_t memoBytes = 200;
+    bool vfp = false;
 };
 
 bool ParseNumber(const char *s, std::int64_t &v) {
@@ -448,6 +479,8 @@ bool ParseArgs(int argc, char **argv, Options &o) {
         const bool hasValue = i + 1 < argc && ParseNumber(argv[i + 1], v);
         if (a == "--sample")
             o.sample = true;
+        else if (a == "--vfp")
+            o.vfp = true;
         else if (a == "--memo" && i + 1 < argc &&
                  (argv[i + 1] == std::string_view("dbt") || argv[i + 1] == std::string_view("fpt")))
             o.memo = argv[++i] == std::string_view("dbt") ? Memo::Dbt : Memo::Fpt;
@@ -464,7 +497,7 @@ bool ParseArgs(int argc, char **argv, Options &o) {
         else
             return false;
     }
-    return o.out != nullptr;
+    return o.out != nullptr && !(o.vfp && o.memo != Memo::None);
 }
 
 } // namespace
@@ -473,7 +506,7 @@ int main(int argc, char **argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr, "usage: dbfgen OUT.dbf [--records N] [--deleted-every K] "
-                             "[--seed S] [--sample] [--memo dbt|fpt] [--memo-bytes N]\n");
+                             "[--seed S] [--sample] [--memo dbt|fpt] [--memo-bytes N] [--vfp]\n");
         return 2;
     }
     const std::int64_t records = o.records.value_or(o.sample ? 40 : 1'000'000);
@@ -490,7 +523,7 @@ int main(int argc, char **argv) {
     }
     const Words words;
     Rng rng{o.seed};
-    const std::string header = Header(records, o.sample, o.memo);
+    const std::string header = Header(records, o.sample, o.memo, o.vfp);
     bool ok = std::fwrite(header.data(), 1, header.size(), file.get()) == header.size();
 
     std::unique_ptr<std::FILE, FileCloser> memoFile;
@@ -504,7 +537,7 @@ int main(int argc, char **argv) {
         }
         memos.emplace(memoFile.get(), o.memo);
     }
-    const std::size_t recordSize = kRecordSize + (memos ? kMemoFieldSize : 0);
+    const std::size_t recordSize = kRecordSize + static_cast<std::size_t>(ExtraSize(o.memo, o.vfp));
     // Memos from their own generator, so the records are those of a table without them.
     Rng memoRng{o.seed + 1};
     std::string memo;
@@ -522,6 +555,7 @@ int main(int argc, char **argv) {
             rec[0] = deletedEvery > 0 && (done + 1) % deletedEvery == 0 ? '*' : ' ';
             FillRecord(rec, rng, words);
             if (o.sample) SampleValues(rec, done, words);
+            if (o.vfp) PutVfpValues(rec + kRecordSize, rng);
             if (!memos) continue;
             char pointer[kMemoFieldSize + 1];
             if (someBlank && done % 10 == 9) {

@@ -15,7 +15,7 @@ RECORDS=${RECORDS:-1000000}
 OUT=bench/out
 TABLE=$OUT/table-$RECORDS.dbf
 SMALL=$OUT/table-1000.dbf
-SECTIONS_ALL=(reader window startup lying huge memo)
+SECTIONS_ALL=(reader window startup lying huge memo vfp)
 
 say() { printf '== %s\n' "$*" >&2; }
 die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
@@ -337,6 +337,29 @@ section_memo() {
     short=$(sed -nE 's/^paint numbers at row 1 +best +([0-9.]+) ms.*/\1/p' <<<"$out")
     add_row "1 MiB memos: paint (peer: 5 ms)" "$long" 5 1.0001 "under 5 ms"
     add_row "1 MiB memos: paint (peer: block numbers)" "$long" "$short" 0 "reference, no target"
+}
+
+# The same records as a Visual FoxPro table: B4 an integer, B8 a double, and
+# a currency and a date-time field more, each shown as its value. Loads of it
+# and of the plain table by turns, the best of each.
+section_vfp() {
+    [[ $WITH_GUI == ON ]] || die "the vfp section needs WITH_GUI=ON"
+    local t=$OUT/vfp-$RECORDS.dbf
+    [[ -s $t ]] || { say "generating $t"; "$DBFGEN" "$t" --records "$RECORDS" --vfp; }
+    say "vfp: the load of $t beside the load of $TABLE (offscreen)"
+    warm_up "$t" "$TABLE"
+    local i plain=() typed=() load
+    for ((i = 0; i < RUNS; i++)); do
+        load=$(in_process "$TABLE" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
+        plain+=("$load")
+        load=$(in_process "$t" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
+        typed+=("$load")
+    done
+    local plain_best typed_best
+    read -r plain_best _ < <(printf '%s\n' "${plain[@]}" | best_median)
+    read -r typed_best _ < <(printf '%s\n' "${typed[@]}" | best_median)
+    echo "load of the plain table: ${plain[*]} ms; of the Visual FoxPro table: ${typed[*]} ms"
+    add_row "vfp I,Y,T,B: load (peer: plain table's load)" "$typed_best" "$plain_best" 1.2001 "at most 1.2 times the plain load"
 }
 
 # --- main --------------------------------------------------------------------

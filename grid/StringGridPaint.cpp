@@ -38,12 +38,12 @@ QString gridgeom::ToQString(std::string_view s, std::u16string &scratch) {
 // ---- GridCanvas ----
 
 namespace {
-
 constexpr std::size_t kLongestField = 255;
+} // namespace
 
 // The advance of each Windows-1251 byte in a font, at least a pixel, measured
 // once for each font the grid paints with.
-const std::array<double, 256> &ByteAdvances(const QFont &font) {
+const std::array<double, 256> &gridgeom::ByteAdvances(const QFont &font) {
     static QString key;
     static std::array<double, 256> advances{};
     if (key != font.key() || advances[0] == 0) {
@@ -58,6 +58,8 @@ const std::array<double, 256> &ByteAdvances(const QFont &font) {
     }
     return advances;
 }
+
+namespace {
 
 // The bytes of s that reach past `room` pixels, plus a few so that the last
 // glyph that shows is shaped as in the whole text.

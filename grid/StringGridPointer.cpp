@@ -10,8 +10,10 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace gridgeom;
 
@@ -79,14 +81,29 @@ bool StringGrid::viewportEvent(QEvent *e) {
 
 int StringGrid::FitColWidth(int col) const {
     const QFontMetrics metrics = fontMetrics();
+    const std::array<double, 256> &advance = ByteAdvances(font());
     std::u16string scratch;
-    int widest = 0;
-    auto measure = [&](int row) {
+    // Each text is first summed from its bytes' advances, which is cheap; only
+    // those that may be the widest are measured as painted. The slack covers
+    // kerning and rounding, which move a text's width by a pixel or so.
+    struct Candidate {
+        std::string_view text;
+        double guess;
+    };
+    std::vector<Candidate> candidates;
+    double widestGuess = 0;
+    auto take = [&](int row) {
         const std::string_view s = ShownText(Cell(col, row)).substr(0, kMeasuredChars);
-        if (!s.empty()) widest = std::max(widest, metrics.horizontalAdvance(ToQString(s, scratch)));
+        if (s.empty()) return;
+        double guess = 0;
+        for (const char c : s)
+            guess += advance[static_cast<std::uint8_t>(c)];
+        if (guess < widestGuess - 4 - widestGuess / 16) return;
+        widestGuess = std::max(widestGuess, guess);
+        candidates.push_back({s, guess});
     };
     for (int row = 0; row < d->FixedRows; ++row)
-        measure(row);
+        take(row);
     // The rows in view (the last one maybe cut) and kFitAround more about them,
     // moved inwards at the table's ends: the same small cost on any table,
     // however many rows its header claims.
@@ -102,7 +119,11 @@ int StringGrid::FitColWidth(int col) const {
         to = last;
     }
     for (std::int64_t row = from; row <= to; ++row)
-        measure(static_cast<int>(row));
+        take(static_cast<int>(row));
+    int widest = 0;
+    for (const Candidate &c : candidates)
+        if (c.guess >= widestGuess - 4 - widestGuess / 16)
+            widest = std::max(widest, metrics.horizontalAdvance(ToQString(c.text, scratch)));
     return widest + 2 * kTextMargin;
 }
 

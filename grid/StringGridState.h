@@ -4,6 +4,7 @@
 
 #include "grid/StringGrid.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ constexpr int kFitAround = 10000; // rows besides those in view that fitting a c
 
 // Cell text (Windows-1251) as the characters painted, through a reused buffer.
 QString ToQString(std::string_view s, std::u16string &scratch);
+// The advance of each Windows-1251 byte in a font, at least a pixel.
+const std::array<double, 256> &ByteAdvances(const QFont &font);
 } // namespace gridgeom
 
 struct StringGrid::State {

@@ -27,12 +27,12 @@ void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, Re
     }
 }
 
-// Fields are short: a copy of at most 255 bytes into zeros, so that a short
-// field reads as if padded.
+// A typed value from the field's bytes where they lie; a Visual FoxPro
+// varchar is text, converted as field text is.
 void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, std::string &text) {
     const ValueKind kind = i < static_cast<int>(o.Kinds.size()) ? o.Kinds[i] : ValueKind::Text;
-    if (kind == ValueKind::Varying) {
-        const std::string_view bytes = dbf.ValueBytes(i);
+    const std::string_view bytes = dbf.ValueBytes(i);
+    if (kind == ValueKind::Varying || kind == ValueKind::Text) {
         const std::string_view value = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
         if (o.Oem)
             row.AppendOem(value);
@@ -40,17 +40,8 @@ void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, s
             row.Append(value);
         return;
     }
-    std::uint8_t raw[256] = {};
-    const std::size_t n = dbf.GetFieldData(i, raw);
-    ValueText(kind, raw, static_cast<std::int32_t>(n), text);
-    if (kind == ValueKind::Date || kind == ValueKind::Text) {
-        // Dates are digits and dots; text is converted as field text is.
-        if (o.Oem && kind == ValueKind::Text)
-            row.AppendOem(text.substr(0, std::min(text.find('\0'), text.size())));
-        else
-            row.Append(text);
-        return;
-    }
+    ValueText(kind, reinterpret_cast<const std::uint8_t *>(bytes.data()),
+              static_cast<std::int32_t>(bytes.size()), text);
     row.Append(text);
 }
 

@@ -1,5 +1,6 @@
 #include "text/NumberText.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -43,8 +44,11 @@ std::string NumberToText(double x) {
     if (std::isinf(x)) return "INF";
 
     // The magnitude as 0.d1d2...d18 times 10^e, exactly rounded to 18 digits.
+    // Exactly printf's "%.17e", at a fraction of its cost.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17e", mag);
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf - 1, mag, std::chars_format::scientific, 17).ptr;
+    *end = '\0';
     char digits[18];
     digits[0] = buf[0];
     std::memcpy(digits + 1, buf + 2, 17);

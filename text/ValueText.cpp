@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -27,26 +28,47 @@ std::uint64_t BigEndian(const std::uint8_t *p, int n) {
     return v;
 }
 
-void TwoDigits(std::string &out, int v) {
-    out += static_cast<char>('0' + v / 10);
-    out += static_cast<char>('0' + v % 10);
+char *TwoDigits(char *p, int v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
 }
 
-// Day and time of day; the milliseconds are rounded to the nearest second,
-// which may carry into the next day.
-std::string DayAndTime(std::int64_t day, std::int64_t ms) {
+// "DD.MM.YYYY" of a Julian day number at p; nullptr outside years 1 to 9999.
+char *JulianDate(char *p, std::int64_t day) {
+    if (day < kFirstDay || day > kLastDay) return nullptr;
+    // From the Julian day number to the Gregorian calendar (Richards' algorithm).
+    const std::int64_t f = day + 1401 + (((4 * day + 274277) / 146097) * 3) / 4 - 38;
+    const std::int64_t e = 4 * f + 3;
+    const std::int64_t g = e % 1461 / 4;
+    const std::int64_t h = 5 * g + 2;
+    const int d = static_cast<int>(h % 153 / 5 + 1);
+    const int m = static_cast<int>((h / 153 + 2) % 12 + 1);
+    const int y = static_cast<int>(e / 1461 - 4716 + (12 + 2 - m) / 12);
+    p = TwoDigits(p, d);
+    *p++ = '.';
+    p = TwoDigits(p, m);
+    *p++ = '.';
+    p = TwoDigits(p, y / 100);
+    return TwoDigits(p, y % 100);
+}
+
+// Day and time of day into out; the milliseconds are rounded to the nearest
+// second, which may carry into the next day. Empty for an impossible date.
+void DayAndTime(std::int64_t day, std::int64_t ms, std::string &out) {
     std::int64_t seconds = (ms + 500) / 1000;
     day += seconds / 86400;
     seconds %= 86400;
-    std::string out = JulianDayText(day);
-    if (out.empty()) return out;
-    out += ' ';
-    TwoDigits(out, static_cast<int>(seconds / 3600));
-    out += ':';
-    TwoDigits(out, static_cast<int>(seconds / 60 % 60));
-    out += ':';
-    TwoDigits(out, static_cast<int>(seconds % 60));
-    return out;
+    char buf[20];
+    char *p = JulianDate(buf, day);
+    if (!p) return;
+    *p++ = ' ';
+    p = TwoDigits(p, static_cast<int>(seconds / 3600));
+    *p++ = ':';
+    p = TwoDigits(p, static_cast<int>(seconds / 60 % 60));
+    *p++ = ':';
+    p = TwoDigits(p, static_cast<int>(seconds % 60));
+    out.assign(buf, static_cast<std::size_t>(p - buf));
 }
 
 std::string NumberOrMarks(double v) {
@@ -80,39 +102,34 @@ int DaysIn(int y, int m) {
 } // namespace
 
 std::string CurrencyText(std::int64_t v) {
-    // The magnitude as unsigned, so that the least 64-bit value has one too.
-    const bool negative = v < 0;
-    const std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(v) : v;
-    const std::string whole = std::to_string(mag / 10000);
-    const std::string part = std::to_string(mag % 10000 + 10000).substr(1);
-    std::string out = negative ? "-" : "";
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) out += ThousandSeparator;
-        out += whole[i];
-    }
-    out += DecimalSeparator;
-    out += part;
+    std::string out;
+    AppendCurrency(v, out);
     return out;
 }
 
+void AppendCurrency(std::int64_t v, std::string &out) {
+    // Written from the right; the magnitude as unsigned, so that the least
+    // 64-bit value has one too.
+    const bool negative = v < 0;
+    std::uint64_t mag =
+        negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    char buf[40];
+    char *p = buf + sizeof buf;
+    for (int i = 0; i < 4; ++i, mag /= 10)
+        *--p = static_cast<char>('0' + mag % 10);
+    *--p = DecimalSeparator;
+    for (int n = 0; n == 0 || mag > 0; ++n, mag /= 10) {
+        if (n > 0 && n % 3 == 0) *--p = ThousandSeparator;
+        *--p = static_cast<char>('0' + mag % 10);
+    }
+    if (negative) *--p = '-';
+    out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
+}
+
 std::string JulianDayText(std::int64_t day) {
-    if (day < kFirstDay || day > kLastDay) return {};
-    // From the Julian day number to the Gregorian calendar (Richards' algorithm).
-    const std::int64_t f = day + 1401 + (((4 * day + 274277) / 146097) * 3) / 4 - 38;
-    const std::int64_t e = 4 * f + 3;
-    const std::int64_t g = e % 1461 / 4;
-    const std::int64_t h = 5 * g + 2;
-    const int d = static_cast<int>(h % 153 / 5 + 1);
-    const int m = static_cast<int>((h / 153 + 2) % 12 + 1);
-    const std::int64_t y = e / 1461 - 4716 + (12 + 2 - m) / 12;
-    std::string out;
-    TwoDigits(out, d);
-    out += '.';
-    TwoDigits(out, m);
-    out += '.';
-    const std::string year = std::to_string(y + 10000).substr(1);
-    out += year;
-    return out;
+    char buf[10];
+    const char *end = JulianDate(buf, day);
+    return end ? std::string(buf, static_cast<std::size_t>(end - buf)) : std::string();
 }
 
 void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::string &out) {
@@ -142,12 +159,12 @@ void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::
         break;
     }
     case ValueKind::Currency:
-        out = CurrencyText(LittleEndian<std::int64_t>(b));
+        AppendCurrency(LittleEndian<std::int64_t>(b), out);
         break;
     case ValueKind::DateTime: {
         const std::int32_t day = LittleEndian<std::int32_t>(b);
         const std::int32_t ms = LittleEndian<std::int32_t>(b + 4);
-        if (day != 0 && ms >= 0 && ms < kMsPerDay) out = DayAndTime(day, ms);
+        if (day != 0 && ms >= 0 && ms < kMsPerDay) DayAndTime(day, ms, out);
         break;
     }
     case ValueKind::Timestamp: {
@@ -155,7 +172,7 @@ void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::
         // Past year 9999 or not a number: no date at all.
         if (ms == 0 || !(ms >= 0 && ms < 3.2e14)) break;
         const auto seconds = static_cast<std::int64_t>(std::floor(ms / 1000 + 0.5));
-        out = DayAndTime(seconds / 86400 + kFirstDay - 1, seconds % 86400 * 1000);
+        DayAndTime(seconds / 86400 + kFirstDay - 1, seconds % 86400 * 1000, out);
         break;
     }
     case ValueKind::Date: {
@@ -164,11 +181,14 @@ void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::
                                  static_cast<std::size_t>(std::max(size, 0)));
         if (!DigitsDate(s, y, m, d) || y == 0 || m < 1 || m > 12 || d < 1 || d > DaysIn(y, m))
             break;
-        TwoDigits(out, d);
-        out += '.';
-        TwoDigits(out, m);
-        out += '.';
-        out += std::to_string(y + 10000).substr(1);
+        char buf[10];
+        char *p = TwoDigits(buf, d);
+        *p++ = '.';
+        p = TwoDigits(p, m);
+        *p++ = '.';
+        p = TwoDigits(p, y / 100);
+        p = TwoDigits(p, y % 100);
+        out.assign(buf, static_cast<std::size_t>(p - buf));
         break;
     }
     }

@@ -29,5 +29,6 @@ void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::
 // Currency as exact text: grouped and separated as NumberToText does, with
 // four decimals always.
 std::string CurrencyText(std::int64_t tenThousandths);
+void AppendCurrency(std::int64_t tenThousandths, std::string &out);
 // "DD.MM.YYYY" of a Julian day number; empty outside years 1 to 9999.
 std::string JulianDayText(std::int64_t day);
