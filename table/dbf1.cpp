@@ -194,6 +194,11 @@ bool Tdbf::Open(int Mode) {
 
 void Tdbf::TakeDescriptors(const std::uint8_t *header, std::size_t have) {
     FLongNames.clear();
+    FLanguageDriver.clear();
+    if (FLayout == TDbfLayout::DBase7 && have >= 64) {
+        const auto *name = reinterpret_cast<const char *>(header + 32);
+        FLanguageDriver.assign(name, strnlen(name, 32));
+    }
     if (FLayout == TDbfLayout::DBase3) {
         // The Parts' descriptors: as many as the header size holds, up to the terminator.
         std::int32_t count = FHeader.HeaderSize / 32 - 1;

@@ -135,6 +135,7 @@ class Tdbf {
     TOpenFailure FOpenFailure = TOpenFailure::None;
     std::size_t FHeaderBytes = 0;
     std::int64_t FFileSize = -1; // as the system reported it at the open
+    std::string FLanguageDriver; // dBase 7: the language driver's name after the header
 
     // The file position the next read starts at (byte offset).
     std::int64_t Position() const { return FPos; }

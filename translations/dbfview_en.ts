@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>MessageBoxes</name>
-    <message>
-        <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>
-        <translation>There was not enough memory, and the action was not carried out. The program goes on working; close other programs and try again.</translation>
-    </message>
-    <message>
-        <source>Действие не выполнено из-за внутренней ошибки программы. Программа продолжает работать.</source>
-        <translation>The action was not carried out because of an internal error in the program. The program goes on working.</translation>
-    </message>
-</context>
-<context>
     <name>CommandLine</name>
     <message>
         <source>Использование: dbfview ТАБЛИЦА
@@ -47,6 +36,17 @@ open each in a window of its own.
 
 More: man dbfview
 </translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxes</name>
+    <message>
+        <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>
+        <translation>There was not enough memory, and the action was not carried out. The program goes on working; close other programs and try again.</translation>
+    </message>
+    <message>
+        <source>Действие не выполнено из-за внутренней ошибки программы. Программа продолжает работать.</source>
+        <translation>The action was not carried out because of an internal error in the program. The program goes on working.</translation>
     </message>
 </context>
 <context>
@@ -100,21 +100,6 @@ More: man dbfview
     </message>
 </context>
 <context>
-    <name>TableDialog</name>
-    <message>
-        <source>Открыть таблицу</source>
-        <translation>Open a Table</translation>
-    </message>
-    <message>
-        <source>Таблицы dBase</source>
-        <translation>dBase tables</translation>
-    </message>
-    <message>
-        <source>Все файлы</source>
-        <translation>All files</translation>
-    </message>
-</context>
-<context>
     <name>PassProgress</name>
     <message>
         <source>Чтение таблицы</source>
@@ -123,6 +108,169 @@ More: man dbfview
     <message>
         <source>Записи: %1 из %2</source>
         <translation>Records: %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>Structure</name>
+    <message>
+        <source>символьное</source>
+        <translation>character</translation>
+    </message>
+    <message>
+        <source>числовое</source>
+        <translation>numeric</translation>
+    </message>
+    <message>
+        <source>с плавающей точкой</source>
+        <translation>floating point</translation>
+    </message>
+    <message>
+        <source>логическое</source>
+        <translation>logical</translation>
+    </message>
+    <message>
+        <source>дата</source>
+        <translation>date</translation>
+    </message>
+    <message>
+        <source>мемо</source>
+        <translation>memo</translation>
+    </message>
+    <message>
+        <source>OLE-объект</source>
+        <translation>OLE object</translation>
+    </message>
+    <message>
+        <source>картинка</source>
+        <translation>picture</translation>
+    </message>
+    <message>
+        <source>двойной точности</source>
+        <translation>double</translation>
+    </message>
+    <message>
+        <source>двоичное мемо</source>
+        <translation>binary memo</translation>
+    </message>
+    <message>
+        <source>целое</source>
+        <translation>integer</translation>
+    </message>
+    <message>
+        <source>автоприращение</source>
+        <translation>autoincrement</translation>
+    </message>
+    <message>
+        <source>денежное</source>
+        <translation>currency</translation>
+    </message>
+    <message>
+        <source>дата и время</source>
+        <translation>date and time</translation>
+    </message>
+    <message>
+        <source>отметка времени</source>
+        <translation>timestamp</translation>
+    </message>
+    <message>
+        <source>переменной длины</source>
+        <translation>varchar</translation>
+    </message>
+    <message>
+        <source>двоичное переменной длины</source>
+        <translation>varbinary</translation>
+    </message>
+    <message>
+        <source>двоичный объект</source>
+        <translation>blob</translation>
+    </message>
+    <message>
+        <source>флаги NULL</source>
+        <translation>NULL flags</translation>
+    </message>
+    <message>
+        <source>системное</source>
+        <translation>system</translation>
+    </message>
+    <message>
+        <source>может быть NULL</source>
+        <translation>nullable</translation>
+    </message>
+    <message>
+        <source>двоичное</source>
+        <translation>binary</translation>
+    </message>
+    <message>
+        <source>Формат</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>неизвестный</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Последнее изменение</source>
+        <translation>Last update</translation>
+    </message>
+    <message>
+        <source>Записей по заголовку</source>
+        <translation>Records by the header</translation>
+    </message>
+    <message>
+        <source>Записей по размеру файла</source>
+        <translation>Records by the file size</translation>
+    </message>
+    <message>
+        <source>Размер заголовка</source>
+        <translation>Header size</translation>
+    </message>
+    <message>
+        <source>Размер записи</source>
+        <translation>Record size</translation>
+    </message>
+    <message>
+        <source>Драйвер языка</source>
+        <translation>Language driver</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Файл мемо</source>
+        <translation>Memo file</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Размер</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Десятичных</source>
+        <translation>Decimals</translation>
+    </message>
+    <message>
+        <source>Смещение</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Флаги</source>
+        <translation>Flags</translation>
     </message>
 </context>
 <context>
@@ -190,6 +338,29 @@ More: man dbfview
     <message>
         <source>как дату</source>
         <translation>As a date</translation>
+    </message>
+    <message>
+        <source>Структура таблицы</source>
+        <translation>Table structure</translation>
+    </message>
+    <message>
+        <source>структура таблицы…</source>
+        <translation>Table structure…</translation>
+    </message>
+</context>
+<context>
+    <name>TableDialog</name>
+    <message>
+        <source>Открыть таблицу</source>
+        <translation>Open a Table</translation>
+    </message>
+    <message>
+        <source>Таблицы dBase</source>
+        <translation>dBase tables</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>All files</translation>
     </message>
 </context>
 </TS>

@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="uk_UA">
 <context>
-    <name>MessageBoxes</name>
-    <message>
-        <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>
-        <translation>Не вистачило пам’яті, і дію не виконано. Програма продовжує працювати; закрийте інші програми та спробуйте ще раз.</translation>
-    </message>
-    <message>
-        <source>Действие не выполнено из-за внутренней ошибки программы. Программа продолжает работать.</source>
-        <translation>Дію не виконано через внутрішню помилку програми. Програма продовжує працювати.</translation>
-    </message>
-</context>
-<context>
     <name>CommandLine</name>
     <message>
         <source>Использование: dbfview ТАБЛИЦА
@@ -47,6 +36,17 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
 
 Докладно: man dbfview
 </translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxes</name>
+    <message>
+        <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>
+        <translation>Не вистачило пам’яті, і дію не виконано. Програма продовжує працювати; закрийте інші програми та спробуйте ще раз.</translation>
+    </message>
+    <message>
+        <source>Действие не выполнено из-за внутренней ошибки программы. Программа продолжает работать.</source>
+        <translation>Дію не виконано через внутрішню помилку програми. Програма продовжує працювати.</translation>
     </message>
 </context>
 <context>
@@ -100,21 +100,6 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
     </message>
 </context>
 <context>
-    <name>TableDialog</name>
-    <message>
-        <source>Открыть таблицу</source>
-        <translation>Відкрити таблицю</translation>
-    </message>
-    <message>
-        <source>Таблицы dBase</source>
-        <translation>Таблиці dBase</translation>
-    </message>
-    <message>
-        <source>Все файлы</source>
-        <translation>Усі файли</translation>
-    </message>
-</context>
-<context>
     <name>PassProgress</name>
     <message>
         <source>Чтение таблицы</source>
@@ -123,6 +108,169 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
     <message>
         <source>Записи: %1 из %2</source>
         <translation>Записи: %1 з %2</translation>
+    </message>
+</context>
+<context>
+    <name>Structure</name>
+    <message>
+        <source>символьное</source>
+        <translation>символьне</translation>
+    </message>
+    <message>
+        <source>числовое</source>
+        <translation>числове</translation>
+    </message>
+    <message>
+        <source>с плавающей точкой</source>
+        <translation>з плаваючою комою</translation>
+    </message>
+    <message>
+        <source>логическое</source>
+        <translation>логічне</translation>
+    </message>
+    <message>
+        <source>дата</source>
+        <translation>дата</translation>
+    </message>
+    <message>
+        <source>мемо</source>
+        <translation>мемо</translation>
+    </message>
+    <message>
+        <source>OLE-объект</source>
+        <translation>OLE-об’єкт</translation>
+    </message>
+    <message>
+        <source>картинка</source>
+        <translation>зображення</translation>
+    </message>
+    <message>
+        <source>двойной точности</source>
+        <translation>подвійної точності</translation>
+    </message>
+    <message>
+        <source>двоичное мемо</source>
+        <translation>двійкове мемо</translation>
+    </message>
+    <message>
+        <source>целое</source>
+        <translation>ціле</translation>
+    </message>
+    <message>
+        <source>автоприращение</source>
+        <translation>автоприріст</translation>
+    </message>
+    <message>
+        <source>денежное</source>
+        <translation>грошове</translation>
+    </message>
+    <message>
+        <source>дата и время</source>
+        <translation>дата й час</translation>
+    </message>
+    <message>
+        <source>отметка времени</source>
+        <translation>позначка часу</translation>
+    </message>
+    <message>
+        <source>переменной длины</source>
+        <translation>змінної довжини</translation>
+    </message>
+    <message>
+        <source>двоичное переменной длины</source>
+        <translation>двійкове змінної довжини</translation>
+    </message>
+    <message>
+        <source>двоичный объект</source>
+        <translation>двійковий об’єкт</translation>
+    </message>
+    <message>
+        <source>флаги NULL</source>
+        <translation>прапорці NULL</translation>
+    </message>
+    <message>
+        <source>системное</source>
+        <translation>системне</translation>
+    </message>
+    <message>
+        <source>может быть NULL</source>
+        <translation>може бути NULL</translation>
+    </message>
+    <message>
+        <source>двоичное</source>
+        <translation>двійкове</translation>
+    </message>
+    <message>
+        <source>Формат</source>
+        <translation>Формат</translation>
+    </message>
+    <message>
+        <source>неизвестный</source>
+        <translation>невідомий</translation>
+    </message>
+    <message>
+        <source>Последнее изменение</source>
+        <translation>Остання зміна</translation>
+    </message>
+    <message>
+        <source>Записей по заголовку</source>
+        <translation>Записів за заголовком</translation>
+    </message>
+    <message>
+        <source>Записей по размеру файла</source>
+        <translation>Записів за розміром файлу</translation>
+    </message>
+    <message>
+        <source>Размер заголовка</source>
+        <translation>Розмір заголовка</translation>
+    </message>
+    <message>
+        <source>Размер записи</source>
+        <translation>Розмір запису</translation>
+    </message>
+    <message>
+        <source>Драйвер языка</source>
+        <translation>Драйвер мови</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Мова</translation>
+    </message>
+    <message>
+        <source>Файл мемо</source>
+        <translation>Файл мемо</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>немає</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Ім’я</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Размер</source>
+        <translation>Розмір</translation>
+    </message>
+    <message>
+        <source>Десятичных</source>
+        <translation>Десяткових</translation>
+    </message>
+    <message>
+        <source>Смещение</source>
+        <translation>Зсув</translation>
+    </message>
+    <message>
+        <source>Флаги</source>
+        <translation>Прапорці</translation>
     </message>
 </context>
 <context>
@@ -190,6 +338,29 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
     <message>
         <source>как дату</source>
         <translation>як дату</translation>
+    </message>
+    <message>
+        <source>Структура таблицы</source>
+        <translation>Структура таблиці</translation>
+    </message>
+    <message>
+        <source>структура таблицы…</source>
+        <translation>структура таблиці…</translation>
+    </message>
+</context>
+<context>
+    <name>TableDialog</name>
+    <message>
+        <source>Открыть таблицу</source>
+        <translation>Відкрити таблицю</translation>
+    </message>
+    <message>
+        <source>Таблицы dBase</source>
+        <translation>Таблиці dBase</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>Усі файли</translation>
     </message>
 </context>
 </TS>

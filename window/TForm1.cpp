@@ -107,6 +107,7 @@ void TForm1::BuildMenu() {
     ND = item(tr("как дату"));
     PopupMenu1->insertAction(NN8, ND);
     N0 = PopupMenu1->addSeparator();
+    NS = item(tr("структура таблицы…"), QKeySequence(Qt::CTRL | Qt::Key_I));
     N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));
     for (QAction *a : {NN8, NN1, NN2, NN4, NM, ND})
@@ -160,6 +161,8 @@ void TForm1::WireEvents() {
     // Another table can be asked for from anywhere in the window, search box included.
     auto *openOther = new QShortcut(N5->shortcut(), this);
     connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
+    auto *structure = new QShortcut(NS->shortcut(), this);
+    connect(structure, &QShortcut::activated, NS, &QAction::trigger);
     auto *toSearchBox = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(toSearchBox, &QShortcut::activated, this,
             [this] { RunHandler(&TForm1::SearchBoxKey, this); });
@@ -179,6 +182,7 @@ void TForm1::WireEvents() {
     connect(N2, &QAction::triggered, this, [this] { RunHandler(&TForm1::N2Click, N2); });
     connect(N4, &QAction::triggered, this, [this] { RunHandler(&TForm1::N4Click, N4); });
     connect(N5, &QAction::triggered, this, [this] { RunHandler(&TForm1::N5Click, N5); });
+    connect(NS, &QAction::triggered, this, [this] { RunHandler(&TForm1::StructureClick, NS); });
     setAcceptDrops(true);
     connect(PopupMenu1, &QMenu::aboutToShow, this,
             [this] { RunHandler(&TForm1::PopupMenu1Popup, PopupMenu1); });

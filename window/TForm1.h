@@ -44,6 +44,8 @@ class TForm1 : public QWidget {
     void NMClick(QObject *Sender);
     // The digits of a D field shown as a date, or as stored.
     void NDClick(QObject *Sender);
+    // What the header says of the table, in a small window (Ctrl+I).
+    void StructureClick(QObject *Sender);
     void Label2MouseDown(QObject *Sender, Qt::MouseButton Button);
     void SpeedButton1Click(QObject *Sender);
     void N2Click(QObject *Sender);
@@ -72,6 +74,7 @@ class TForm1 : public QWidget {
     QMenu *PopupMenu1;
     QAction *N1, *N2, *N3, *N4;
     QAction *N5; // another table, just before the exit item
+    QAction *NS; // the table's structure, before the item of another table
     QRadioButton *RadioButton1, *RadioButton2;
     QAction *N0, *NN8, *NN2, *NN4, *NN1;
     QAction *NM; // the memo text of a memo field, in place of its block number

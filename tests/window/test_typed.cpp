@@ -10,11 +10,16 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -167,6 +172,50 @@ TEST(Typed, ValueAndNumberColumnsWidenToTheirValues) {
     EXPECT_GT(p->Grid->ColWidth(0), 36);
     EXPECT_EQ(p->Grid->CutCellText(0, 1), "");
     EXPECT_EQ(p->Grid->ColWidth(1), 300);
+}
+
+} // namespace
+
+namespace {
+
+// The text the structure window shows, and what Ctrl+C in it copies.
+std::pair<QString, QString> StructureOf(TForm1 &f, const std::function<void()> &open) {
+    QString shown, copied;
+    QTimer::singleShot(0, [&] {
+        auto *window = QApplication::activeModalWidget();
+        if (!window) return;
+        if (auto *view = window->findChild<QPlainTextEdit *>()) shown = view->toPlainText();
+        QApplication::clipboard()->clear();
+        if (auto *view = window->findChild<QPlainTextEdit *>())
+            QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
+        window->close();
+    });
+    open();
+    static_cast<void>(f);
+    return {shown, copied};
+}
+
+TEST(Structure, CtrlIShowsWhatTheHeaderSaysAndCopiesItAsTabSeparatedLines) {
+    TempDir dir;
+    FoxTable().WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    Show(*f);
+    const auto [shown, copied] =
+        StructureOf(*f, [&] { QTest::keyClick(f->Grid, Qt::Key_I, Qt::ControlModifier); });
+    const QStringList lines = shown.split('\n');
+    ASSERT_GT(lines.size(), 10) << shown.toStdString();
+    EXPECT_EQ(lines[0], "Формат\tVisual FoxPro (0x30)");
+    EXPECT_TRUE(lines.contains("Последнее изменение\t15.12.2026"));
+    EXPECT_TRUE(lines.contains("Записей по заголовку\t2"));
+    EXPECT_TRUE(lines.contains("Записей по размеру файла\t2"));
+    EXPECT_TRUE(
+        lines.contains("Размер записи\t" + QString::number(1 + 4 + 8 + 8 + 8 + 5 + 3 + 8 + 1)));
+    EXPECT_TRUE(lines.contains("Файл мемо\tнет"));
+    EXPECT_TRUE(lines.contains("№\tИмя\tТип\tРазмер\tДесятичных\tСмещение\tФлаги"));
+    EXPECT_TRUE(lines.contains("1\tN\tI целое\t4\t0\t1\t"));
+    EXPECT_TRUE(lines.contains("6\tNOTE\tC символьное\t3\t0\t34\tможет быть NULL"));
+    EXPECT_EQ(copied, QString(shown).replace("\n", "\r\n"));
 }
 
 } // namespace

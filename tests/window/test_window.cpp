@@ -69,6 +69,7 @@ TEST(Window, ControlsStartAsDesigned) {
         {f.NN4, "как целое 4 байта", {}, false},
         {f.NM, "как текст мемо", {}, false},
         {f.ND, "как дату", {}, false},
+        {f.NS, "структура таблицы…", QKeySequence(Qt::CTRL | Qt::Key_I), true},
         {f.N5, "открыть…", QKeySequence(Qt::CTRL | Qt::Key_O), true},
         {f.N4, "выйти", QKeySequence(Qt::Key_F10), true},
     };
@@ -79,15 +80,16 @@ TEST(Window, ControlsStartAsDesigned) {
         EXPECT_FALSE(i.a->isChecked()) << i.caption;
     }
     const QList<QAction *> order = f.PopupMenu1->actions();
-    ASSERT_EQ(order.size(), 12);
+    ASSERT_EQ(order.size(), 13);
     EXPECT_EQ(order[2], f.N3);
     EXPECT_TRUE(f.N3->isSeparator());
     EXPECT_EQ(order[3], f.NM) << "the memo view comes right after the first separator";
     EXPECT_EQ(order[4], f.ND) << "the date view after it";
     EXPECT_EQ(order[9], f.N0);
     EXPECT_FALSE(f.N0->isVisible());
-    EXPECT_EQ(order[10], f.N5) << "another table just before the exit item";
-    EXPECT_EQ(order[11], f.N4);
+    EXPECT_EQ(order[10], f.NS) << "the structure before another table";
+    EXPECT_EQ(order[11], f.N5) << "another table just before the exit item";
+    EXPECT_EQ(order[12], f.N4);
 }
 
 TEST(Window, LayoutScalesWithTheFontButRowsStayTwentyPixels) {

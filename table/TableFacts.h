@@ -1,0 +1,19 @@
+// What a table's header says of it, for the structure window: the format by
+// its version byte, the code page by its language byte, the record count the
+// file's size gives.
+#pragma once
+
+#include "table/dbf1.h"
+
+#include <cstdint>
+#include <string>
+
+// "dBase III", "Visual FoxPro", ... by the version byte; empty for one no maker used.
+std::string FormatName(std::uint8_t version);
+// The code page a language byte names ("cp866"); empty for none known.
+std::string CodePageName(std::uint8_t language);
+// The records the file holds after the header, as its size gives them; -1
+// when the size or the record size is unknown.
+std::int64_t RecordsBySize(const Tdbf &dbf);
+// The language byte at offset 29 of the header.
+std::uint8_t LanguageByte(const Tdbf &dbf);

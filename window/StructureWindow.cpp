@@ -1,0 +1,203 @@
+// The table's structure, as its header says it, in a small window of its own
+// (Ctrl+I, "структура таблицы…"); Ctrl+C there copies it as tab-separated lines.
+#include "window/TForm1.h"
+
+#include "table/MemoFile.h"
+#include "table/TableFacts.h"
+#include "table/dbf1.h"
+#include "text/FileNameText.h"
+#include "window/MessageBoxes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Structure {
+    Q_DECLARE_TR_FUNCTIONS(Structure)
+};
+
+QString TypeName(char type, std::uint8_t version, TDbfLayout layout) {
+    const bool fox = version >= 0x30 && version <= 0x32;
+    switch (type) {
+    case 'C':
+        return Structure::tr("символьное");
+    case 'N':
+        return Structure::tr("числовое");
+    case 'F':
+        return Structure::tr("с плавающей точкой");
+    case 'L':
+        return Structure::tr("логическое");
+    case 'D':
+        return Structure::tr("дата");
+    case 'M':
+        return Structure::tr("мемо");
+    case 'G':
+        return Structure::tr("OLE-объект");
+    case 'P':
+        return Structure::tr("картинка");
+    case 'B':
+        return fox ? Structure::tr("двойной точности") : Structure::tr("двоичное мемо");
+    case 'I':
+        return Structure::tr("целое");
+    case '+':
+        return Structure::tr("автоприращение");
+    case 'O':
+        return layout == TDbfLayout::DBase7 ? Structure::tr("двойной точности") : QString();
+    case 'Y':
+        return Structure::tr("денежное");
+    case 'T':
+        return Structure::tr("дата и время");
+    case '@':
+        return Structure::tr("отметка времени");
+    case 'V':
+        return Structure::tr("переменной длины");
+    case 'Q':
+        return Structure::tr("двоичное переменной длины");
+    case 'W':
+        return Structure::tr("двоичный объект");
+    case '0':
+        return Structure::tr("флаги NULL");
+    default:
+        return {};
+    }
+}
+
+QString FlagNames(std::uint8_t flags) {
+    QStringList names;
+    if (flags & 0x01) names << Structure::tr("системное");
+    if (flags & 0x02) names << Structure::tr("может быть NULL");
+    if (flags & 0x04) names << Structure::tr("двоичное");
+    if ((flags & 0x0C) == 0x0C) names << Structure::tr("автоприращение");
+    return names.join(", ");
+}
+
+QString Hex(unsigned v) {
+    return QStringLiteral("0x%1").arg(v, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
+}
+
+// The lines of the window, cells separated by tabs.
+QString StructureText(const Tdbf &dbf, const std::string &memoPath) {
+    const TDbfHeader &h = dbf.FHeader;
+    QStringList lines;
+    auto line = [&](const QString &what, const QString &value) { lines << what + '\t' + value; };
+    const std::string format = FormatName(h.Version);
+    line(Structure::tr("Формат"),
+         (format.empty() ? Structure::tr("неизвестный") : QString::fromStdString(format)) + " (" +
+             Hex(h.Version) + ")");
+    if (dbf.FLayout != TDbfLayout::DBase2)
+        line(Structure::tr("Последнее изменение"), QStringLiteral("%1.%2.%3")
+                                                       .arg(h.UpdateDay, 2, 10, QChar('0'))
+                                                       .arg(h.UpdateMonth, 2, 10, QChar('0'))
+                                                       .arg(1900 + h.UpdateYear));
+    line(Structure::tr("Записей по заголовку"), QString::number(h.RecordCount));
+    const std::int64_t bySize = RecordsBySize(dbf);
+    line(Structure::tr("Записей по размеру файла"),
+         bySize < 0 ? QString() : QString::number(bySize));
+    line(Structure::tr("Размер заголовка"), QString::number(h.HeaderSize));
+    line(Structure::tr("Размер записи"), QString::number(h.RecordSize));
+    if (dbf.FLayout == TDbfLayout::DBase7) {
+        line(Structure::tr("Драйвер языка"), QString::fromLatin1(dbf.FLanguageDriver.c_str()));
+    } else if (dbf.FLayout != TDbfLayout::DBase2) {
+        const std::uint8_t language = LanguageByte(dbf);
+        const std::string page = CodePageName(language);
+        line(Structure::tr("Язык"),
+             Hex(language) + (page.empty() ? QString() : " " + QString::fromStdString(page)));
+    }
+    line(Structure::tr("Файл мемо"), memoPath.empty()
+                                         ? Structure::tr("нет")
+                                         : QString::fromStdString(ReadableFileName(memoPath)));
+    lines << QString();
+    const bool fox = h.Version >= 0x30 && h.Version <= 0x32;
+    QStringList head{Structure::tr("№"),          Structure::tr("Имя"),
+                     Structure::tr("Тип"),        Structure::tr("Размер"),
+                     Structure::tr("Десятичных"), Structure::tr("Смещение")};
+    if (fox) head << Structure::tr("Флаги");
+    lines << head.join('\t');
+    TDbfField def;
+    for (std::int32_t i = 0; i < dbf.FFieldCount; ++i) {
+        dbf.GetFieldDef(i, def);
+        const QString type = TypeName(def.FieldType, h.Version, dbf.FLayout);
+        QStringList cells{QString::number(i + 1),
+                          QString::fromLatin1(dbf.FieldName(i).c_str()),
+                          QString(QChar::fromLatin1(def.FieldType)) +
+                              (type.isEmpty() ? QString() : " " + type),
+                          QString::number(def.Size),
+                          QString::number(def.Decimals),
+                          QString::number(def.Offset + 1)};
+        if (fox) cells << FlagNames(def.Reserved2[0]);
+        lines << cells.join('\t');
+    }
+    return lines.join('\n');
+}
+
+// Ctrl+C copies the whole structure unless a part of it is selected, with
+// the line breaks a spreadsheet expects.
+class StructureView : public QPlainTextEdit {
+  public:
+    StructureView(const QString &text, QWidget *parent)
+        : QPlainTextEdit(text, parent), FText(text) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent *e) override {
+        if (!e->matches(QKeySequence::Copy)) {
+            QPlainTextEdit::keyPressEvent(e);
+            return;
+        }
+        QString selected = textCursor().selectedText();
+        QString out =
+            selected.isEmpty() ? FText : selected.replace(QChar::ParagraphSeparator, '\n');
+        QApplication::clipboard()->setText(out.replace('\n', "\r\n"));
+    }
+
+  private:
+    QString FText;
+};
+
+} // namespace
+
+void TForm1::StructureClick(QObject *) {
+    Tdbf dbf;
+    dbf.FFileName = TablePath();
+    dbf.OpenShared(); // what the header says now, however little that is
+    MemoFile memo;
+    memo.Open(TablePath(), dbf.FHeader.Version);
+    const QString text = StructureText(dbf, memo.Path());
+    memo.Close();
+    dbf.Close();
+
+    QDialog window(this);
+    window.setWindowTitle(tr("Структура таблицы"));
+    auto *layout = new QVBoxLayout(&window);
+    auto *view = new StructureView(text, &window);
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A tab stop after each column, as wide as its widest cell, so that the
+    // columns line up however long a name is.
+    QList<int> widths;
+    for (const QString &line : text.split('\n')) {
+        const QStringList cells = line.split('\t');
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (widths.size() <= c) widths << 0;
+            widths[c] = qMax(widths[c], view->fontMetrics().horizontalAdvance(cells[c]));
+        }
+    }
+    const int gap = view->fontMetrics().horizontalAdvance(QString(3, ' '));
+    QList<QTextOption::Tab> tabs;
+    qreal x = 0;
+    for (qsizetype c = 0; c + 1 < widths.size(); ++c)
+        tabs << QTextOption::Tab(x += widths[c] + gap, QTextOption::LeftTab);
+    QTextOption option = view->document()->defaultTextOption();
+    option.setTabs(tabs);
+    view->document()->setDefaultTextOption(option);
+    layout->addWidget(view);
+    window.resize(qMin(1000, qRound(x) + (widths.isEmpty() ? 0 : widths.last()) + 60), 420);
+    window.exec();
+}
