@@ -134,13 +134,18 @@ std::string JulianDayText(std::int64_t day) {
 
 void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::string &out) {
     out.clear();
+    // A field lying past its record has no bytes at all, and no pointer either.
+    if (size <= 0 || !raw) {
+        size = 0;
+        raw = nullptr;
+    }
     std::uint8_t b[8] = {};
-    std::memcpy(b, raw, static_cast<std::size_t>(std::clamp(size, 0, 8)));
+    if (size > 0) std::memcpy(b, raw, static_cast<std::size_t>(std::min(size, 8)));
     switch (kind) {
     case ValueKind::Text:
     case ValueKind::Varying:
-        out.assign(reinterpret_cast<const char *>(raw),
-                   static_cast<std::size_t>(std::max(size, 0)));
+        if (size > 0)
+            out.assign(reinterpret_cast<const char *>(raw), static_cast<std::size_t>(size));
         break;
     case ValueKind::Int32:
         out = std::to_string(LittleEndian<std::int32_t>(b));

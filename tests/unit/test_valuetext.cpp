@@ -105,6 +105,20 @@ TEST(ValueText, ShortFieldsReadAsIfPaddedWithZeros) {
     Separators s;
     EXPECT_EQ(Text(ValueKind::Int32, std::string("\x05", 1)), "5");
     EXPECT_EQ(Text(ValueKind::Currency, Le(10000, 2)), "1.0000");
+    // A field past the end of its record has no bytes and no pointer.
+    const struct {
+        ValueKind kind;
+        const char *text;
+    } none[] = {{ValueKind::Text, ""},           {ValueKind::Varying, ""},
+                {ValueKind::Int32, "0"},         {ValueKind::Int32Flip, "-2147483648"},
+                {ValueKind::Double, ""},         {ValueKind::DoubleFlip, "???"},
+                {ValueKind::Currency, "0.0000"}, {ValueKind::DateTime, ""},
+                {ValueKind::Timestamp, ""},      {ValueKind::Date, ""}};
+    for (const auto &c : none) {
+        std::string out = "stale";
+        ValueText(c.kind, nullptr, 0, out);
+        EXPECT_EQ(out, c.text) << static_cast<int>(c.kind);
+    }
 }
 
 TEST(FieldKinds, TheTypeLetterCountsOnlyWhereItsMakerUsesIt) {
