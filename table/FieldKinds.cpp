@@ -1,11 +1,5 @@
 #include "table/FieldKinds.h"
 
-namespace {
-bool VisualFoxPro(std::uint8_t version) {
-    return version >= 0x30 && version <= 0x32;
-}
-} // namespace
-
 ValueKind StoredKind(const TDbfField &field, TDbfLayout layout, std::uint8_t version) {
     const bool seven = layout == TDbfLayout::DBase7;
     const int size = field.Size;
@@ -17,7 +11,7 @@ ValueKind StoredKind(const TDbfField &field, TDbfLayout layout, std::uint8_t ver
         if (seven && size == 4) return ValueKind::Int32Flip;
         break;
     case 'B': // elsewhere a binary memo's block number
-        if (VisualFoxPro(version) && size == 8) return ValueKind::Double;
+        if (IsVisualFoxPro(version) && size == 8) return ValueKind::Double;
         break;
     case 'O':
         if (seven && size == 8) return ValueKind::DoubleFlip;
@@ -33,7 +27,7 @@ ValueKind StoredKind(const TDbfField &field, TDbfLayout layout, std::uint8_t ver
         break;
     case 'V':
     case 'Q':
-        if (VisualFoxPro(version)) return ValueKind::Varying;
+        if (IsVisualFoxPro(version)) return ValueKind::Varying;
         break;
     default:
         break;

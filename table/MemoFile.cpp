@@ -34,7 +34,7 @@ int PosixFstat(int fd, struct stat *st) {
 }
 
 bool FoxProVersion(std::uint8_t v) {
-    return v == 0xF5 || v == 0x30 || v == 0x31 || v == 0x32;
+    return v == 0xF5 || IsVisualFoxPro(v);
 }
 
 char LowerAscii(char c) {

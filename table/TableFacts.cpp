@@ -5,6 +5,7 @@ std::string FormatName(std::uint8_t version) {
     case 0x02:
         return "dBase II";
     case 0x03:
+    case 0x07: // written by Visual Objects
     case 0x83:
         return "dBase III";
     case 0x43:
@@ -12,6 +13,7 @@ std::string FormatName(std::uint8_t version) {
     case 0x8B:
     case 0xCB:
     case 0x7B:
+    case 0x8E: // with an SQL table
         return "dBase IV";
     case 0x04:
     case 0x8C:
@@ -25,6 +27,8 @@ std::string FormatName(std::uint8_t version) {
     case 0x05:
     case 0xE5:
         return "FoxPro";
+    case 0xB3:
+        return "FlagShip";
     default:
         return {};
     }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// "dBase III", "Visual FoxPro", ... by the version byte; empty for one no maker used.
+// "dBase III", "Visual FoxPro", ... by the version byte; empty for one no maker
+// used. The reader takes a file of any of these for a table (LooksLikeTable).
 std::string FormatName(std::uint8_t version);
 // The code page a language byte names ("cp866"); empty for none known.
 std::string CodePageName(std::uint8_t language);

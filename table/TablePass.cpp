@@ -31,15 +31,15 @@ void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, Re
 // varchar is text, converted as field text is.
 void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, std::string &text) {
     const ValueKind kind = i < static_cast<int>(o.Kinds.size()) ? o.Kinds[i] : ValueKind::Text;
-    const std::string_view bytes = dbf.ValueBytes(i);
     if (kind == ValueKind::Varying || kind == ValueKind::Text) {
-        const std::string_view value = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+        const std::string_view value = dbf.ValueView(i);
         if (o.Oem)
             row.AppendOem(value);
         else
             row.Append(value);
         return;
     }
+    const std::string_view bytes = dbf.ValueBytes(i);
     ValueText(kind, reinterpret_cast<const std::uint8_t *>(bytes.data()),
               static_cast<std::int32_t>(bytes.size()), text);
     row.Append(text);

@@ -1,5 +1,6 @@
 #include "table/dbf1.h"
 
+#include "table/TableFacts.h"
 #include "text/Lib1.h"
 
 #include <algorithm>
@@ -242,7 +243,7 @@ void Tdbf::TakeDescriptors(const std::uint8_t *header, std::size_t have) {
 void Tdbf::TakeNullFlags() {
     FNullBits.clear();
     FNullFlagsSize = 0;
-    if (FHeader.Version < 0x30 || FHeader.Version > 0x32) return;
+    if (!IsVisualFoxPro(FHeader.Version)) return;
     std::int32_t kept = 0;
     int bit = 0;
     for (std::int32_t i = 0; i < FFieldCount; ++i) {
@@ -424,31 +425,7 @@ bool Tdbf::IsNull(std::int32_t Index) const {
 
 bool Tdbf::LooksLikeTable() const {
     if (FFileSize < 0 || FOpenFailure != TOpenFailure::None) return true; // said otherwise
-    switch (FHeader.Version) {
-    case 0x02:
-    case 0x03:
-    case 0x04:
-    case 0x05:
-    case 0x07:
-    case 0x30:
-    case 0x31:
-    case 0x32:
-    case 0x43:
-    case 0x63:
-    case 0x7B:
-    case 0x83:
-    case 0x8B:
-    case 0x8C:
-    case 0x8E:
-    case 0xB3:
-    case 0xCB:
-    case 0xE5:
-    case 0xF5:
-    case 0xFB:
-        return true;
-    default:
-        break;
-    }
+    if (!FormatName(FHeader.Version).empty()) return true; // a version its makers used
     // An unknown version is taken for a table while its sizes fit the file,
     // the end marker after the records allowed for.
     const std::int64_t records =
@@ -456,6 +433,10 @@ bool Tdbf::LooksLikeTable() const {
     return FHeader.HeaderSize >= 32 && FHeader.HeaderSize <= FFileSize && FHeader.RecordSize >= 1 &&
            FHeader.RecordSize <= FFileSize && FHeader.RecordCount >= 0 &&
            FHeader.HeaderSize + records <= FFileSize + 1;
+}
+
+std::string_view Tdbf::ValueView(std::int32_t Index) const {
+    return CutAtNul(ValueBytes(Index));
 }
 
 bool Tdbf::HoldsNulls() const {

@@ -75,6 +75,11 @@ enum class TOpenFailure {
     TooShort,   // shorter than the 32-byte file header
 };
 
+// Visual FoxPro's version bytes (0x30 to 0x32).
+inline bool IsVisualFoxPro(std::uint8_t version) {
+    return version >= 0x30 && version <= 0x32;
+}
+
 // How the header lays out its descriptors, by the version byte.
 enum class TDbfLayout {
     DBase3, // 32-byte descriptors from offset 32 (dBase III and IV, FoxPro, Visual FoxPro)
@@ -118,6 +123,8 @@ class Tdbf {
     // The field's bytes, or of a Visual FoxPro varchar or varbinary marked
     // shorter than its field, the value's bytes alone.
     std::string_view ValueBytes(std::int32_t Index) const;
+    // ValueBytes cut at the first NUL, as FieldView cuts a field's text.
+    std::string_view ValueView(std::int32_t Index) const;
     // Copies the field's Size raw bytes; bytes lying outside the record are
     // not read, so fewer may be copied (the count is returned).
     std::size_t GetFieldData(std::int32_t Index, void *Dest) const;

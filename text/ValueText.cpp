@@ -34,6 +34,16 @@ char *TwoDigits(char *p, int v) {
     return p + 2;
 }
 
+// "DD.MM.YYYY" at p; the end of what it wrote.
+char *DateDigits(char *p, int d, int m, int y) {
+    p = TwoDigits(p, d);
+    *p++ = '.';
+    p = TwoDigits(p, m);
+    *p++ = '.';
+    p = TwoDigits(p, y / 100);
+    return TwoDigits(p, y % 100);
+}
+
 // "DD.MM.YYYY" of a Julian day number at p; nullptr outside years 1 to 9999.
 char *JulianDate(char *p, std::int64_t day) {
     if (day < kFirstDay || day > kLastDay) return nullptr;
@@ -44,13 +54,7 @@ char *JulianDate(char *p, std::int64_t day) {
     const std::int64_t h = 5 * g + 2;
     const int d = static_cast<int>(h % 153 / 5 + 1);
     const int m = static_cast<int>((h / 153 + 2) % 12 + 1);
-    const int y = static_cast<int>(e / 1461 - 4716 + (12 + 2 - m) / 12);
-    p = TwoDigits(p, d);
-    *p++ = '.';
-    p = TwoDigits(p, m);
-    *p++ = '.';
-    p = TwoDigits(p, y / 100);
-    return TwoDigits(p, y % 100);
+    return DateDigits(p, d, m, static_cast<int>(e / 1461 - 4716 + (12 + 2 - m) / 12));
 }
 
 // Day and time of day into out; the milliseconds are rounded to the nearest
@@ -187,13 +191,7 @@ void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::
         if (!DigitsDate(s, y, m, d) || y == 0 || m < 1 || m > 12 || d < 1 || d > DaysIn(y, m))
             break;
         char buf[10];
-        char *p = TwoDigits(buf, d);
-        *p++ = '.';
-        p = TwoDigits(p, m);
-        *p++ = '.';
-        p = TwoDigits(p, y / 100);
-        p = TwoDigits(p, y % 100);
-        out.assign(buf, static_cast<std::size_t>(p - buf));
+        out.assign(buf, static_cast<std::size_t>(DateDigits(buf, d, m, y) - buf));
         break;
     }
     }

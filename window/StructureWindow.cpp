@@ -25,7 +25,7 @@ struct Structure {
 };
 
 QString TypeName(char type, std::uint8_t version, TDbfLayout layout) {
-    const bool fox = version >= 0x30 && version <= 0x32;
+    const bool fox = IsVisualFoxPro(version);
     switch (type) {
     case 'C':
         return Structure::tr("символьное");
@@ -115,7 +115,7 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath) {
                                          ? Structure::tr("нет")
                                          : QString::fromStdString(ReadableFileName(memoPath)));
     lines << QString();
-    const bool fox = h.Version >= 0x30 && h.Version <= 0x32;
+    const bool fox = IsVisualFoxPro(h.Version);
     QStringList head{Structure::tr("№"),          Structure::tr("Имя"),
                      Structure::tr("Тип"),        Structure::tr("Размер"),
                      Structure::tr("Десятичных"), Structure::tr("Смещение")};
