@@ -7,7 +7,11 @@
 
 namespace {
 
-void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row) {
+// The memo, number and value cells are written out of line, so that the
+// text cells every table has keep the pass's loop small enough to inline.
+#define DBFVIEW_COLD [[gnu::noinline]]
+
+DBFVIEW_COLD void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row) {
     std::uint8_t raw[256];
     const std::size_t n = dbf.GetFieldData(i, raw);
     const std::string_view field(reinterpret_cast<const char *>(raw), n);
@@ -29,7 +33,7 @@ void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, Re
 
 // A typed value from the field's bytes where they lie; a Visual FoxPro
 // varchar is text, converted as field text is.
-void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, std::string &text) {
+DBFVIEW_COLD void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row) {
     const ValueKind kind = i < static_cast<int>(o.Kinds.size()) ? o.Kinds[i] : ValueKind::Text;
     if (kind == ValueKind::Varying || kind == ValueKind::Text) {
         const std::string_view value = dbf.ValueView(i);
@@ -40,31 +44,45 @@ void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row, s
         return;
     }
     const std::string_view bytes = dbf.ValueBytes(i);
-    ValueText(kind, reinterpret_cast<const std::uint8_t *>(bytes.data()),
-              static_cast<std::int32_t>(bytes.size()), text);
-    row.Append(text);
+    char text[kValueRoom];
+    const char *end = ValueChars(kind, reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                 static_cast<std::int32_t>(bytes.size()), text);
+    row.Append({text, static_cast<std::size_t>(end - text)});
 }
 
-void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row,
-                std::string &number) {
-    if (o.Views[i] == ColumnView::Memo) {
+DBFVIEW_COLD void AppendNumber(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row) {
+    // At most the field's bytes, into zeros: a short field reads as if padded.
+    std::uint8_t raw[256] = {};
+    dbf.GetFieldData(i, raw);
+    char text[kNumberRoom];
+    const char *end = text;
+    try {
+        end = RawNumberChars(raw, i < static_cast<int>(o.Sizes.size()) ? o.Sizes[i] : 0, text);
+    } catch (const std::exception &) {
+        end = std::copy_n("???", 3, text);
+    }
+    row.Append({text, static_cast<std::size_t>(end - text)});
+}
+
+void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row) {
+    switch (o.Views[i]) {
+    case ColumnView::Text:
+        if (o.Oem)
+            row.AppendOem(dbf.FieldView(i));
+        else
+            row.Append(dbf.FieldView(i));
+        break;
+    case ColumnView::Value:
+        AppendValue(dbf, i, o, row);
+        break;
+    case ColumnView::Number:
+        AppendNumber(dbf, i, o, row);
+        break;
+    case ColumnView::Memo:
         AppendMemo(dbf, i, o, memo, row);
-    } else if (o.Views[i] == ColumnView::Number) {
-        // At most the field's bytes, into zeros: a short field reads as if padded.
-        std::uint8_t raw[256] = {};
-        dbf.GetFieldData(i, raw);
-        try {
-            RawNumberText(raw, i < static_cast<int>(o.Sizes.size()) ? o.Sizes[i] : 0, number);
-        } catch (const std::exception &) {
-            number = "???";
-        }
-        row.Append(number);
-    } else if (o.Views[i] == ColumnView::Value) {
-        AppendValue(dbf, i, o, row, number);
-    } else if (o.Oem) {
-        row.AppendOem(dbf.FieldView(i));
-    } else {
-        row.Append(dbf.FieldView(i));
+        break;
+    case ColumnView::Skip:
+        break;
     }
 }
 
@@ -77,7 +95,6 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
     const bool whole = std::none_of(o.Views.begin(), o.Views.end(),
                                     [](ColumnView v) { return v == ColumnView::Skip; });
     RecordRow row;
-    std::string number;
     PassResult result;
     MemoFile missing; // never opened: every memo it is asked for is missing
     MemoFile &memo = o.Memo ? *o.Memo : missing;
@@ -95,7 +112,7 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
                     nulls[i] = '1';
                     row.Append({});
                 } else {
-                    AppendCell(dbf, i, o, memo, row, number);
+                    AppendCell(dbf, i, o, memo, row);
                 }
                 continue;
             }

@@ -3,6 +3,7 @@
 // integers of 1-, 2- and 4-byte fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -25,8 +26,21 @@ struct EInvalidOp : std::runtime_error {
 // Empty below 1e-8 in magnitude, "INF" for infinities, otherwise fixed point
 // with grouped thousands (scientific from 1e16 on).
 std::string NumberToText(double x);
+// A finite magnitude above zero as 0.d1d2...d18 times 10^e, exactly rounded
+// to 18 significant digits: the digits printf's "%.17e" writes.
+void SignificantDigits(double mag, char (&digits)[18], int &e);
+// The same text written at out, which has room for kNumberRoom bytes (the
+// decimals beyond kMostPlaces are not written); the end of what was written.
+constexpr int kMostPlaces = 20;
+constexpr std::size_t kNumberRoom = 64;
+char *NumberChars(double x, char *out);
 
 // The number held in raw little-endian bytes as cell text: unsigned for 1
 // and 2 bytes, signed for 4, NumberToText for 8 (which may raise EInvalidOp);
 // empty for any other size. raw holds at least size bytes.
 void RawNumberText(const std::uint8_t *raw, std::int32_t size, std::string &out);
+// A finite magnitude above zero as 0.d1d2...d18 times 10^e, exactly rounded
+// to 18 significant digits: the digits printf's "%.17e" writes.
+void SignificantDigits(double mag, char (&digits)[18], int &e);
+// The same text written at out, with room for kNumberRoom bytes.
+char *RawNumberChars(const std::uint8_t *raw, std::int32_t size, char *out);

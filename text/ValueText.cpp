@@ -1,10 +1,10 @@
 #include "text/ValueText.h"
 
+#include "text/Digits.h"
 #include "text/NumberText.h"
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -29,8 +29,7 @@ std::uint64_t BigEndian(const std::uint8_t *p, int n) {
 }
 
 char *TwoDigits(char *p, int v) {
-    p[0] = static_cast<char>('0' + v / 10);
-    p[1] = static_cast<char>('0' + v % 10);
+    std::memcpy(p, &kDigitPairs[static_cast<std::size_t>(v) * 2], 2);
     return p + 2;
 }
 
@@ -47,40 +46,48 @@ char *DateDigits(char *p, int d, int m, int y) {
 // "DD.MM.YYYY" of a Julian day number at p; nullptr outside years 1 to 9999.
 char *JulianDate(char *p, std::int64_t day) {
     if (day < kFirstDay || day > kLastDay) return nullptr;
-    // From the Julian day number to the Gregorian calendar (Richards' algorithm).
-    const std::int64_t f = day + 1401 + (((4 * day + 274277) / 146097) * 3) / 4 - 38;
-    const std::int64_t e = 4 * f + 3;
-    const std::int64_t g = e % 1461 / 4;
-    const std::int64_t h = 5 * g + 2;
-    const int d = static_cast<int>(h % 153 / 5 + 1);
-    const int m = static_cast<int>((h / 153 + 2) % 12 + 1);
-    return DateDigits(p, d, m, static_cast<int>(e / 1461 - 4716 + (12 + 2 - m) / 12));
+    // Days from 01.03 of a year far enough back that every count is
+    // positive, then to the calendar by multiplications only (Neri and
+    // Schneider's Euclidean affine functions); years start in March.
+    constexpr std::uint32_t kCycles = 82; // of 400 years
+    const auto n = static_cast<std::uint32_t>(day - 2'440'588 + 719'468 + 146'097 * kCycles);
+    const std::uint32_t n1 = 4 * n + 3;
+    const std::uint32_t century = n1 / 146'097;
+    const std::uint32_t n2 = n1 % 146'097 | 3;
+    const std::uint64_t p2 = std::uint64_t{2'939'745} * n2;
+    const auto yearInCentury = static_cast<std::uint32_t>(p2 >> 32);
+    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2) / 2'939'745 / 4;
+    const std::uint32_t n3 = 2'141 * dayOfYear + 197'913;
+    const std::uint32_t month = n3 >> 16;
+    const std::uint32_t d = (n3 & 0xFFFF) / 2'141 + 1;
+    const bool janFeb = dayOfYear >= 306;
+    const auto y = static_cast<int>(100 * century + yearInCentury + janFeb) - 400 * kCycles;
+    return DateDigits(p, static_cast<int>(d), static_cast<int>(janFeb ? month - 12 : month), y);
 }
 
-// Day and time of day into out; the milliseconds are rounded to the nearest
-// second, which may carry into the next day. Empty for an impossible date.
-void DayAndTime(std::int64_t day, std::int64_t ms, std::string &out) {
+// Day and time of day at p; the milliseconds are rounded to the nearest
+// second, which may carry into the next day. Nothing for an impossible date.
+char *DayAndTime(std::int64_t day, std::int64_t ms, char *p) {
     std::int64_t seconds = (ms + 500) / 1000;
     day += seconds / 86400;
-    seconds %= 86400;
-    char buf[20];
-    char *p = JulianDate(buf, day);
-    if (!p) return;
-    *p++ = ' ';
-    p = TwoDigits(p, static_cast<int>(seconds / 3600));
-    *p++ = ':';
-    p = TwoDigits(p, static_cast<int>(seconds / 60 % 60));
-    *p++ = ':';
-    p = TwoDigits(p, static_cast<int>(seconds % 60));
-    out.assign(buf, static_cast<std::size_t>(p - buf));
+    const int s = static_cast<int>(seconds % 86400);
+    char *end = JulianDate(p, day);
+    if (!end) return p;
+    *end++ = ' ';
+    end = TwoDigits(end, s / 3600);
+    *end++ = ':';
+    end = TwoDigits(end, s / 60 % 60);
+    *end++ = ':';
+    return TwoDigits(end, s % 60);
 }
 
-std::string NumberOrMarks(double v) {
-    try {
-        return NumberToText(v);
-    } catch (const EInvalidOp &) {
-        return "???";
+// A double as NumberToText writes it; "???" for a NaN.
+char *NumberOrMarks(double v, char *p) {
+    if (std::isnan(v)) {
+        std::memcpy(p, "???", 3);
+        return p + 3;
     }
+    return NumberChars(v, p);
 }
 
 bool DigitsDate(std::string_view s, int &y, int &m, int &d) {
@@ -103,96 +110,84 @@ int DaysIn(int y, int m) {
     return m == 2 && leap ? 29 : kDays[m - 1];
 }
 
+// Currency as exact text, grouped and separated as NumberToText does, with
+// four decimals always.
+char *CurrencyChars(std::int64_t v, char *out) {
+    // The magnitude as unsigned, so that the least 64-bit value has one too.
+    const bool negative = v < 0;
+    const std::uint64_t mag =
+        negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (negative) *out++ = '-';
+    out = GroupedChars(mag / 10000, ThousandSeparator, out);
+    *out++ = DecimalSeparator;
+    return FixedDigits(mag % 10000, 4, out);
+}
+
+char *SignedChars(std::int32_t v, char *out) {
+    if (v < 0) *out++ = '-';
+    return UnsignedChars(v < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(v))
+                               : static_cast<std::uint64_t>(v),
+                         out);
+}
+
 } // namespace
 
-std::string CurrencyText(std::int64_t v) {
-    std::string out;
-    AppendCurrency(v, out);
-    return out;
-}
-
-void AppendCurrency(std::int64_t v, std::string &out) {
-    // Written from the right; the magnitude as unsigned, so that the least
-    // 64-bit value has one too.
-    const bool negative = v < 0;
-    std::uint64_t mag =
-        negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    char buf[40];
-    char *p = buf + sizeof buf;
-    for (int i = 0; i < 4; ++i, mag /= 10)
-        *--p = static_cast<char>('0' + mag % 10);
-    *--p = DecimalSeparator;
-    for (int n = 0; n == 0 || mag > 0; ++n, mag /= 10) {
-        if (n > 0 && n % 3 == 0) *--p = ThousandSeparator;
-        *--p = static_cast<char>('0' + mag % 10);
-    }
-    if (negative) *--p = '-';
-    out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
-}
-
-std::string JulianDayText(std::int64_t day) {
-    char buf[10];
-    const char *end = JulianDate(buf, day);
-    return end ? std::string(buf, static_cast<std::size_t>(end - buf)) : std::string();
-}
-
 void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::string &out) {
-    out.clear();
-    // A field lying past its record has no bytes at all, and no pointer either.
-    if (size <= 0 || !raw) {
-        size = 0;
-        raw = nullptr;
+    if (kind == ValueKind::Text || kind == ValueKind::Varying) {
+        // A field lying past its record has no bytes at all, and no pointer either.
+        if (size > 0 && raw)
+            out.assign(reinterpret_cast<const char *>(raw), static_cast<std::size_t>(size));
+        else
+            out.clear();
+        return;
     }
+    char text[kValueRoom];
+    out.assign(text, ValueChars(kind, raw, size, text));
+}
+
+char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, char *out) {
+    if (size <= 0 || !raw) size = 0;
     std::uint8_t b[8] = {};
     if (size > 0) std::memcpy(b, raw, static_cast<std::size_t>(std::min(size, 8)));
     switch (kind) {
     case ValueKind::Text:
     case ValueKind::Varying:
-        if (size > 0)
-            out.assign(reinterpret_cast<const char *>(raw), static_cast<std::size_t>(size));
-        break;
+        return out;
     case ValueKind::Int32:
-        out = std::to_string(LittleEndian<std::int32_t>(b));
-        break;
+        return SignedChars(LittleEndian<std::int32_t>(b), out);
     case ValueKind::Int32Flip:
-        out = std::to_string(
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(BigEndian(b, 4)) ^ 0x80000000u));
-        break;
+        return SignedChars(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(BigEndian(b, 4)) ^ 0x80000000u),
+            out);
     case ValueKind::Double:
-        out = NumberOrMarks(LittleEndian<double>(b));
-        break;
+        return NumberOrMarks(LittleEndian<double>(b), out);
     case ValueKind::DoubleFlip: {
         std::uint64_t bits = BigEndian(b, 8);
         bits = bits >> 63 ? bits & ~(std::uint64_t{1} << 63) : ~bits;
-        out = NumberOrMarks(std::bit_cast<double>(bits));
-        break;
+        return NumberOrMarks(std::bit_cast<double>(bits), out);
     }
     case ValueKind::Currency:
-        AppendCurrency(LittleEndian<std::int64_t>(b), out);
-        break;
+        return CurrencyChars(LittleEndian<std::int64_t>(b), out);
     case ValueKind::DateTime: {
         const std::int32_t day = LittleEndian<std::int32_t>(b);
         const std::int32_t ms = LittleEndian<std::int32_t>(b + 4);
-        if (day != 0 && ms >= 0 && ms < kMsPerDay) DayAndTime(day, ms, out);
-        break;
+        return day != 0 && ms >= 0 && ms < kMsPerDay ? DayAndTime(day, ms, out) : out;
     }
     case ValueKind::Timestamp: {
         const double ms = std::bit_cast<double>(BigEndian(b, 8));
         // Past year 9999 or not a number: no date at all.
-        if (ms == 0 || !(ms >= 0 && ms < 3.2e14)) break;
+        if (ms == 0 || !(ms >= 0 && ms < 3.2e14)) return out;
         const auto seconds = static_cast<std::int64_t>(std::floor(ms / 1000 + 0.5));
-        DayAndTime(seconds / 86400 + kFirstDay - 1, seconds % 86400 * 1000, out);
-        break;
+        return DayAndTime(seconds / 86400 + kFirstDay - 1, seconds % 86400 * 1000, out);
     }
     case ValueKind::Date: {
         int y, m, d;
         const std::string_view s(reinterpret_cast<const char *>(raw),
-                                 static_cast<std::size_t>(std::max(size, 0)));
+                                 static_cast<std::size_t>(size));
         if (!DigitsDate(s, y, m, d) || y == 0 || m < 1 || m > 12 || d < 1 || d > DaysIn(y, m))
-            break;
-        char buf[10];
-        out.assign(buf, static_cast<std::size_t>(DateDigits(buf, d, m, y) - buf));
-        break;
+            return out;
+        return DateDigits(out, d, m, y);
     }
     }
+    return out;
 }

@@ -25,10 +25,7 @@ enum class ValueKind : std::uint8_t {
 // shorter field reads as if padded with zeros). Numbers that cannot be shown (a NaN) give "???";
 // dates that cannot be give an empty cell.
 void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::string &out);
-
-// Currency as exact text: grouped and separated as NumberToText does, with
-// four decimals always.
-std::string CurrencyText(std::int64_t tenThousandths);
-void AppendCurrency(std::int64_t tenThousandths, std::string &out);
-// "DD.MM.YYYY" of a Julian day number; empty outside years 1 to 9999.
-std::string JulianDayText(std::int64_t day);
+// The same text of the kinds other than Text and Varying (which write
+// nothing here) at out, with room for kValueRoom bytes; the end of it.
+constexpr std::size_t kValueRoom = 64;
+char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, char *out);

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -99,6 +100,31 @@ TEST(ValueText, EachKindFromItsBytes) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(Text(c.kind, c.bytes), c.text) << c.what;
+}
+
+TEST(ValueText, EveryDayOfYears1To9999IsItsCalendarDate) {
+    // Counted a day at a time from 01.01.0001 (Julian day 1721426), the
+    // simplest calendar there is, against the day numbers' arithmetic.
+    Separators s;
+    int y = 1, m = 1, d = 1;
+    const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int wrong = 0;
+    for (std::int32_t day = 1721426; y <= 9999; ++day) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%02d.%02d.%04d 12:00:00", d, m, y);
+        const std::string got = Text(ValueKind::DateTime, DayMs(day, 43200000));
+        if (got != expected && ++wrong <= 5)
+            ADD_FAILURE() << day << ": " << got << ", not " << expected;
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        if (++d > kDays[m - 1] + (m == 2 && leap)) {
+            d = 1;
+            if (++m > 12) m = 1, ++y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Text(ValueKind::DateTime, DayMs(1721425, 0)), "") << "the day before 01.01.0001";
+    EXPECT_EQ(Text(ValueKind::DateTime, DayMs(5373484 + 1, 0)), "") << "the day after 31.12.9999";
+    EXPECT_EQ(Text(ValueKind::DateTime, DayMs(5373484, 86399600)), "") << "rounded past 31.12.9999";
 }
 
 TEST(ValueText, ShortFieldsReadAsIfPaddedWithZeros) {
