@@ -3,11 +3,6 @@
 #include "text/Lib1.h"
 #include "text/MemoLines.h"
 
-void RecordRow::AppendOem(std::string_view s) {
-    OemToWinTo(s, Room(s.size()));
-    Close(s.size());
-}
-
 void RecordRow::AppendFolded(std::string_view s, bool oem) {
     Close(FoldMemoLinesTo(s, Room(s.size()), oem));
 }

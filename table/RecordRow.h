@@ -2,6 +2,8 @@
 // reused from record to record so that filling it allocates nothing.
 #pragma once
 
+#include "text/Lib1.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,7 +20,10 @@ class RecordRow {
         if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
         Close(s.size());
     }
-    void AppendOem(std::string_view s);
+    void AppendOem(std::string_view s) {
+        OemToWinTo(s, Room(s.size()));
+        Close(s.size());
+    }
     // A memo's text with its line breaks folded, for a one-line cell;
     // converted from OEM first when oem is set.
     void AppendFolded(std::string_view s, bool oem);

@@ -48,23 +48,6 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-// Fields are short: looking a word at a time beats a call to memchr.
-std::string_view CutAtNul(std::string_view s) {
-    const char *p = s.data();
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p + i, 8);
-        // The lowest byte flagged is the first NUL; flags above it may be false.
-        const std::uint64_t z = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
-        if (z) return s.substr(0, i + static_cast<std::size_t>(std::countr_zero(z) >> 3));
-    }
-    for (; i < n; ++i)
-        if (p[i] == '\0') return s.substr(0, i);
-    return s;
-}
-
 // Errors that mean there is no table file of that name to open.
 bool NoSuchTable(int err) {
     return err == ENOENT || err == ENOTDIR || err == EISDIR || err == ENXIO;
@@ -376,20 +359,6 @@ void Tdbf::Close() {
 
 bool Tdbf::Deleted() const {
     return FRec && FHeader.RecordSize > 0 && FRec[0] != 0x20;
-}
-
-std::string_view Tdbf::FieldBytes(std::int32_t Index) const {
-    if (Index < 0 || Index >= FFieldCount || !FFields || !FRec) return {};
-    const TDbfField &f = FFields[Index];
-    const std::size_t recSize = FHeader.RecordSize;
-    const std::size_t start = 1u + f.Offset;
-    if (start >= recSize) return {};
-    const std::size_t len = std::min<std::size_t>(f.Size, recSize - start);
-    return {reinterpret_cast<const char *>(FRec) + start, len};
-}
-
-std::string_view Tdbf::FieldView(std::int32_t Index) const {
-    return CutAtNul(FieldBytes(Index));
 }
 
 std::string Tdbf::FieldText(std::int32_t Index) const {

@@ -1,9 +1,11 @@
 // Sequential read-only reader of one dBase table file.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -191,3 +193,36 @@ class Tdbf {
     std::int64_t FBlockStart = 0;
     std::size_t FBlockLen = 0;
 };
+
+// The field accessors of the pass run for every cell of the table: inline.
+
+// Fields are short: looking a word at a time beats a call to memchr.
+inline std::string_view CutAtNul(std::string_view s) {
+    const char *p = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        // The lowest byte flagged is the first NUL; flags above it may be false.
+        const std::uint64_t z = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+        if (z) return s.substr(0, i + static_cast<std::size_t>(std::countr_zero(z) >> 3));
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\0') return s.substr(0, i);
+    return s;
+}
+
+inline std::string_view Tdbf::FieldBytes(std::int32_t Index) const {
+    if (Index < 0 || Index >= FFieldCount || !FFields || !FRec) return {};
+    const TDbfField &f = FFields[Index];
+    const std::size_t recSize = FHeader.RecordSize;
+    const std::size_t start = 1u + f.Offset;
+    if (start >= recSize) return {};
+    const std::size_t len = std::min<std::size_t>(f.Size, recSize - start);
+    return {reinterpret_cast<const char *>(FRec) + start, len};
+}
+
+inline std::string_view Tdbf::FieldView(std::int32_t Index) const {
+    return CutAtNul(FieldBytes(Index));
+}
