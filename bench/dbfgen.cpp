@@ -5,8 +5,9 @@
 //                  [--memo dbt|fpt] [--memo-bytes N] [--vfp]
 //
 // With --vfp the table is a Visual FoxPro one (version 0x30, the 263-byte
-// database link after the fields): B4 becomes an integer (I), B8 a double
-// (B), and the records end in a currency (Y) and a date-time (T) field.
+// database link after the fields) with the same fields and text, four of
+// them typed: B4 an integer (I), B8 a double (B), QTY a currency (Y) and
+// BORN a date-time (T).
 //
 // With --memo the records end in a 10-byte memo field, and the memo file is
 // written beside the table (OUT with .dbt or .fpt): OEM text of about
@@ -309,15 +310,14 @@ void SampleValues(char *rec, std::int64_t i, const Words &w) {
 enum class Memo { None, Dbt, Fpt };
 constexpr int kMemoFieldSize = 10;
 
-constexpr int kVfpExtra = 16; // the currency and date-time fields
 constexpr int kVfpLink = 263; // the database link after the terminator
 
-int ExtraSize(Memo memo, bool vfp) {
-    return memo != Memo::None ? kMemoFieldSize : vfp ? kVfpExtra : 0;
+int ExtraSize(Memo memo) {
+    return memo != Memo::None ? kMemoFieldSize : 0;
 }
 
 std::string Header(std::int64_t records, bool sample, Memo memo, bool vfp) {
-    const int fields = kFieldCount + (memo != Memo::None) + (vfp ? 2 : 0);
+    const int fields = kFieldCount + (memo != Memo::None);
     std::string h(32 + 32 * fields + 1 + (vfp ? kVfpLink : 0), '\0');
     // dBase III with a .dbt, FoxPro with an .fpt: the version byte tells
     // readers which memo file to look for.
@@ -328,7 +328,7 @@ std::string Header(std::int64_t records, bool sample, Memo memo, bool vfp) {
     h[1] = 124, h[2] = 1, h[3] = 15; // last update 2024-01-15
     const auto count = static_cast<std::int32_t>(records);
     const auto headerSize = static_cast<std::uint16_t>(h.size());
-    const auto recordSize = static_cast<std::uint16_t>(kRecordSize + ExtraSize(memo, vfp));
+    const auto recordSize = static_cast<std::uint16_t>(kRecordSize + ExtraSize(memo));
     std::memcpy(&h[4], &count, 4);
     std::memcpy(&h[8], &headerSize, 2);
     std::memcpy(&h[10], &recordSize, 2);
@@ -346,27 +346,25 @@ std::string Header(std::int64_t records, bool sample, Memo memo, bool vfp) {
         char type = kFields[i].type;
         if (vfp && i == B4) type = 'I';
         if (vfp && i == B8) type = 'B';
+        if (vfp && i == QTY) type = 'Y';
+        if (vfp && i == BORN) type = 'T';
         describe(i, name, type, kFields[i].size, kFields[i].decimals);
     }
     if (memo != Memo::None) describe(kFieldCount, "MEMO", 'M', kMemoFieldSize, 0);
-    if (vfp) {
-        describe(kFieldCount, "PRICE", 'Y', 8, 4);
-        describe(kFieldCount + 1, "STAMP", 'T', 8, 0);
-    }
     h[32 + 32 * fields] = 0x0D;
     return h;
 }
 
 // A currency of up to a million in ten-thousandths, and a date-time from the
 // 1970s to the 2020s.
-void PutVfpValues(char *extra, Rng &rng) {
+void PutVfpValues(char *rec, Rng &rng) {
     const std::int64_t price =
         static_cast<std::int64_t>(rng.Below(2'000'000'000)) * 10 - 1'000'000'000;
     const std::int32_t day = 2'440'588 + static_cast<std::int32_t>(rng.Below(20'000));
     const std::int32_t ms = static_cast<std::int32_t>(rng.Below(86'400'000));
-    std::memcpy(extra, &price, 8);
-    std::memcpy(extra + 8, &day, 4);
-    std::memcpy(extra + 12, &ms, 4);
+    std::memcpy(rec + kOffset[QTY], &price, 8);
+    std::memcpy(rec + kOffset[BORN], &day, 4);
+    std::memcpy(rec + kOffset[BORN] + 4, &ms, 4);
 }
 
 struct FileCloser {
@@ -537,7 +535,7 @@ int main(int argc, char **argv) {
         }
         memos.emplace(memoFile.get(), o.memo);
     }
-    const std::size_t recordSize = kRecordSize + static_cast<std::size_t>(ExtraSize(o.memo, o.vfp));
+    const std::size_t recordSize = kRecordSize + static_cast<std::size_t>(ExtraSize(o.memo));
     // Memos from their own generator, so the records are those of a table without them.
     Rng memoRng{o.seed + 1};
     std::string memo;
@@ -555,7 +553,7 @@ int main(int argc, char **argv) {
             rec[0] = deletedEvery > 0 && (done + 1) % deletedEvery == 0 ? '*' : ' ';
             FillRecord(rec, rng, words);
             if (o.sample) SampleValues(rec, done, words);
-            if (o.vfp) PutVfpValues(rec + kRecordSize, rng);
+            if (o.vfp) PutVfpValues(rec, rng);
             if (!memos) continue;
             char pointer[kMemoFieldSize + 1];
             if (someBlank && done % 10 == 9) {
