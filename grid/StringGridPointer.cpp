@@ -22,6 +22,7 @@ namespace {
 // Text past this many characters is neither measured nor put in a tooltip: no
 // cell shows as many, and a memo of a megabyte must not stall the pointer.
 constexpr std::size_t kMeasuredChars = 1000;
+constexpr std::size_t kMeasuredTexts = 256; // at most, when fitting a column
 
 // dBase pads text fields with blanks; trailing ones take no room that shows.
 std::string_view ShownText(std::string_view s) {
@@ -120,10 +121,19 @@ int StringGrid::FitColWidth(int col) const {
     }
     for (std::int64_t row = from; row <= to; ++row)
         take(static_cast<int>(row));
+    // A column of numbers has thousands of texts of the same guess, whose
+    // widths differ by a pixel of kerning at most: the widest guesses stand
+    // for them, and measuring each text as painted is far the dearer step.
+    const double least = widestGuess - 4 - widestGuess / 16;
+    std::erase_if(candidates, [least](const Candidate &c) { return c.guess < least; });
+    if (candidates.size() > kMeasuredTexts) {
+        std::nth_element(candidates.begin(), candidates.begin() + kMeasuredTexts, candidates.end(),
+                         [](const Candidate &a, const Candidate &b) { return a.guess > b.guess; });
+        candidates.resize(kMeasuredTexts);
+    }
     int widest = 0;
     for (const Candidate &c : candidates)
-        if (c.guess >= widestGuess - 4 - widestGuess / 16)
-            widest = std::max(widest, metrics.horizontalAdvance(ToQString(c.text, scratch)));
+        widest = std::max(widest, metrics.horizontalAdvance(ToQString(c.text, scratch)));
     return widest + 2 * kTextMargin;
 }
 
