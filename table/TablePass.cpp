@@ -9,9 +9,8 @@ namespace {
 
 // The memo, number and value cells are written out of line, so that the
 // text cells every table has keep the pass's loop small enough to inline.
-#define DBFVIEW_COLD [[gnu::noinline]]
-
-DBFVIEW_COLD void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row) {
+[[gnu::noinline]] void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
+                                  RecordRow &row) {
     std::uint8_t raw[256];
     const std::size_t n = dbf.GetFieldData(i, raw);
     const std::string_view field(reinterpret_cast<const char *>(raw), n);
@@ -33,7 +32,7 @@ DBFVIEW_COLD void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoF
 
 // A typed value from the field's bytes where they lie; a Visual FoxPro
 // varchar is text, converted as field text is.
-DBFVIEW_COLD void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row) {
+[[gnu::noinline]] void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row) {
     const ValueKind kind = i < static_cast<int>(o.Kinds.size()) ? o.Kinds[i] : ValueKind::Text;
     if (kind == ValueKind::Varying || kind == ValueKind::Text) {
         const std::string_view value = dbf.ValueView(i);
@@ -50,7 +49,7 @@ DBFVIEW_COLD void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, Reco
     row.Append({text, static_cast<std::size_t>(end - text)});
 }
 
-DBFVIEW_COLD void AppendNumber(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row) {
+[[gnu::noinline]] void AppendNumber(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row) {
     // At most the field's bytes, into zeros: a short field reads as if padded.
     std::uint8_t raw[256] = {};
     dbf.GetFieldData(i, raw);
