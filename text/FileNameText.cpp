@@ -1,5 +1,6 @@
 #include "text/FileNameText.h"
 
+#include "text/CodePage.h"
 #include "text/Cp1251.h"
 #include "text/Lib1.h"
 
@@ -114,31 +115,10 @@ void AppendComponent(std::string_view bytes, std::string &out) {
 
 bool IsUtf8(std::string_view bytes) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = p[i];
-        int len;
-        char32_t c;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            len = 2, c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3, c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4, c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (int k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-            (c >= 0xD800 && c <= 0xDFFF))
-            return false;
+    char32_t c;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t len = Utf8CharAt(p + i, bytes.size() - i, c);
+        if (len == 0) return false;
         i += len;
     }
     return true;

@@ -1,0 +1,134 @@
+#include "table/TablePage.h"
+
+#include "table/FolderList.h"
+#include "table/dbf1.h"
+#include "text/PathParts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A .cpg names a code page in a word or two: more is not read.
+constexpr std::size_t kCpgLimit = 4096;
+// The text looked at: enough for the words of thousands of records.
+constexpr std::size_t kSampleLimit = 256 * 1024;
+// Records read for it at most, so that a huge table of blank or numeric
+// text is not read to its end for nothing.
+constexpr std::int64_t kScanLimit = 16 * 1024 * 1024;
+constexpr int kInterruptRepeats = 100;
+
+constexpr std::size_t kLanguageByteAt = 29;
+static_assert(offsetof(TDbfHeader, Reserved) + 17 == kLanguageByteAt);
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Only ASCII letters have a case here: the name's other bytes are in no known code page.
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}
+
+// The first kCpgLimit bytes of a regular file; nothing for anything else.
+std::optional<std::string> ReadSmallFile(const std::string &path) {
+    // Non-blocking, so that a FIFO cannot hold the open up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text(kCpgLimit, '\0');
+    std::size_t done = 0;
+    int interrupts = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR && ++interrupts < kInterruptRepeats) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(done);
+    return text;
+}
+
+// The .cpg beside the table: the table's name with its extension replaced,
+// spelled as the table's extension is first, then in any letter case.
+std::optional<std::string> ReadCpg(const std::string &tablePath) {
+    const PathSplit split = SplitPath(tablePath);
+    const std::string folder(split.Folder);
+    const std::string name(split.Name);
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const bool upperExtension = dot != std::string::npos && dot + 1 < name.size() &&
+                                name[dot + 1] >= 'A' && name[dot + 1] <= 'Z';
+    const std::string wanted = stem + (upperExtension ? ".CPG" : ".cpg");
+    if (std::optional<std::string> text = ReadSmallFile(folder + wanted)) return text;
+    std::vector<std::string> listed;
+    if (!ListFolder(folder.empty() ? "." : folder.c_str(), listed)) return std::nullopt;
+    std::sort(listed.begin(), listed.end());
+    for (const std::string &other : listed)
+        if (other != wanted && SameIgnoringCase(other, wanted))
+            if (std::optional<std::string> text = ReadSmallFile(folder + other)) return text;
+    return std::nullopt;
+}
+
+// The character fields of the first records, blanks at their ends left out,
+// one blank between them.
+std::string Sample(Tdbf &table) {
+    std::vector<std::int32_t> text;
+    for (std::int32_t i = 0; i < table.FFieldCount; ++i) {
+        TDbfField def{};
+        table.GetFieldDef(i, def);
+        if (def.FieldType == 'C') text.push_back(i);
+    }
+    std::string sample;
+    if (text.empty()) return sample;
+    std::int64_t scanned = 0;
+    while (scanned < kScanLimit && table.Next()) {
+        scanned += table.FHeader.RecordSize;
+        for (const std::int32_t i : text) {
+            std::string_view v = table.FieldView(i);
+            while (!v.empty() && v.back() == ' ')
+                v.remove_suffix(1);
+            if (v.empty()) continue;
+            if (sample.size() + 1 + v.size() > kSampleLimit) return sample;
+            if (!sample.empty()) sample += ' ';
+            sample += v;
+        }
+    }
+    return sample;
+}
+
+} // namespace
+
+PageChoice ChooseTablePage(const std::string &path) {
+    Tdbf table;
+    table.FFileName = path;
+    const bool opened = table.OpenShared();
+    // Nothing read: no table to speak of, whatever lies beside the name.
+    if (table.FHeaderBytes == 0) return {};
+
+    const std::optional<std::string> cpg = ReadCpg(path);
+    PageChoiceInput in;
+    if (cpg) in.Cpg = *cpg;
+    // dBase II keeps its descriptors where the later formats keep this byte.
+    if (table.FLayout != TDbfLayout::DBase2 && table.FHeaderBytes > kLanguageByteAt)
+        in.LanguageByte = table.FHeader.Reserved[kLanguageByteAt - offsetof(TDbfHeader, Reserved)];
+    in.DriverName = table.FLanguageDriver;
+    const std::string sample = opened ? Sample(table) : std::string();
+    in.Sample = sample;
+    const PageChoice choice = ChoosePage(in);
+    table.Close();
+    return choice;
+}

@@ -1,0 +1,64 @@
+// The code pages a table's text may be written in: how their bytes read as
+// characters, how a search text becomes their bytes, and their capitals for
+// a search without regard to letter case. The single-byte tables come from
+// the C library's converters at the first use, except the DOS Cyrillic page
+// with Ukrainian letters, which the reader converts to Windows-1251 itself.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class CodePage : std::uint8_t {
+    DosCyrillic, // DOS Cyrillic with Ukrainian letters (1125 placement), the default
+    Dos866,
+    Dos437,
+    Dos850,
+    Dos852,
+    Win1251,
+    Win1250,
+    Win1252,
+    Koi8U,
+    Utf8,
+};
+inline constexpr int kCodePageCount = 10;
+
+// Its name in lists and notes: "1125", "866", "437", "850", "852", "1251",
+// "1250", "1252", "KOI8-U", "UTF-8".
+const char *CodePageName(CodePage page);
+// The DOS pages: DosCyrillic, 866, 437, 850, 852.
+bool IsDosPage(CodePage page);
+// The Windows page a DOS page pairs with (DOS Cyrillic and 866: 1251; 437
+// and 850: 1252; 852: 1250); any other page itself.
+CodePage WindowsPartner(CodePage page);
+
+// The page cells hold their text in while the table is shown in `page`: the
+// DOS Cyrillic page is converted to Windows-1251 as it is read, every other
+// page is kept as the table's bytes.
+CodePage CellPage(CodePage page);
+
+// Each byte of a single-byte page as a UTF-16 unit (UTF-8: the Windows-1251
+// table, never used for it). Bytes the page leaves undefined read as the
+// C1 control or Latin-1 character of the same number.
+const std::array<char16_t, 256> &PageTable(CodePage page);
+// Each byte of a single-byte page to its capital letter in the same page
+// (itself when it has none there). UTF-8: the identity.
+const std::array<std::uint8_t, 256> &PageUpper(CodePage page);
+
+// Appends bytes of the page as UTF-16; malformed UTF-8 reads as U+FFFD, a
+// byte at a time.
+void AppendPageText(CodePage page, std::string_view bytes, std::u16string &out);
+// The page's bytes for UTF-16 text; false (out unspecified) when a character
+// has no place in the page.
+bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out);
+
+// The length of the well-formed UTF-8 character at p (n bytes there), with
+// its code point in cp; 0 when the byte at p starts none (overlong forms,
+// surrogates and code points past U+10FFFF included).
+std::size_t Utf8CharAt(const unsigned char *p, std::size_t n, char32_t &cp);
+
+// UTF-8 text with every character replaced by its capital by Unicode's
+// simple mappings (malformed bytes kept as they are).
+void UpperUtf8(std::string_view text, std::string &out);
