@@ -108,6 +108,16 @@ std::size_t StringGrid::CellBytes() const {
     return FCells->BytesUsed();
 }
 
+CodePage StringGrid::TextPage() const {
+    return d->Page;
+}
+
+void StringGrid::SetTextPage(CodePage page) {
+    if (d->Page == page) return;
+    d->Page = page;
+    viewport()->update();
+}
+
 void StringGrid::SetRowCells(int row, int firstCol, std::string_view text,
                              const std::uint32_t *ends, int count) {
     FCells->SetRun(row, firstCol, text, ends, count);

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QRect>
 
+#include "text/CodePage.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,10 +30,11 @@ struct TGridRect {
 };
 
 // What OnDrawCell draws with: the painter, and the brush and font colours the
-// grid chose for the cell. Text is Windows-1251 bytes.
+// grid chose for the cell. Text is bytes of the grid's code page.
 class GridCanvas {
   public:
-    explicit GridCanvas(QPainter &p) : FPainter(p) {}
+    explicit GridCanvas(QPainter &p, CodePage page = CodePage::Win1251)
+        : FPainter(p), FPage(page) {}
     QColor BrushColor;
     QColor FontColor;
     int TextWidth(std::string_view s) const;
@@ -43,9 +46,12 @@ class GridCanvas {
     // cell's right edge; so a cut number never reads as a smaller one.
     void TextRectCut(const TRect &r, int x, int y, std::string_view s, bool fromRight);
     QPainter &Painter() { return FPainter; }
+    CodePage Page() const { return FPage; }
 
   private:
+    void DrawText(const TRect &r, int x, int y, const QString &text);
     QPainter &FPainter;
+    CodePage FPage;
 };
 
 // Whether text this many pixels wide, drawn at the grid's text margin, runs
@@ -82,6 +88,10 @@ class StringGrid : public QAbstractScrollArea {
     bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const;
     // Memory the cells hold, in bytes.
     std::size_t CellBytes() const;
+    // The code page the cells' bytes are read in for painting, tooltips and
+    // fitting: Windows-1251 until set.
+    CodePage TextPage() const;
+    void SetTextPage(CodePage page);
 
     // The current (focused) cell. Setting a new value moves the focus like any
     // other move: the selection shrinks to the cell, it is scrolled into view

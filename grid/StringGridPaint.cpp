@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "grid/StringGridState.h"
-#include "text/Cp1251.h"
+#include "text/CodePage.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -26,11 +26,11 @@ QRect ToQRect(const TRect &r) {
 
 } // namespace
 
-// Cell text is Windows-1251; it becomes Unicode only here, on its way to the
-// screen (and to a tooltip, measured as painted).
-QString gridgeom::ToQString(std::string_view s, std::u16string &scratch) {
+// Cell text is bytes of the table's code page; it becomes Unicode only here,
+// on its way to the screen (and to a tooltip, measured as painted).
+QString gridgeom::ToQString(std::string_view s, std::u16string &scratch, CodePage page) {
     scratch.clear();
-    AppendCp1251AsUtf16(s, scratch);
+    AppendPageText(page, s, scratch);
     return QString(reinterpret_cast<const QChar *>(scratch.data()),
                    static_cast<qsizetype>(scratch.size()));
 }
@@ -41,85 +41,110 @@ namespace {
 constexpr std::size_t kLongestField = 255;
 } // namespace
 
-// The advance of each Windows-1251 byte in a font, at least a pixel, measured
-// once for each font the grid paints with.
-const std::array<double, 256> &gridgeom::ByteAdvances(const QFont &font) {
+// The advance of each byte of a page in a font, at least a pixel, measured
+// once for each font and page the grid paints with.
+const std::array<double, 256> &gridgeom::ByteAdvances(const QFont &font, CodePage page) {
     static QString key;
+    static CodePage keyPage = CodePage::Win1251;
     static std::array<double, 256> advances{};
-    if (key != font.key() || advances[0] == 0) {
+    if (key != font.key() || keyPage != page || advances[0] == 0) {
         const QFontMetricsF metrics(font);
         std::u16string scratch;
+        const double wide = metrics.horizontalAdvance(QChar(0x0428)); // "Ш"
         for (int b = 0; b < 256; ++b) {
             const char byte = static_cast<char>(b);
-            const QString one = ToQString(std::string_view(&byte, 1), scratch);
-            advances[b] = std::max(1.0, metrics.horizontalAdvance(one));
+            double advance;
+            if (page == CodePage::Utf8 && b >= 0x80)
+                advance = b >= 0xC0 ? wide : 0;
+            else
+                advance =
+                    metrics.horizontalAdvance(ToQString(std::string_view(&byte, 1), scratch, page));
+            advances[b] = std::max(1.0, advance);
         }
         key = font.key();
+        keyPage = page;
     }
     return advances;
+}
+
+std::string_view gridgeom::Prefix(std::string_view s, std::size_t n, CodePage page) {
+    if (n >= s.size()) return s;
+    if (page == CodePage::Utf8)
+        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+            --n;
+    return s.substr(0, n);
 }
 
 namespace {
 
 // The bytes of s that reach past `room` pixels, plus a few so that the last
 // glyph that shows is shaped as in the whole text.
-std::size_t VisibleBytes(std::string_view s, double room, const QFont &font) {
-    const std::array<double, 256> &advance = ByteAdvances(font);
+std::size_t VisibleBytes(std::string_view s, double room, const QFont &font, CodePage page) {
+    const std::array<double, 256> &advance = ByteAdvances(font, page);
     double x = 0;
     std::size_t i = 0;
     while (i < s.size() && x <= room)
         x += advance[static_cast<std::uint8_t>(s[i++])];
-    return std::min(s.size(), i + 4);
+    return Prefix(s, i + 4, page).size();
+}
+
+// The advance of the UTF-16 unit at i, a surrogate pair taken whole (its
+// second unit then counts nothing).
+double UnitAdvance(const QFontMetricsF &metrics, const QString &text, qsizetype i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size())
+        return metrics.horizontalAdvance(text.mid(i, 2));
+    if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) return 0;
+    return metrics.horizontalAdvance(c);
 }
 
 } // namespace
 
 void GridCanvas::TextRectCut(const TRect &r, int x, int y, std::string_view s, bool fromRight) {
     // Cut as the tooltip sees it: wider than the cell from its text margin on.
-    // Field texts are measured exactly; a long memo only until it is past the cell.
+    // A long memo is measured only as far as it may show.
     const int cellWidth = r.Right - r.Left;
-    const std::array<double, 256> &advance = ByteAdvances(FPainter.font());
-    auto byteWidth = [&](unsigned char c) { return advance[c]; };
-    bool cut;
-    if (s.size() <= kLongestField) {
-        cut = TextIsCut(TextWidth(s), cellWidth);
-    } else {
-        double w = 0;
-        for (std::size_t i = 0; i < s.size() && w <= cellWidth; ++i)
-            w += byteWidth(static_cast<unsigned char>(s[i]));
-        cut = kTextMargin + w > cellWidth;
-    }
-    if (!cut) {
-        TextRect(r, x, y, s);
+    if (s.size() > kLongestField)
+        s = s.substr(0, VisibleBytes(s, std::max(0, cellWidth), FPainter.font(), FPage));
+    std::u16string scratch;
+    const QString text = ToQString(s, scratch, FPage);
+    const QFontMetricsF metrics(FPainter.font());
+    if (!TextIsCut(QFontMetrics(FPainter.font()).horizontalAdvance(text), cellWidth)) {
+        DrawText(r, x, y, text);
         return;
     }
-    constexpr char kEllipsis = '\x85'; // "…" in Windows-1251
-    const double room =
-        cellWidth - kTextMargin - 1 - byteWidth(static_cast<unsigned char>(kEllipsis));
-    std::string shown;
+    const QChar ellipsis(0x2026); // "…"
+    const double room = cellWidth - kTextMargin - 1 - metrics.horizontalAdvance(ellipsis);
     double w = 0;
-    std::size_t n = 0;
+    qsizetype n = 0;
+    const qsizetype size = text.size();
     if (fromRight) {
-        // As many of the last bytes as fit after the ellipsis, ending at the right edge.
-        while (n < s.size() &&
-               w + byteWidth(static_cast<unsigned char>(s[s.size() - 1 - n])) <= room)
-            w += byteWidth(static_cast<unsigned char>(s[s.size() - 1 - n++]));
-        shown = kEllipsis;
-        shown.append(s.substr(s.size() - n));
-        const int width = TextWidth(shown);
-        TextRect(r, std::max(r.Left + kTextMargin, r.Right - 2 - width), y, shown);
+        // As many of the last characters as fit after the ellipsis, ending at the right edge.
+        while (n < size) {
+            qsizetype i = size - 1 - n;
+            if (text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) --i;
+            const double a = UnitAdvance(metrics, text, i);
+            if (w + a > room) break;
+            w += a;
+            n = size - i;
+        }
+        const QString shown = ellipsis + text.right(n);
+        const int width = QFontMetrics(FPainter.font()).horizontalAdvance(shown);
+        DrawText(r, std::max(r.Left + kTextMargin, r.Right - 2 - width), y, shown);
         return;
     }
-    while (n < s.size() && w + byteWidth(static_cast<unsigned char>(s[n])) <= room)
-        w += byteWidth(static_cast<unsigned char>(s[n++]));
-    shown.assign(s.substr(0, n));
-    shown += kEllipsis;
-    TextRect(r, x, y, shown);
+    while (n < size) {
+        const double a = UnitAdvance(metrics, text, n);
+        if (w + a > room) break;
+        w += a;
+        n += text.at(n).isHighSurrogate() && n + 1 < size ? 2 : 1;
+    }
+    DrawText(r, x, y, text.left(n) + ellipsis);
 }
 
 int GridCanvas::TextWidth(std::string_view s) const {
     std::u16string scratch;
-    return QFontMetrics(FPainter.font()).horizontalAdvance(ToQString(s, scratch));
+    return QFontMetrics(FPainter.font()).horizontalAdvance(ToQString(s, scratch, FPage));
 }
 
 void GridCanvas::FillRect(const TRect &r) {
@@ -127,15 +152,18 @@ void GridCanvas::FillRect(const TRect &r) {
 }
 
 void GridCanvas::TextRect(const TRect &r, int x, int y, std::string_view s) {
-    const QRect rect = ToQRect(r);
-    FPainter.fillRect(rect, BrushColor);
-    if (s.empty()) return;
     // A text longer than any field (a memo of a megabyte) is cut where it
     // leaves the cell, so it costs what the cell shows and no more.
     if (s.size() > kLongestField)
-        s = s.substr(0, VisibleBytes(s, std::max(0, r.Right - x), FPainter.font()));
+        s = s.substr(0, VisibleBytes(s, std::max(0, r.Right - x), FPainter.font(), FPage));
     std::u16string scratch;
-    const QString text = ToQString(s, scratch);
+    DrawText(r, x, y, ToQString(s, scratch, FPage));
+}
+
+void GridCanvas::DrawText(const TRect &r, int x, int y, const QString &text) {
+    const QRect rect = ToQRect(r);
+    FPainter.fillRect(rect, BrushColor);
+    if (text.isEmpty()) return;
     // The grid paints each cell unclipped, so clipping here needs no save and restore.
     FPainter.setClipRect(rect);
     FPainter.setPen(FontColor);
@@ -163,12 +191,12 @@ void StringGrid::PaintCell(QPainter &p, int col, int row, const QRect &r, bool h
             p.setClipRect(r);
             p.setPen(ink);
             p.drawText(QPoint(r.left() + kTextMargin, r.top() + 2 + p.fontMetrics().ascent()),
-                       ToQString(s, d->Text));
+                       ToQString(s, d->Text, d->Page));
             p.setClipping(false);
         }
     }
     if (OnDrawCell) {
-        GridCanvas canvas(p);
+        GridCanvas canvas(p, d->Page);
         canvas.BrushColor = brush;
         canvas.FontColor = ink;
         const TRect rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};

@@ -50,7 +50,7 @@ QString StringGrid::CutCellText(int col, int row) const {
     const std::string_view s = ShownText(Cell(col, row));
     if (s.empty()) return {};
     std::u16string scratch;
-    const QString text = ToQString(s.substr(0, kMeasuredChars), scratch);
+    const QString text = ToQString(Prefix(s, kMeasuredChars, d->Page), scratch, d->Page);
     if (s.size() > kMeasuredChars) return text + QChar(0x2026); // "…"
     return TextIsCut(fontMetrics().horizontalAdvance(text), d->Width(col)) ? text : QString();
 }
@@ -82,7 +82,7 @@ bool StringGrid::viewportEvent(QEvent *e) {
 
 int StringGrid::FitColWidth(int col) const {
     const QFontMetrics metrics = fontMetrics();
-    const std::array<double, 256> &advance = ByteAdvances(font());
+    const std::array<double, 256> &advance = ByteAdvances(font(), d->Page);
     std::u16string scratch;
     // Each text is first summed from its bytes' advances, which is cheap; only
     // those that may be the widest are measured as painted. The slack covers
@@ -94,7 +94,7 @@ int StringGrid::FitColWidth(int col) const {
     std::vector<Candidate> candidates;
     double widestGuess = 0;
     auto take = [&](int row) {
-        const std::string_view s = ShownText(Cell(col, row)).substr(0, kMeasuredChars);
+        const std::string_view s = Prefix(ShownText(Cell(col, row)), kMeasuredChars, d->Page);
         if (s.empty()) return;
         double guess = 0;
         for (const char c : s)
@@ -133,7 +133,7 @@ int StringGrid::FitColWidth(int col) const {
     }
     int widest = 0;
     for (const Candidate &c : candidates)
-        widest = std::max(widest, metrics.horizontalAdvance(ToQString(c.text, scratch)));
+        widest = std::max(widest, metrics.horizontalAdvance(ToQString(c.text, scratch, d->Page)));
     return widest + 2 * kTextMargin;
 }
 

@@ -17,10 +17,14 @@ constexpr int kSplitZone = 3;     // how near a header line the width drag start
 constexpr int kTextMargin = 2;    // from a cell's left edge to its text
 constexpr int kFitAround = 10000; // rows besides those in view that fitting a column measures
 
-// Cell text (Windows-1251) as the characters painted, through a reused buffer.
-QString ToQString(std::string_view s, std::u16string &scratch);
-// The advance of each Windows-1251 byte in a font, at least a pixel.
-const std::array<double, 256> &ByteAdvances(const QFont &font);
+// Cell text (bytes of the grid's code page) as the characters painted,
+// through a reused buffer.
+QString ToQString(std::string_view s, std::u16string &scratch, CodePage page);
+// The advance of each byte of the page in a font, at least a pixel; in UTF-8
+// a lead byte takes a wide letter's advance and a continuation byte none.
+const std::array<double, 256> &ByteAdvances(const QFont &font, CodePage page);
+// At most n bytes of s, never ending inside a UTF-8 character.
+std::string_view Prefix(std::string_view s, std::size_t n, CodePage page);
 } // namespace gridgeom
 
 struct StringGrid::State {
@@ -36,10 +40,11 @@ struct StringGrid::State {
 
     enum class Drag { None, Select, Size } Mode = Drag::None;
     int SizingCol = -1;
-    int SizingGrab = 0;       // line x minus mouse x at the press
-    int WheelRest = 0;        // angle not yet turned into whole rows
-    bool SettingBars = false; // our own scroll bar updates are not user scrolling
-    std::u16string Text;      // paint scratch for the converted cell text
+    int SizingGrab = 0;                // line x minus mouse x at the press
+    int WheelRest = 0;                 // angle not yet turned into whole rows
+    bool SettingBars = false;          // our own scroll bar updates are not user scrolling
+    std::u16string Text;               // paint scratch for the converted cell text
+    CodePage Page = CodePage::Win1251; // what the cells' bytes are written in
 
     int Width(int col) const {
         return col >= 0 && static_cast<std::size_t>(col) < Widths.size()

@@ -16,6 +16,14 @@ void Remove(std::unique_ptr<QTranslator> &t) {
     QCoreApplication::removeTranslator(t.get());
     t.reset();
 }
+// Qt's own texts (its dialogs' buttons and labels) in the language, when
+// Qt's translations are installed.
+void InstallQtTranslation(const QString &language) {
+    auto qt = std::make_unique<QTranslator>();
+    if (!qt->load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+    QCoreApplication::installTranslator(qt.get());
+    Qts = std::move(qt);
+}
 } // namespace
 
 QStringList UserLanguages() {
@@ -33,17 +41,17 @@ QString InstallTranslations(const QStringList &languages, const QString &folder)
     Remove(Qts);
     for (const QString &tag : languages) {
         const QString language = tag.section('-', 0, 0).section('_', 0, 0).toLower();
-        if (language == "ru") return {};
+        if (language == "ru") {
+            // The source texts, and Qt's own dialogs in Russian too.
+            InstallQtTranslation(language);
+            return {};
+        }
         if (language != "uk" && language != "en") continue;
         auto own = std::make_unique<QTranslator>();
         if (!own->load("dbfview_" + language, folder)) return {}; // not installed: the source texts
         QCoreApplication::installTranslator(own.get());
         Own = std::move(own);
-        auto qt = std::make_unique<QTranslator>();
-        if (qt->load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QCoreApplication::installTranslator(qt.get());
-            Qts = std::move(qt);
-        }
+        InstallQtTranslation(language);
         return language;
     }
     return {};

@@ -15,7 +15,7 @@ QStringList UserLanguages();
 QString TranslationsFolder();
 // Installs the translation of the first of `languages` the program speaks,
 // Russian (the source) ending the search, in place of any installed before;
-// Qt's own dialogs follow when Qt's translation is there. Returns the
+// Qt's own dialogs follow, Russian ones too, when Qt's translation is there. Returns the
 // language installed ("uk", "en"), or an empty string for the source texts.
 QString InstallTranslations(const QStringList &languages,
                             const QString &folder = TranslationsFolder());

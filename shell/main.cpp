@@ -5,8 +5,8 @@
 #include "shell/TableDialog.h"
 #include "shell/Translations.h"
 #include "shell/WindowPlace.h"
-#include "text/NumberText.h"
 #include "window/MessageBoxes.h"
+#include "window/NumberSeparators.h"
 #include "window/Params.h"
 #include "window/TForm1.h"
 
@@ -61,7 +61,7 @@ int main(int argc, char *argv[]) {
         PrintStartText(mode);
         return 0;
     }
-    ViewerApplication app(argc, argv); // also takes the user's locale, for the number separators
+    ViewerApplication app(argc, argv);
     // The arguments as bytes, after Qt took its own options out of them.
     SetParamBytes(std::vector<std::string>(argv, argv + argc));
     InstallTranslations(UserLanguages());
@@ -73,8 +73,8 @@ int main(int argc, char *argv[]) {
         if (chosen.empty()) return 0;
         SetParamBytes({ParamBytes(0), chosen});
     }
-    MemorySetting(); // read at start, like the command line
-    LoadSeparatorsFromLocale();
+    MemorySetting();                   // read at start, like the command line
+    TakeSeparators(QLocale::system()); // as Qt knows the user's locale, installed or not
     SetApplicationTitle(QString());
     UseDesktopOpening();
     TForm1 Form1;

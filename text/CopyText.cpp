@@ -1,6 +1,6 @@
 #include "text/CopyText.h"
 
-#include "text/Cp1251.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 
@@ -13,15 +13,15 @@ std::size_t CopiedLength(std::string_view cell) {
     return cell.size() + 2 + static_cast<std::size_t>(std::count(cell.begin(), cell.end(), '"'));
 }
 
-void AppendCopiedCell(std::string_view cell, std::u16string &out) {
+void AppendCopiedCell(std::string_view cell, CodePage page, std::u16string &out) {
     if (!NeedsQuotes(cell)) {
-        AppendCp1251AsUtf16(cell, out);
+        AppendPageText(page, cell, out);
         return;
     }
     out += u'"';
     for (std::size_t from = 0;;) {
         const std::size_t quote = cell.find('"', from);
-        AppendCp1251AsUtf16(cell.substr(from, quote - from), out);
+        AppendPageText(page, cell.substr(from, quote - from), out);
         if (quote == std::string_view::npos) break;
         out += u"\"\"";
         from = quote + 1;

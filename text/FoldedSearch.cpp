@@ -1,11 +1,16 @@
 #include "text/FoldedSearch.h"
 
+#include "text/CodePage.h"
 #include "text/Lib1.h"
 
 #include <algorithm>
 #include <cstring>
 
-FoldedFinder::FoldedFinder(std::string_view upperQuery) : FQuery(upperQuery), FUp(UpperWinTable()) {
+FoldedFinder::FoldedFinder(std::string_view upperQuery)
+    : FoldedFinder(upperQuery, UpperWinTable()) {}
+
+FoldedFinder::FoldedFinder(std::string_view upperQuery, const std::array<std::uint8_t, 256> &upper)
+    : FQuery(upperQuery), FUp(upper) {
     for (int b = 0; b < 256; ++b)
         if (!FQuery.empty() && FUp[b] == static_cast<std::uint8_t>(FQuery[0]))
             FFirst.push_back(static_cast<char>(b));
@@ -48,4 +53,24 @@ int FoldedFinder::InRow(std::string_view text, const std::uint32_t *ends, int co
         for (std::size_t i = 0; i < FFirst.size(); ++i)
             if (next[i] == p) next[i] = find(FFirst[i], p + 1);
     }
+}
+
+Utf8Finder::Utf8Finder(std::string_view upperQuery) : FQuery(upperQuery) {}
+
+bool Utf8Finder::InCell(std::string_view cell) const {
+    if (FQuery.empty() || cell.size() < FQuery.size()) return false;
+    // Capitals may be longer or shorter than their letters: the cell is
+    // upper-cased whole, then looked through.
+    UpperUtf8(cell, FScratch);
+    return FScratch.find(FQuery) != std::string::npos;
+}
+
+int Utf8Finder::InRow(std::string_view text, const std::uint32_t *ends, int cols) const {
+    std::size_t from = 0;
+    for (int c = 0; c < cols; ++c) {
+        const std::size_t to = std::max<std::size_t>(from, ends[c]);
+        if (InCell(text.substr(from, to - from))) return c;
+        from = to;
+    }
+    return -1;
 }

@@ -1,8 +1,10 @@
-// Finding a query in Windows-1251 cell text without regard to letter case.
+// Finding a query in cell text without regard to letter case: in a single-byte
+// code page through its table of capitals, in UTF-8 by Unicode's.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +13,9 @@
 // outlive the finder.
 class FoldedFinder {
   public:
+    // Windows-1251 text, or that of the page whose capitals `upper` gives.
     explicit FoldedFinder(std::string_view upperQuery);
+    FoldedFinder(std::string_view upperQuery, const std::array<std::uint8_t, 256> &upper);
 
     // The query at s, which must hold at least the query's length.
     bool MatchesAt(const char *s) const;
@@ -27,4 +31,16 @@ class FoldedFinder {
     std::string_view FQuery;
     const std::array<std::uint8_t, 256> &FUp;
     std::vector<char> FFirst; // the bytes that upper-case to the query's first
+};
+
+// The same in UTF-8 text, for an upper-cased UTF-8 query.
+class Utf8Finder {
+  public:
+    explicit Utf8Finder(std::string_view upperQuery);
+    bool InCell(std::string_view cell) const;
+    int InRow(std::string_view text, const std::uint32_t *ends, int cols) const;
+
+  private:
+    std::string_view FQuery;
+    mutable std::string FScratch;
 };

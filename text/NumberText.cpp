@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,32 +14,6 @@ std::int32_t NumberDigits = 2;
 std::int32_t NumberPrecision = 16;
 char DecimalSeparator = '.';
 char ThousandSeparator = ',';
-
-namespace {
-
-// A locale separator as one Windows-1251 byte: ASCII as is, the no-break
-// spaces some locales use as U+00A0 or U+202F; anything else is not taken.
-bool SeparatorByte(const char *s, char &out) {
-    if (!s || !*s) return false;
-    if (std::strlen(s) == 1 && static_cast<unsigned char>(s[0]) < 0x80) {
-        out = s[0];
-        return true;
-    }
-    if (std::strcmp(s, "\xC2\xA0") == 0 || std::strcmp(s, "\xE2\x80\xAF") == 0) {
-        out = '\xA0';
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
-void LoadSeparatorsFromLocale() {
-    const std::lconv *lc = std::localeconv();
-    char c;
-    if (SeparatorByte(lc->decimal_point, c)) DecimalSeparator = c;
-    if (SeparatorByte(lc->thousands_sep, c)) ThousandSeparator = c;
-}
 
 namespace {
 

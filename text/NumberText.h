@@ -12,11 +12,10 @@
 // most significant digits a text carries.
 extern std::int32_t NumberDigits;
 extern std::int32_t NumberPrecision;
-// Single characters (Windows-1251 bytes) from the user's numeric locale.
+// Single bytes of the cells' code page, the user's separators as far as the
+// page has them.
 extern char DecimalSeparator;
 extern char ThousandSeparator;
-// Takes both separators from the C library's current LC_NUMERIC locale.
-void LoadSeparatorsFromLocale();
 
 // The invalid-operation error NumberToText raises for a NaN.
 struct EInvalidOp : std::runtime_error {

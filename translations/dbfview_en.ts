@@ -272,6 +272,10 @@ More: man dbfview
         <source>Флаги</source>
         <translation>Flags</translation>
     </message>
+    <message>
+        <source>Кодировка текста</source>
+        <translation>Text encoding</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -346,6 +350,34 @@ More: man dbfview
     <message>
         <source>структура таблицы…</source>
         <translation>Table structure…</translation>
+    </message>
+    <message>
+        <source>Кодировка текста: %1. %2</source>
+        <translation>Text encoding: %1. %2</translation>
+    </message>
+    <message>
+        <source>Выбрана вручную.</source>
+        <translation>Chosen by hand.</translation>
+    </message>
+    <message>
+        <source>Так сказано в файле .cpg рядом с таблицей.</source>
+        <translation>The .cpg file beside the table says so.</translation>
+    </message>
+    <message>
+        <source>Текст таблицы записан в UTF-8.</source>
+        <translation>The table&apos;s text is written in UTF-8.</translation>
+    </message>
+    <message>
+        <source>Слова в тексте таблицы читаются в этой кодировке.</source>
+        <translation>The words of the table&apos;s text read in this encoding.</translation>
+    </message>
+    <message>
+        <source>Так сказано в заголовке таблицы.</source>
+        <translation>The table&apos;s header says so.</translation>
+    </message>
+    <message>
+        <source>Таблица не говорит иного.</source>
+        <translation>The table says nothing else.</translation>
     </message>
 </context>
 <context>

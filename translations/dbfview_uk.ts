@@ -272,6 +272,10 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
         <source>Флаги</source>
         <translation>Прапорці</translation>
     </message>
+    <message>
+        <source>Кодировка текста</source>
+        <translation>Кодування тексту</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -346,6 +350,34 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
     <message>
         <source>структура таблицы…</source>
         <translation>структура таблиці…</translation>
+    </message>
+    <message>
+        <source>Кодировка текста: %1. %2</source>
+        <translation>Кодування тексту: %1. %2</translation>
+    </message>
+    <message>
+        <source>Выбрана вручную.</source>
+        <translation>Вибрано вручну.</translation>
+    </message>
+    <message>
+        <source>Так сказано в файле .cpg рядом с таблицей.</source>
+        <translation>Так сказано у файлі .cpg поруч із таблицею.</translation>
+    </message>
+    <message>
+        <source>Текст таблицы записан в UTF-8.</source>
+        <translation>Текст таблиці записано в UTF-8.</translation>
+    </message>
+    <message>
+        <source>Слова в тексте таблицы читаются в этой кодировке.</source>
+        <translation>Слова в тексті таблиці читаються в цьому кодуванні.</translation>
+    </message>
+    <message>
+        <source>Так сказано в заголовке таблицы.</source>
+        <translation>Так сказано в заголовку таблиці.</translation>
+    </message>
+    <message>
+        <source>Таблица не говорит иного.</source>
+        <translation>Таблиця не каже іншого.</translation>
     </message>
 </context>
 <context>

@@ -53,7 +53,7 @@ void TForm1::CopySelection(bool withNames) {
     text.reserve(total);
     auto appendRow = [&](int y) {
         for (int x = sel.Left; x <= sel.Right; ++x) {
-            AppendCopiedCell(Grid->Cell(x, y), text);
+            AppendCopiedCell(Grid->Cell(x, y), Grid->TextPage(), text);
             if (x != sel.Right) text += u'\t';
         }
     };

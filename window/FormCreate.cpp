@@ -2,6 +2,7 @@
 #include "window/TForm1.h"
 
 #include "table/FieldKinds.h"
+#include "table/TablePage.h"
 #include "table/dbf1.h"
 #include "window/GridSink.h"
 #include "window/MessageBoxes.h"
@@ -44,7 +45,12 @@ void TForm1::FormCreate(QObject *) {
     // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
     Grid->SetRowCount(
         static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
-    FOem = true;
+    // The page the text reads in, decided once from what the table says of
+    // itself and what its text shows.
+    const PageChoice page = ChooseTablePage(path);
+    FPageReason = page.Reason;
+    FPageChosen = false;
+    UsePage(page.Page);
 
     MemoFile memo; // no memo view yet: never opened
     const PassOptions options = PassSetup(dbf, memo);

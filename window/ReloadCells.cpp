@@ -13,7 +13,9 @@
 
 PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     PassOptions options;
-    options.Oem = FOem;
+    // Only the DOS Cyrillic page is converted as it is read; every other
+    // page is kept as the table's bytes and read in its page when shown.
+    options.Oem = FPage == CodePage::DosCyrillic;
     options.Views.assign(static_cast<std::size_t>(Grid->ColCount()), ColumnView::Skip);
     // Only the fields known at the load, and only while their size is what it
     // was: a table rewritten with another structure must not be misread.
@@ -58,11 +60,11 @@ void TForm1::ReloadCells() {
 }
 
 void TForm1::RadioButton1Click(QObject *) {
-    FOem = true;
+    UsePage(FDosPage);
     ReloadCells();
 }
 
 void TForm1::RadioButton2Click(QObject *) {
-    FOem = false;
+    UsePage(FWinPage);
     ReloadCells();
 }

@@ -2,13 +2,15 @@
 // to letter case.
 #include "window/TForm1.h"
 
-#include "text/Cp1251.h"
+#include "text/CodePage.h"
 #include "text/FoldedSearch.h"
 #include "text/Lib1.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -28,20 +30,30 @@ void TForm1::SearchBackClick(QObject *) {
 void TForm1::FindNext(bool backwards) {
     const QString typed = Edit1->text();
     if (typed.isEmpty()) return;
-    // A character the page does not have cannot occur in any cell.
+    // The text in the cells' code page, in capitals; a character the page
+    // does not have cannot occur in any cell.
+    const CodePage page = Grid->TextPage();
     std::string query;
     bool found = false;
-    if (Utf16ToCp1251({reinterpret_cast<const char16_t *>(typed.utf16()),
-                       static_cast<std::size_t>(typed.size())},
-                      query)) {
-        UpperWinInPlace(query);
+    if (EncodeInPage(page,
+                     {reinterpret_cast<const char16_t *>(typed.utf16()),
+                      static_cast<std::size_t>(typed.size())},
+                     query)) {
+        if (page == CodePage::Utf8) {
+            std::string upper;
+            UpperUtf8(query, upper);
+            query = std::move(upper);
+        } else {
+            const std::array<std::uint8_t, 256> &up = PageUpper(page);
+            for (char &c : query)
+                c = static_cast<char>(up[static_cast<std::uint8_t>(c)]);
+        }
         found = FindRowWith(query, backwards);
     }
     ShowSearchMissed(!found);
 }
 
-bool TForm1::FindRowWith(const std::string &query, bool backwards) {
-    const FoldedFinder finder(query);
+template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwards) {
     const int cols = Grid->ColCount();
     std::vector<std::uint32_t> ends(static_cast<std::size_t>(cols));
     // Rows past the last one ever written hold only empty cells, which match nothing.
@@ -75,6 +87,12 @@ bool TForm1::FindRowWith(const std::string &query, bool backwards) {
         }
     }
     return false;
+}
+
+bool TForm1::FindRowWith(const std::string &query, bool backwards) {
+    const CodePage page = Grid->TextPage();
+    if (page == CodePage::Utf8) return FindRowBy(Utf8Finder(query), backwards);
+    return FindRowBy(FoldedFinder(query, PageUpper(page)), backwards);
 }
 
 void TForm1::ShowSearchMissed(bool missed) {

@@ -84,7 +84,15 @@ QString Hex(unsigned v) {
 }
 
 // The lines of the window, cells separated by tabs.
-QString StructureText(const Tdbf &dbf, const std::string &memoPath) {
+// A name's bytes as the header row of the grid reads them.
+QString PageText(std::string_view bytes, CodePage page) {
+    std::u16string text;
+    AppendPageText(CellPage(page), bytes, text);
+    return QString::fromStdU16String(text);
+}
+
+QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage page,
+                      const QString &pageWhy) {
     const TDbfHeader &h = dbf.FHeader;
     QStringList lines;
     auto line = [&](const QString &what, const QString &value) { lines << what + '\t' + value; };
@@ -111,6 +119,7 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath) {
         line(Structure::tr("Язык"),
              Hex(language) + (page.empty() ? QString() : " " + QString::fromStdString(page)));
     }
+    line(Structure::tr("Кодировка текста"), CodePageLabel(page) + ". " + pageWhy);
     line(Structure::tr("Файл мемо"), memoPath.empty()
                                          ? Structure::tr("нет")
                                          : QString::fromStdString(ReadableFileName(memoPath)));
@@ -126,7 +135,7 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath) {
         dbf.GetFieldDef(i, def);
         const QString type = TypeName(def.FieldType, h.Version, dbf.FLayout);
         QStringList cells{QString::number(i + 1),
-                          QString::fromLatin1(dbf.FieldName(i).c_str()),
+                          PageText(dbf.FieldName(i), page),
                           QString(QChar::fromLatin1(def.FieldType)) +
                               (type.isEmpty() ? QString() : " " + type),
                           QString::number(def.Size),
@@ -169,7 +178,7 @@ void TForm1::StructureClick(QObject *) {
     dbf.OpenShared(); // what the header says now, however little that is
     MemoFile memo;
     memo.Open(TablePath(), dbf.FHeader.Version);
-    const QString text = StructureText(dbf, memo.Path());
+    const QString text = StructureText(dbf, memo.Path(), FPage, PageReasonText());
     memo.Close();
     dbf.Close();
 

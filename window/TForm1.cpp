@@ -5,6 +5,7 @@
 #include "window/Pictures.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,12 @@ void TForm1::BuildControls() {
     QPalette l2 = Label2->palette();
     l2.setColor(QPalette::Window, k3DLight);
     Label2->setPalette(l2);
+    ComboBox1 = new QComboBox(Panel1);
+    // Out of the tab chain, which goes from the search box through the
+    // switch to the grid.
+    ComboBox1->setFocusPolicy(Qt::ClickFocus);
+    for (int i = 0; i < kCodePageCount; ++i)
+        ComboBox1->addItem(CodePageLabel(static_cast<CodePage>(i)));
 
     Grid = new StringGrid(this);
     Grid->setFrameShape(QFrame::Box);
@@ -199,6 +206,8 @@ void TForm1::WireEvents() {
     connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
         if (on) RunHandler(&TForm1::RadioButton2Click, RadioButton2);
     });
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this] { RunHandler(&TForm1::ComboBox1Change, ComboBox1); });
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *e) {
@@ -256,11 +265,14 @@ void TForm1::LayOut() {
     RadioButton1->setGeometry(radio1, s(3), radio2 - 1 - radio1, s(17));
     RadioButton2->setGeometry(radio2, s(3), label2 - 1 - radio2, s(17));
     Label2->setGeometry(label2, s(4), s(12), s(16));
+    // The code page list follows the digits, as wide as its longest name.
+    const int list = label2 + s(12) + s(8);
+    ComboBox1->setGeometry(list, 0, qMax(s(96), ComboBox1->sizeHint().width()), s(22));
     Grid->setGeometry(0, panelHeight, width(), qMax(0, height() - panelHeight));
     // The whole panel and the header with three rows below it stay in view.
     const int gridRows = 4 * (Grid->DefaultRowHeight() + 1) + 2 * Grid->frameWidth() +
                          Grid->horizontalScrollBar()->sizeHint().height();
-    setMinimumSize(Label2->geometry().right() + 1 + s(8), panelHeight + gridRows);
+    setMinimumSize(ComboBox1->geometry().right() + 1 + s(8), panelHeight + gridRows);
 }
 
 void TForm1::SetTablePath(const std::string &path) {

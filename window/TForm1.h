@@ -10,17 +10,23 @@
 #include <vector>
 
 #include "grid/StringGrid.h"
+#include "text/CodePage.h"
+#include "text/PageChoice.h"
 #include "text/ValueText.h"
 
 class MemoFile;
 class Tdbf;
 struct PassOptions;
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QToolButton;
+
+// A code page's name as the window shows it ("DOS 866", "Win 1251", "UTF-8").
+QString CodePageLabel(CodePage page);
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -39,6 +45,8 @@ class TForm1 : public QWidget {
     void GridDrawCell(QObject *Sender, int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas);
     void RadioButton1Click(QObject *Sender);
     void RadioButton2Click(QObject *Sender);
+    // A code page chosen in the list right of the switches.
+    void ComboBox1Change(QObject *Sender);
     void PopupMenu1Popup(QObject *Sender);
     void NN8Click(QObject *Sender);
     void NMClick(QObject *Sender);
@@ -80,11 +88,15 @@ class TForm1 : public QWidget {
     QAction *NM; // the memo text of a memo field, in place of its block number
     QAction *ND; // a date field's digits as a date
     QLabel *Label2;
+    QComboBox *ComboBox1; // the code page the text is read in
 
     // The window's state, readable for tests: the text view (FOem), and per
     // column the field sizes (FFieldSizes), the number views (FAsNumber) and
     // the memo views.
     bool Oem() const { return FOem; }
+    // The code page the table's text is read in, and why it was at the load.
+    CodePage Page() const { return FPage; }
+    PageReason PageWhy() const { return FPageReason; }
     std::vector<std::int32_t> FieldSizes() const;
     std::vector<std::uint8_t> AsNumber() const;
     std::vector<std::uint8_t> AsMemo() const;
@@ -106,6 +118,14 @@ class TForm1 : public QWidget {
 
   private:
     void ReloadCells();
+    // Reads the text in `page` from the next pass on: the switches, the list
+    // and its tooltip, the grid's reading of the cells and the number
+    // separators follow. The DOS page and the Windows page of a pair are kept
+    // for the switches.
+    void UsePage(CodePage page);
+    QString PageToolTip() const;
+    // Why the page in use is the one: chosen by the user, or at the load.
+    QString PageReasonText() const;
     // The options of a pass over `dbf` under the view as it stands; at the
     // load that is every column as converted text. `memo` is opened while a
     // memo column is shown.
@@ -119,6 +139,7 @@ class TForm1 : public QWidget {
     void FindNext(bool backwards);
     // Moves to the hit nearest the current row in the direction given; false when there is none.
     bool FindRowWith(const std::string &query, bool backwards);
+    template <class Finder> bool FindRowBy(const Finder &finder, bool backwards);
     void ShowSearchMissed(bool missed);
     void CopySelection(bool withNames);
     // Takes a drag or drop event that carries local files; false for any other.
@@ -145,7 +166,11 @@ class TForm1 : public QWidget {
     // wider, the width it was loaded with above all, keeps its width.
     void FitValueColumn(int col);
 
-    bool FOem = true;
+    bool FOem = true; // a DOS page is in use ("OEM" is on)
+    CodePage FPage = CodePage::DosCyrillic;
+    CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;
+    PageReason FPageReason = PageReason::Default;
+    bool FPageChosen = false;      // by the user, after the load
     std::vector<TColumn> FColumns; // one per field
     bool FHoldsNulls = false;      // a cell past the mark marks each row's NULLs
     bool FTerminated = false;

@@ -8,9 +8,13 @@
 #include "window/Messages.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QRadioButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +110,22 @@ TEST(Language, EachLocaleGetsItsTextsAndRussianAndCTheProgramsOwn) {
         EXPECT_EQ(t.dialog, c.texts.dialog);
         EXPECT_EQ(t.message, c.texts.message);
     }
+}
+
+TEST(Language, QtsOwnDialogTextsFollowRussianAndUkrainian) {
+    // Qt's buttons and labels come from its own translations, which the
+    // program's source texts (Russian) do not carry.
+    SourceTextsAfter restore;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(folder + "/qtbase_ru.qm") || !QFile::exists(folder + "/qtbase_uk.qm"))
+        GTEST_SKIP() << "Qt's translations are not installed in " << folder.toStdString();
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    InstallTranslations({"ru-RU", "ru"}, DBFVIEW_QM_DIR);
+    EXPECT_EQ(cancel(), QString::fromUtf8("Отмена"));
+    InstallTranslations({"uk-UA", "uk"}, DBFVIEW_QM_DIR);
+    EXPECT_EQ(cancel(), QString::fromUtf8("Скасувати"));
+    InstallTranslations({}, DBFVIEW_QM_DIR);
+    EXPECT_EQ(cancel(), "Cancel");
 }
 
 TEST(Language, WithoutItsFilesALanguageFallsBackToTheProgramsTexts) {

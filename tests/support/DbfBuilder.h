@@ -24,6 +24,7 @@ struct DbfBuilder {
     int headerSize = -1;              // -1: 32 * (fields + 1) + terminator
     int recordSize = -1;              // -1: 1 + sum of sizes
     std::uint8_t version = 0x03;
+    std::uint8_t language = 0; // the language byte at offset 29
     bool terminator = true;
     bool endMarker = true;
     std::string tail; // bytes appended after everything (e.g. a short record)
@@ -69,6 +70,7 @@ struct DbfBuilder {
         const auto rs = static_cast<std::uint16_t>(RecordSize());
         std::memcpy(&out[8], &hs, 2);
         std::memcpy(&out[10], &rs, 2);
+        out[29] = static_cast<char>(language);
         for (const auto &f : fields) {
             std::string d(32, '\0');
             std::memcpy(&d[0], f.name.data(), std::min<std::size_t>(f.name.size(), 11));

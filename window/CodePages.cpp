@@ -1,0 +1,101 @@
+// The code page the table's text is read in: the "OEM" and "Win" switches
+// move between the two pages of a pair, the list beside them offers every
+// page, and the number separators are written in the page in use.
+#include "window/TForm1.h"
+
+#include "text/NumberText.h"
+#include "window/NumberSeparators.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace {
+
+// The DOS page a Windows page pairs with when no DOS page was in use.
+CodePage DosPartner(CodePage win) {
+    switch (win) {
+    case CodePage::Win1252:
+        return CodePage::Dos850;
+    case CodePage::Win1250:
+        return CodePage::Dos852;
+    default:
+        return CodePage::DosCyrillic;
+    }
+}
+
+} // namespace
+
+QString CodePageLabel(CodePage page) {
+    const QString name = QString::fromLatin1(CodePageName(page));
+    if (IsDosPage(page)) return "DOS " + name;
+    if (page == CodePage::Win1251 || page == CodePage::Win1250 || page == CodePage::Win1252)
+        return "Win " + name;
+    return name;
+}
+
+void TForm1::UsePage(CodePage page) {
+    FPage = page;
+    if (IsDosPage(page)) {
+        FDosPage = page;
+        FWinPage = WindowsPartner(page);
+    } else if (WindowsPartner(page) == page && page != CodePage::Koi8U && page != CodePage::Utf8) {
+        if (WindowsPartner(FDosPage) != page) FDosPage = DosPartner(page);
+        FWinPage = page;
+    }
+    FOem = IsDosPage(page);
+    {
+        const QSignalBlocker b1(RadioButton1), b2(RadioButton2), b3(ComboBox1);
+        const bool dos = IsDosPage(page), win = !dos && page == FWinPage;
+        // Neither switch is on for a page without a pair: exclusive buttons
+        // cannot all be off, so they stop being exclusive for the moment.
+        RadioButton1->setAutoExclusive(false);
+        RadioButton2->setAutoExclusive(false);
+        RadioButton1->setChecked(dos);
+        RadioButton2->setChecked(win);
+        RadioButton1->setAutoExclusive(true);
+        RadioButton2->setAutoExclusive(true);
+        ComboBox1->setCurrentIndex(static_cast<int>(page));
+    }
+    ComboBox1->setToolTip(PageToolTip());
+    Grid->SetTextPage(CellPage(page));
+    WriteSeparatorsFor(CellPage(page));
+}
+
+QString TForm1::PageToolTip() const {
+    return tr("Кодировка текста: %1. %2").arg(CodePageLabel(FPage), PageReasonText());
+}
+
+QString TForm1::PageReasonText() const {
+    QString why;
+    if (FPageChosen) {
+        why = tr("Выбрана вручную.");
+    } else {
+        switch (FPageReason) {
+        case PageReason::CpgFile:
+            why = tr("Так сказано в файле .cpg рядом с таблицей.");
+            break;
+        case PageReason::Utf8Text:
+            why = tr("Текст таблицы записан в UTF-8.");
+            break;
+        case PageReason::WordsInText:
+            why = tr("Слова в тексте таблицы читаются в этой кодировке.");
+            break;
+        case PageReason::Header:
+            why = tr("Так сказано в заголовке таблицы.");
+            break;
+        case PageReason::Default:
+            why = tr("Таблица не говорит иного.");
+            break;
+        }
+    }
+    return why;
+}
+
+void TForm1::ComboBox1Change(QObject *) {
+    const int i = ComboBox1->currentIndex();
+    if (i < 0 || i >= kCodePageCount) return;
+    FPageChosen = true;
+    UsePage(static_cast<CodePage>(i));
+    ReloadCells();
+}
