@@ -121,7 +121,7 @@ bool ReadsAsWord(std::string_view word, const std::array<Letter, 256> &letters) 
     return first == Capital || rest == Small;
 }
 
-// Words (runs of two or more bytes above ASCII): how many there are, how
+// Words (runs of two or more bytes above ASCII, not inside a Latin word): how many there are, how
 // many read as Cyrillic words in each page, and how many in one page only.
 struct WordCount {
     int All = 0;
@@ -144,6 +144,12 @@ WordCount CountWords(std::string_view s) {
             ++i;
         const std::string_view word = s.substr(start, i - start);
         if (word.size() < 2) continue;
+        // A run against a Latin letter is part of a Latin word with accents
+        // ("gemäß", "penedès"), never a Cyrillic one.
+        auto latin = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+        if ((start > 0 && latin(static_cast<unsigned char>(s[start - 1]))) ||
+            (i < s.size() && latin(static_cast<unsigned char>(s[i]))))
+            continue;
         const bool win = ReadsAsWord(word, kWin);
         const bool dos = ReadsAsWord(word, kDos);
         ++count.All;
