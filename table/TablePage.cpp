@@ -122,10 +122,12 @@ PageChoice ChooseTablePage(const std::string &path) {
     const std::optional<std::string> cpg = ReadCpg(path);
     PageChoiceInput in;
     if (cpg) in.Cpg = *cpg;
-    // dBase II keeps its descriptors where the later formats keep this byte.
-    if (table.FLayout != TDbfLayout::DBase2 && table.FHeaderBytes > kLanguageByteAt)
+    // dBase II keeps its descriptors where the later formats keep this byte;
+    // and a header that fits no table's layout says nothing to go by.
+    const bool header = table.LooksLikeTable();
+    if (header && table.FLayout != TDbfLayout::DBase2 && table.FHeaderBytes > kLanguageByteAt)
         in.LanguageByte = table.FHeader.Reserved[kLanguageByteAt - offsetof(TDbfHeader, Reserved)];
-    in.DriverName = table.FLanguageDriver;
+    if (header) in.DriverName = table.FLanguageDriver;
     const std::string sample = opened ? Sample(table) : std::string();
     in.Sample = sample;
     const PageChoice choice = ChoosePage(in);

@@ -761,6 +761,28 @@ TEST(PageChoiceTable, DBaseSevenDriverName) {
     EXPECT_EQ(got.Reason, PageReason::Header);
 }
 
+// A file whose header fits no table's layout (random bytes) has no language
+// byte to go by, whatever lies at offset 29.
+TEST(PageChoiceTable, AHeaderOfNoLayoutDeclaresNothing) {
+    TempDir dir;
+    std::mt19937 rng(29);
+    int declared = 0;
+    for (int i = 0; i < 200; ++i) {
+        std::string bytes(64 + rng() % 2000, '\0');
+        for (char &c : bytes)
+            c = static_cast<char>(rng());
+        bytes[0] = '\x77'; // no maker's version byte
+        bytes[29] = '\x03';
+        std::memset(&bytes[4], 0x7F, 4); // and a record count no file this size holds
+        WriteBytes(dir / "t.dbf", bytes);
+        declared += ChooseTablePage((dir / "t.dbf").string()).Page != CodePage::DosCyrillic;
+    }
+    EXPECT_EQ(declared, 0);
+    // The same byte under a table's header counts.
+    WriteBytes(dir / "t.dbf", Table({"plain"}, 0x03));
+    EXPECT_EQ(ChooseTablePage((dir / "t.dbf").string()).Page, CodePage::Win1252);
+}
+
 TEST(PageChoiceTable, WhatCannotBeReadGetsTheDefault) {
     TempDir dir;
     // A .cpg with nothing beside it names no table's page.
