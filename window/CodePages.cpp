@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -98,4 +99,7 @@ void TForm1::ComboBox1Change(QObject *) {
     FPageChosen = true;
     UsePage(static_cast<CodePage>(i));
     ReloadCells();
+    // Back to the table, to read it in the page chosen, once the list's
+    // popup has given the focus back to the list.
+    QTimer::singleShot(0, Grid, [this] { Grid->setFocus(); });
 }

@@ -170,6 +170,13 @@ void TForm1::WireEvents() {
     connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
     auto *structure = new QShortcut(NS->shortcut(), this);
     connect(structure, &QShortcut::activated, NS, &QAction::trigger);
+    // F4 opens the code page list from anywhere in the window, as it opens
+    // a drop-down list that has the focus.
+    auto *toPageList = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(toPageList, &QShortcut::activated, this, [this] {
+        ComboBox1->setFocus();
+        ComboBox1->showPopup();
+    });
     auto *toSearchBox = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(toSearchBox, &QShortcut::activated, this,
             [this] { RunHandler(&TForm1::SearchBoxKey, this); });
