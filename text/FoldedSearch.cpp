@@ -66,6 +66,12 @@ bool Utf8Finder::InCell(std::string_view cell) const {
 }
 
 int Utf8Finder::InRow(std::string_view text, const std::uint32_t *ends, int cols) const {
+    // Most rows hold no hit: the row upper-cased whole tells at once. Upper-
+    // casing each cell alone can only differ at a cell's malformed edge,
+    // where no well-formed query can match anyway.
+    if (FQuery.empty() || text.size() < FQuery.size()) return -1;
+    UpperUtf8(text, FScratch);
+    if (FScratch.find(FQuery) == std::string::npos) return -1;
     std::size_t from = 0;
     for (int c = 0; c < cols; ++c) {
         const std::size_t to = std::max<std::size_t>(from, ends[c]);

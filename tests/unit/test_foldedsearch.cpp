@@ -1,3 +1,4 @@
+#include "text/CodePage.h"
 #include "text/FoldedSearch.h"
 #include "text/Lib1.h"
 
@@ -115,6 +116,70 @@ TEST(FoldedFinder, RowSearchAgreesWithCellByCell) {
         hits += expected >= 0;
     }
     EXPECT_GT(hits, 1000); // the rows are not all misses
+}
+
+std::string UpperUtf8(const std::string &s) {
+    std::string out;
+    ::UpperUtf8(s, out);
+    return out;
+}
+
+TEST(Utf8Finder, FindsEveryScriptWithoutRegardToCaseWithinOneCell) {
+    const std::string q = UpperUtf8("київ");
+    const Utf8Finder f(q);
+    EXPECT_TRUE(f.InCell("Місто КИЇВ, вул."));
+    EXPECT_TRUE(f.InCell("київ"));
+    EXPECT_FALSE(f.InCell("Кийв"));
+    const std::vector<std::string> cells = {"ки", "їв", "x Київ"};
+    std::vector<std::uint32_t> ends;
+    std::string text;
+    for (const auto &c : cells) {
+        text += c;
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+    EXPECT_EQ(f.InRow(text, ends.data(), 3), 2) << "a hit across two cells is none";
+    EXPECT_EQ(f.InRow(text, ends.data(), 2), -1);
+    const std::string greek = UpperUtf8("σοφία"), latin = UpperUtf8("penedès");
+    EXPECT_TRUE(Utf8Finder(greek).InCell("ΣΟΦΊΑ"));
+    EXPECT_TRUE(Utf8Finder(latin).InCell("baix PENEDÈS"));
+}
+
+TEST(Utf8Finder, RowSearchAgreesWithCellByCell) {
+    // Letters whose capitals differ, and the pieces of broken characters at
+    // the cells' edges, where the row read whole joins what the cells split.
+    const std::vector<std::string> alphabet = {"a", "A",    "ї",    "Ї",    "я", "Я",
+                                               "é", "\xD0", "\x90", "\xB0", " "};
+    std::mt19937 rng(20261216);
+    auto word = [&](std::size_t maxLen) {
+        std::string s;
+        for (std::size_t n = rng() % (maxLen + 1); n > 0; --n)
+            s += alphabet[rng() % alphabet.size()];
+        return s;
+    };
+    int hits = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<std::string> cells(1 + rng() % 6);
+        std::string text;
+        std::vector<std::uint32_t> ends;
+        for (auto &c : cells) {
+            c = word(6);
+            text += c;
+            ends.push_back(static_cast<std::uint32_t>(text.size()));
+        }
+        // A typed query is always well-formed.
+        std::string typed;
+        for (std::size_t n = 1 + rng() % 3; n > 0; --n)
+            typed += alphabet[rng() % 6];
+        const std::string q = UpperUtf8(typed);
+        const Utf8Finder f(q);
+        int expected = -1;
+        for (std::size_t i = 0; i < cells.size() && expected < 0; ++i)
+            if (f.InCell(cells[i])) expected = static_cast<int>(i);
+        ASSERT_EQ(f.InRow(text, ends.data(), static_cast<int>(cells.size())), expected)
+            << "trial " << trial;
+        hits += expected >= 0;
+    }
+    EXPECT_GT(hits, 1000);
 }
 
 } // namespace
