@@ -8,6 +8,7 @@
 #include "window/TForm1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -71,8 +72,11 @@ int main(int argc, char **argv) {
     TForm1 form;
     const double load = Ms([&] { form.FormCreate(&form); });
     const long rssAfterLoad = PeakRssKb();
-    std::printf("load (FormCreate)            %9.2f ms: %d rows, %d columns, peak RSS %ld MB\n",
-                load, form.Grid->RowCount(), form.Grid->ColCount(), rssAfterLoad / 1024);
+    const CodePage loadedPage = form.Page();
+    std::printf("load (FormCreate)            %9.2f ms: %d rows, %d columns, peak RSS %ld MB, "
+                "page %s\n",
+                load, form.Grid->RowCount(), form.Grid->ColCount(), rssAfterLoad / 1024,
+                CodePageName(loadedPage));
     form.resize(1280, 900);
     form.show();
     QApplication::processEvents();
@@ -84,6 +88,11 @@ int main(int argc, char **argv) {
     }
     Print("refresh to Win", win);
     Print("refresh to OEM", oem);
+    // The search in the page the table opened in, which the switches left.
+    if (form.Page() != loadedPage) {
+        form.ComboBox1->setCurrentIndex(static_cast<int>(loadedPage));
+        form.ComboBox1Change(&form);
+    }
 
     form.Edit1->setText(QString::fromLocal8Bit(word));
     for (int i = 0; i < runs; ++i) {

@@ -80,3 +80,42 @@ int Utf8Finder::InRow(std::string_view text, const std::uint32_t *ends, int cols
     }
     return -1;
 }
+
+const std::array<std::uint8_t, 256> &AsciiUpperTable() {
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = static_cast<std::uint8_t>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+        return t;
+    }();
+    return table;
+}
+
+bool AsciiQueryInUtf8(std::string_view upperQuery) {
+    // The ASCII capitals some character beyond ASCII also has, found once
+    // from the capitals themselves (the supplementary planes have none).
+    static const std::array<bool, 128> shared = [] {
+        std::array<bool, 128> s{};
+        std::string one, upper;
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            one.clear();
+            if (c < 0x800) {
+                one += static_cast<char>(0xC0 | (c >> 6));
+            } else {
+                one += static_cast<char>(0xE0 | (c >> 12));
+                one += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            }
+            one += static_cast<char>(0x80 | (c & 0x3F));
+            UpperUtf8(one, upper);
+            if (upper.size() == 1 && static_cast<unsigned char>(upper[0]) < 0x80)
+                s[static_cast<unsigned char>(upper[0])] = true;
+        }
+        return s;
+    }();
+    for (const char c : upperQuery) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || shared[b]) return false;
+    }
+    return true;
+}

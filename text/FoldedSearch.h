@@ -44,3 +44,10 @@ class Utf8Finder {
     std::string_view FQuery;
     mutable std::string FScratch;
 };
+
+// Capitals of ASCII letters alone, every other byte itself.
+const std::array<std::uint8_t, 256> &AsciiUpperTable();
+// Whether an upper-cased UTF-8 query can be looked for byte by byte through
+// AsciiUpperTable: it is all ASCII, and none of its letters is the capital of
+// a character beyond ASCII (as I is of the dotless ı).
+bool AsciiQueryInUtf8(std::string_view upperQuery);

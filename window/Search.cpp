@@ -91,7 +91,13 @@ template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwa
 
 bool TForm1::FindRowWith(const std::string &query, bool backwards) {
     const CodePage page = Grid->TextPage();
-    if (page == CodePage::Utf8) return FindRowBy(Utf8Finder(query), backwards);
+    if (page == CodePage::Utf8) {
+        // Characters beyond ASCII are bytes above it, which an ASCII query
+        // never meets: such a query goes at the single-byte search's speed.
+        if (AsciiQueryInUtf8(query))
+            return FindRowBy(FoldedFinder(query, AsciiUpperTable()), backwards);
+        return FindRowBy(Utf8Finder(query), backwards);
+    }
     return FindRowBy(FoldedFinder(query, PageUpper(page)), backwards);
 }
 

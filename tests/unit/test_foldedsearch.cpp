@@ -144,6 +144,22 @@ TEST(Utf8Finder, FindsEveryScriptWithoutRegardToCaseWithinOneCell) {
     EXPECT_TRUE(Utf8Finder(latin).InCell("baix PENEDÈS"));
 }
 
+TEST(Utf8Finder, AnAsciiQueryGoesByteByByteUnlessACapitalIsShared) {
+    // I is the capital of the dotless ı and S of the long ſ: those queries
+    // must meet them, which only the UTF-8 search does.
+    EXPECT_TRUE(AsciiQueryInUtf8("QQQZZZ"));
+    EXPECT_TRUE(AsciiQueryInUtf8("PENED"));
+    EXPECT_FALSE(AsciiQueryInUtf8("SMITH"));
+    EXPECT_FALSE(AsciiQueryInUtf8("I"));
+    EXPECT_FALSE(AsciiQueryInUtf8(UpperUtf8("київ")));
+    // Where the byte-by-byte search is taken, it finds what the UTF-8 one does.
+    const std::string q = "PENED";
+    const FoldedFinder bytes(q, AsciiUpperTable());
+    const Utf8Finder chars(q);
+    for (const char *cell : {"baix penedès", "PENEDÈS", "pénedes", "Ѕpened", "pene d"})
+        EXPECT_EQ(bytes.InCell(cell), chars.InCell(cell)) << cell;
+}
+
 TEST(Utf8Finder, RowSearchAgreesWithCellByCell) {
     // Letters whose capitals differ, and the pieces of broken characters at
     // the cells' edges, where the row read whole joins what the cells split.
