@@ -357,6 +357,10 @@ bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out) {
     return true;
 }
 
+char32_t UpperChar(char32_t c) {
+    return c < 0x10000 ? BmpCapitals()[c] : Capital(c);
+}
+
 void UpperUtf8(std::string_view text, std::string &out) {
     const std::vector<char32_t> &bmp = BmpCapitals();
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
@@ -385,6 +389,7 @@ void UpperUtf8(std::string_view text, std::string &out) {
 }
 
 std::size_t Utf8CharAt(const unsigned char *p, std::size_t n, char32_t &cp) {
+    if (n == 0) return 0;
     const unsigned b = p[0];
     if (b < 0x80) {
         cp = b;

@@ -59,6 +59,9 @@ bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out);
 // surrogates and code points past U+10FFFF included).
 std::size_t Utf8CharAt(const unsigned char *p, std::size_t n, char32_t &cp);
 
+// A character's capital by Unicode's simple mappings (itself if none).
+char32_t UpperChar(char32_t c);
+
 // UTF-8 text with every character replaced by its capital by Unicode's
 // simple mappings (malformed bytes kept as they are).
 void UpperUtf8(std::string_view text, std::string &out);

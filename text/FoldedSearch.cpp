@@ -55,30 +55,109 @@ int FoldedFinder::InRow(std::string_view text, const std::uint32_t *ends, int co
     }
 }
 
-Utf8Finder::Utf8Finder(std::string_view upperQuery) : FQuery(upperQuery) {}
+namespace {
 
-bool Utf8Finder::InCell(std::string_view cell) const {
-    if (FQuery.empty() || cell.size() < FQuery.size()) return false;
-    // Capitals may be longer or shorter than their letters: the cell is
-    // upper-cased whole, then looked through.
-    UpperUtf8(cell, FScratch);
-    return FScratch.find(FQuery) != std::string::npos;
+void AppendUtf8(char32_t c, std::string &out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else {
+        if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
-int Utf8Finder::InRow(std::string_view text, const std::uint32_t *ends, int cols) const {
-    // Most rows hold no hit: the row upper-cased whole tells at once. Upper-
-    // casing each cell alone can only differ at a cell's malformed edge,
-    // where no well-formed query can match anyway.
-    if (FQuery.empty() || text.size() < FQuery.size()) return -1;
-    UpperUtf8(text, FScratch);
-    if (FScratch.find(FQuery) == std::string::npos) return -1;
-    std::size_t from = 0;
-    for (int c = 0; c < cols; ++c) {
-        const std::size_t to = std::max<std::size_t>(from, ends[c]);
-        if (InCell(text.substr(from, to - from))) return c;
-        from = to;
+} // namespace
+
+Utf8Finder::Utf8Finder(std::string_view upperQuery) {
+    const auto *p = reinterpret_cast<const unsigned char *>(upperQuery.data());
+    for (std::size_t i = 0; i < upperQuery.size();) {
+        char32_t c;
+        const std::size_t len = Utf8CharAt(p + i, upperQuery.size() - i, c);
+        if (len == 0) { // a query is never malformed; should one be, it matches nothing
+            FChars.clear();
+            return;
+        }
+        FChars.push_back(c);
+        i += len;
     }
-    return -1;
+    if (FChars.empty()) return;
+    // The characters whose capital the first one is: found in its own plane,
+    // where every such pair lies, and the first character itself.
+    const char32_t first = FChars[0];
+    const char32_t plane = first & ~char32_t{0xFFFF};
+    for (char32_t c = plane; c < plane + 0x10000; ++c)
+        if ((c < 0xD800 || c > 0xDFFF) && c != first && UpperChar(c) == first) {
+            FFirst.emplace_back();
+            AppendUtf8(c, FFirst.back());
+        }
+    FFirst.emplace_back();
+    AppendUtf8(first, FFirst.back());
+}
+
+const char *Utf8Finder::MatchesAt(const char *s, const char *end) const {
+    for (const char32_t want : FChars) {
+        char32_t c;
+        const std::size_t len = Utf8CharAt(reinterpret_cast<const unsigned char *>(s),
+                                           static_cast<std::size_t>(end - s), c);
+        if (len == 0 || UpperChar(c) != want) return nullptr;
+        s += len;
+    }
+    return s;
+}
+
+bool Utf8Finder::InCell(std::string_view cell) const {
+    return InRow(cell, nullptr, 0) >= 0;
+}
+
+// Each spelling of the first character is found with memchr by its last
+// byte, each from where it was last seen, as the single-byte search does;
+// only there are the characters read. With no ends the text is one cell.
+int Utf8Finder::InRow(std::string_view text, const std::uint32_t *ends, int cols) const {
+    if (FChars.empty() || FFirst.empty()) return -1;
+    const char *base = text.data();
+    const std::size_t n = text.size();
+    std::vector<std::size_t> next(FFirst.size());
+    auto find = [&](std::size_t k, std::size_t from) -> std::size_t {
+        // The position of the spelling's first byte, from its last one.
+        const std::string &w = FFirst[k];
+        const std::size_t lead = w.size() - 1;
+        for (std::size_t at = from + lead; at < n;) {
+            const void *hit = std::memchr(base + at, w.back(), n - at);
+            if (!hit) break;
+            const std::size_t last =
+                static_cast<std::size_t>(static_cast<const char *>(hit) - base);
+            if (std::memcmp(base + last - lead, w.data(), lead) == 0) return last - lead;
+            at = last + 1;
+        }
+        return n;
+    };
+    for (std::size_t k = 0; k < FFirst.size(); ++k)
+        next[k] = find(k, 0);
+    for (;;) {
+        const std::size_t p = *std::min_element(next.begin(), next.end());
+        if (p >= n) return -1;
+        int col = 0;
+        std::size_t cellEnd = n;
+        if (ends) {
+            col = static_cast<int>(std::upper_bound(ends, ends + cols, p) - ends);
+            if (col >= cols) return -1;
+            cellEnd = ends[col];
+        }
+        // A hit must lie wholly inside one cell.
+        if (MatchesAt(base + p, base + cellEnd)) return col;
+        for (std::size_t k = 0; k < FFirst.size(); ++k)
+            if (next[k] == p) next[k] = find(k, p + 1);
+    }
 }
 
 const std::array<std::uint8_t, 256> &AsciiUpperTable() {

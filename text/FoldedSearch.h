@@ -33,7 +33,8 @@ class FoldedFinder {
     std::vector<char> FFirst; // the bytes that upper-case to the query's first
 };
 
-// The same in UTF-8 text, for an upper-cased UTF-8 query.
+// The same in UTF-8 text, for an upper-cased, well-formed UTF-8 query: a
+// text holds it where its characters' capitals spell the query's.
 class Utf8Finder {
   public:
     explicit Utf8Finder(std::string_view upperQuery);
@@ -41,8 +42,12 @@ class Utf8Finder {
     int InRow(std::string_view text, const std::uint32_t *ends, int cols) const;
 
   private:
-    std::string_view FQuery;
-    mutable std::string FScratch;
+    // The query's characters from s on, within `end`; how far they reach.
+    const char *MatchesAt(const char *s, const char *end) const;
+    std::vector<char32_t> FChars;
+    // Every spelling of the query's first character (each one whose capital
+    // it is), and the last byte of each, which rows are scanned for.
+    std::vector<std::string> FFirst;
 };
 
 // Capitals of ASCII letters alone, every other byte itself.

@@ -161,10 +161,10 @@ TEST(Utf8Finder, AnAsciiQueryGoesByteByByteUnlessACapitalIsShared) {
 }
 
 TEST(Utf8Finder, RowSearchAgreesWithCellByCell) {
-    // Letters whose capitals differ, and the pieces of broken characters at
-    // the cells' edges, where the row read whole joins what the cells split.
-    const std::vector<std::string> alphabet = {"a", "A",    "ї",    "Ї",    "я", "Я",
-                                               "é", "\xD0", "\x90", "\xB0", " "};
+    // Letters whose capitals differ (some whose capital is ASCII), and the
+    // pieces of broken characters at the cells' edges.
+    const std::vector<std::string> alphabet = {"a", "A", "ї",    "Ї",    "я",    "Я", "ı",
+                                               "I", "é", "\xD0", "\x90", "\xB0", " "};
     std::mt19937 rng(20261216);
     auto word = [&](std::size_t maxLen) {
         std::string s;
@@ -185,14 +185,17 @@ TEST(Utf8Finder, RowSearchAgreesWithCellByCell) {
         // A typed query is always well-formed.
         std::string typed;
         for (std::size_t n = 1 + rng() % 3; n > 0; --n)
-            typed += alphabet[rng() % 6];
+            typed += alphabet[rng() % 8];
         const std::string q = UpperUtf8(typed);
         const Utf8Finder f(q);
+        // The leftmost cell whose capitals hold the query's, by the definition.
         int expected = -1;
         for (std::size_t i = 0; i < cells.size() && expected < 0; ++i)
-            if (f.InCell(cells[i])) expected = static_cast<int>(i);
+            if (UpperUtf8(cells[i]).find(q) != std::string::npos) expected = static_cast<int>(i);
         ASSERT_EQ(f.InRow(text, ends.data(), static_cast<int>(cells.size())), expected)
             << "trial " << trial;
+        for (const auto &c : cells)
+            ASSERT_EQ(f.InCell(c), UpperUtf8(c).find(q) != std::string::npos) << "trial " << trial;
         hits += expected >= 0;
     }
     EXPECT_GT(hits, 1000);
