@@ -15,7 +15,7 @@ RECORDS=${RECORDS:-1000000}
 OUT=bench/out
 TABLE=$OUT/table-$RECORDS.dbf
 SMALL=$OUT/table-1000.dbf
-SECTIONS_ALL=(reader window startup lying huge memo vfp)
+SECTIONS_ALL=(reader window startup lying huge memo vfp pages)
 
 say() { printf '== %s\n' "$*" >&2; }
 die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
@@ -339,9 +339,9 @@ section_memo() {
     add_row "1 MiB memos: paint (peer: block numbers)" "$long" "$short" 0 "reference, no target"
 }
 
-# The same records as a Visual FoxPro table: B4 an integer, B8 a double, and
-# a currency and a date-time field more, each shown as its value. Loads of it
-# and of the plain table by turns, the best of each.
+# The same records and fields as a Visual FoxPro table, four of them typed
+# and shown as their values: B4 an integer, B8 a double, QTY a currency and
+# BORN a date-time. Loads of it and of the plain table by turns, the best of each.
 section_vfp() {
     [[ $WITH_GUI == ON ]] || die "the vfp section needs WITH_GUI=ON"
     local t=$OUT/vfp-$RECORDS.dbf
@@ -360,6 +360,54 @@ section_vfp() {
     read -r typed_best _ < <(printf '%s\n' "${typed[@]}" | best_median)
     echo "load of the plain table: ${plain[*]} ms; of the Visual FoxPro table: ${typed[*]} ms"
     add_row "vfp I,Y,T,B: load (peer: plain table's load)" "$typed_best" "$plain_best" 1.2001 "at most 1.2 times the plain load"
+}
+
+# The same records in other code pages: written in Windows-1251 (language
+# byte 0xC9), in UTF-8 (named by a .cpg) and the DOS bytes read as 1252 (named
+# by a .cpg: 1252 cannot write Cyrillic). A search that finds nothing in each,
+# for an ASCII and a Cyrillic word, beside grep over the file; and the load of
+# the UTF-8 table beside the plain one, by turns.
+CYRILLIC_WORD=${CYRILLIC_WORD:-ЩЩЩЖЖЖ}
+section_pages() {
+    [[ $WITH_GUI == ON ]] || die "the pages section needs WITH_GUI=ON"
+    local name codec byte cpg t
+    declare -A made=()
+    for spec in "1251:cp1251:0xC9:" "1252:same:0x03:1252" "utf8:utf-8:0:UTF-8"; do
+        IFS=: read -r name codec byte cpg <<<"$spec"
+        t=$OUT/pages-$name-$RECORDS.dbf
+        if [[ ! -s $t ]]; then
+            say "writing $t"
+            python3 bench/recode_table.py "$TABLE" "$t" "$codec" "$byte" ${cpg:+"$cpg"}
+        fi
+        made[$name]=$t
+    done
+    say "pages: searches in 1251, 1252 and UTF-8 beside grep, and the UTF-8 load"
+    local word out search grep_best times
+    for name in 1251 1252 utf8; do
+        t=${made[$name]}
+        warm_up "$t"
+        for word in "$WORD" "$CYRILLIC_WORD"; do
+            out=$(LC_ALL=C.UTF-8 in_process "$t" --runs "$RUNS" --word "$word")
+            search=$(sed -nE 's/^search that finds nothing +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+            grep_page() { LC_ALL=C grep -c -i -F "$word" "$t" || true; }
+            times=$(time_pair grep_page nothing)
+            read -r grep_best _ < <(sed -n 1p <<<"$times")
+            echo "$name, \"$word\": search $search ms; grep -c -i -F $grep_best ms"
+            add_row "$name: search for $word (peer: grep)" "$search" "$grep_best" 2.0001 "at most twice grep"
+        done
+    done
+    local i plain=() utf8=() load
+    for ((i = 0; i < RUNS; i++)); do
+        load=$(in_process "$TABLE" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
+        plain+=("$load")
+        load=$(in_process "${made[utf8]}" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
+        utf8+=("$load")
+    done
+    local plain_best utf8_best
+    read -r plain_best _ < <(printf '%s\n' "${plain[@]}" | best_median)
+    read -r utf8_best _ < <(printf '%s\n' "${utf8[@]}" | best_median)
+    echo "load of the plain table: ${plain[*]} ms; of the UTF-8 table: ${utf8[*]} ms"
+    add_row "utf8: load (peer: plain table's load)" "$utf8_best" "$plain_best" 0 ""
 }
 
 # --- main --------------------------------------------------------------------
