@@ -26,7 +26,7 @@ class RecordRow {
     }
     // A memo's text with its line breaks folded, for a one-line cell;
     // converted from OEM first when oem is set.
-    void AppendFolded(std::string_view s, bool oem);
+    void AppendFolded(std::string_view s, bool oem, char mark = '\xB6');
 
     std::string_view Text() const { return {FText.data(), FLength}; }
     const std::uint32_t *Ends() const { return FEnds.data(); }

@@ -25,7 +25,7 @@ namespace {
     case MemoStatus::Text:
         // Converted as field text is, then on one line: a copied block keeps
         // a line a record and a tab between cells.
-        row.AppendFolded(text, o.Oem);
+        row.AppendFolded(text, o.Oem, o.MemoMark);
         break;
     }
 }

@@ -26,6 +26,7 @@ struct PassOptions {
     std::vector<ColumnView> Views;   // one per grid column; the mark column follows
     std::vector<std::int32_t> Sizes; // field sizes, for the number views
     MemoFile *Memo = nullptr;        // for the memo views; none reads as missing
+    char MemoMark = '\xB6';          // a memo's line break, "¶" where the page has it
     std::vector<ValueKind> Kinds;    // for the value views, one per column
     // The table can hold NULLs: after the mark, a cell marks the row's NULL
     // columns, a '1' at each one's index (empty when the row has none).

@@ -15,7 +15,7 @@ namespace {
 constexpr char kMark = '\xB6';
 } // namespace
 
-std::size_t FoldMemoLinesToPortable(std::string_view text, char *out, bool oem) {
+std::size_t FoldMemoLinesToPortable(std::string_view text, char *out, bool oem, char mark) {
     const char *s = text.data();
     const std::size_t n = text.size();
     const std::uint8_t *table = OemToWinTable().data();
@@ -30,7 +30,7 @@ std::size_t FoldMemoLinesToPortable(std::string_view text, char *out, bool oem) 
             out[w++] = ' ';
         } else {
             if (s[r] == '\r' && r + 1 < n && s[r + 1] == '\n') ++r;
-            out[w++] = kMark;
+            out[w++] = mark;
         }
         ++r;
     };
@@ -117,12 +117,14 @@ const bool kWide = CpuHasByteCompress();
 
 } // namespace
 
-std::size_t FoldMemoLinesTo(std::string_view text, char *out, bool oem) {
-    return kWide ? FoldWide(text, out, oem) : FoldMemoLinesToPortable(text, out, oem);
+std::size_t FoldMemoLinesTo(std::string_view text, char *out, bool oem, char mark) {
+    // The wide steps write the usual mark only.
+    return kWide && mark == kMark ? FoldWide(text, out, oem)
+                                  : FoldMemoLinesToPortable(text, out, oem, mark);
 }
 #else
-std::size_t FoldMemoLinesTo(std::string_view text, char *out, bool oem) {
-    return FoldMemoLinesToPortable(text, out, oem);
+std::size_t FoldMemoLinesTo(std::string_view text, char *out, bool oem, char mark) {
+    return FoldMemoLinesToPortable(text, out, oem, mark);
 }
 #endif
 

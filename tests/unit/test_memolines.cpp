@@ -61,6 +61,15 @@ TEST(FoldMemoLines, LineBreaksBecomeOneMarkAndTabsABlank) {
 // way: texts of every length with breaks at every place, beside bytes one bit
 // away from them and OEM letters, fold as converting first and then walking
 // byte by byte does.
+TEST(FoldMemoLines, APageWithoutTheUsualMarkGetsItsOwn) {
+    // Long enough for the wide steps, which write only the usual mark.
+    const std::string in = std::string(70, 'x') + "\r\n\xB6\ty\n";
+    const std::string expected = std::string(70, 'x') + "|\xB6 y|";
+    std::string out(in.size(), '\0');
+    out.resize(FoldMemoLinesTo(in, out.data(), false, '|'));
+    EXPECT_EQ(out, expected) << "a byte 0xB6 of the text itself stays";
+}
+
 TEST(FoldMemoLines, LongTextsFoldAsByteByByte) {
     auto byteByByte = [](const std::string &in, bool oem) {
         const std::string text = oem ? OemToWin(in) : in;
