@@ -110,7 +110,7 @@ TEST(ValueText, EveryDayOfYears1To9999IsItsCalendarDate) {
     const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int wrong = 0;
     for (std::int32_t day = 1721426; y <= 9999; ++day) {
-        char expected[32];
+        char expected[64]; // room for any int, which the compiler counts on
         std::snprintf(expected, sizeof expected, "%02d.%02d.%04d 12:00:00", d, m, y);
         const std::string got = Text(ValueKind::DateTime, DayMs(day, 43200000));
         if (got != expected && ++wrong <= 5)
