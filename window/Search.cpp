@@ -66,9 +66,9 @@ template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwa
             if (finder.InCell(Grid->Cell(col, row))) return col;
         return -1;
     };
-    // The data rows before and after the current one, which is never searched.
-    // Forward goes down from the current row and on from the top; backward
-    // goes up from it and on from the bottom.
+    // The data rows after and before the current one: forward goes down from
+    // the current row and on from the top; backward goes up from it and on
+    // from the bottom. The current row comes last, after the wrap.
     struct Span {
         std::int64_t first, last;
     };
@@ -84,6 +84,13 @@ template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwa
                 Grid->SetRow(row);
                 return true;
             }
+        }
+    }
+    // Its only hit in the current row: found there, and it stays current.
+    if (current >= 1 && current <= lastRow) {
+        if (const int col = hitIn(static_cast<int>(current)); col >= 0) {
+            Grid->SetCol(col);
+            return true;
         }
     }
     return false;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,8 +137,24 @@ void TForm1::WireEvents() {
     Grid->OnDrawCellCoversCell = true;
 
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(Grid->viewport()->mapToGlobal(pos)); });
+    // The menu acts on the focused cell: a right click outside the selection
+    // moves the focus there first, and the Menu key opens it at that cell.
+    Grid->installEventFilter(this);
+    Grid->viewport()->installEventFilter(this);
+    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QPoint at = pos;
+        if (FMenuByKeyboard) {
+            const TRect r = Grid->CellRect(Grid->Col(), Grid->Row());
+            if (r.Right > r.Left) at = QPoint(r.Left, r.Bottom);
+        } else if (int col, row; Grid->MouseToCell(pos, col, row) && row >= Grid->FixedRows()) {
+            const TGridRect sel = Grid->Selection();
+            if (col < sel.Left || col > sel.Right || row < sel.Top || row > sel.Bottom) {
+                Grid->SetCol(col);
+                Grid->SetRow(row);
+            }
+        }
+        PopupMenu1->popup(Grid->viewport()->mapToGlobal(at));
+    });
 
     // Menu shortcuts act only while the grid has the focus, as if the menu had
     // been opened and the item chosen.
@@ -165,6 +182,11 @@ void TForm1::WireEvents() {
             gridKey.second; // a plain variable: clang 14 cannot capture a structured binding
         connect(sc, &QShortcut::activated, this, [this, handler] { RunHandler(handler, Grid); });
     }
+    // The search box has no use for Ctrl+G: it goes to a record from there too.
+    auto *goToRecord = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), Edit1);
+    goToRecord->setContext(Qt::WidgetShortcut);
+    connect(goToRecord, &QShortcut::activated, this,
+            [this] { RunHandler(&TForm1::GoToRecordClick, Edit1); });
     // Another table can be asked for from anywhere in the window, search box included.
     auto *openOther = new QShortcut(N5->shortcut(), this);
     connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
@@ -218,6 +240,9 @@ void TForm1::WireEvents() {
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *e) {
+    if ((watched == Grid || watched == Grid->viewport()) && e->type() == QEvent::ContextMenu)
+        FMenuByKeyboard =
+            static_cast<QContextMenuEvent *>(e)->reason() == QContextMenuEvent::Keyboard;
     // The search box takes dropped text as its own; dropped files open as
     // they do anywhere else in the window.
     const bool dragEvent = e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove ||

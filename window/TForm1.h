@@ -171,6 +171,7 @@ class TForm1 : public QWidget {
     CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;
     PageReason FPageReason = PageReason::Default;
     bool FPageChosen = false;      // by the user, after the load
+    bool FMenuByKeyboard = false;  // the context menu asked for with the Menu key
     std::vector<TColumn> FColumns; // one per field
     bool FHoldsNulls = false;      // a cell past the mark marks each row's NULLs
     bool FTerminated = false;

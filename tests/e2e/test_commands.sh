@@ -40,9 +40,10 @@ expect_clipboard "Харків              " "second match"
 xdotool key shift+Right shift+Down ctrl+c
 expect_clipboard "$(printf 'Харків              \t  1697692.60\r\nБіла Церква         \t   136661.41')" "block"
 
-# The 4-byte column B4 (index 6) as a number, from the menu at a right click.
+# The 4-byte column B4 (index 6) as a number, from the menu the Menu key
+# opens at the focused cell (a right click would focus the cell under it).
 xdotool key ctrl+Home Right Right Right Right Right Right
-xdotool mousemove --window "$WID" 300 200 click 3
+xdotool key Menu
 sleep 0.5
 screenshot "$SHOTS/menu.png"
 xdotool key Down Down Down Return

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -53,7 +55,7 @@ TEST(SearchBack, GoesUpFromTheCurrentRowThenOnFromTheBottom) {
         {"apple", {0, 1}, {1, 4}}, // from row 1 on from the last row
         {"fig", {0, 1}, {0, 5}},   // the last row itself is reached
         {"apple", {1, 3}, {0, 2}},
-        {"plum", {0, 3}, {0, 3}}, // only in the current row: nothing happens
+        {"plum", {0, 3}, {0, 3}}, // only in the current row: found there, it stays
         {"NAME", {0, 3}, {0, 3}}, // the header row is never searched
         {"", {0, 3}, {0, 3}},
         {"grape", {1, 2}, {1, 2}},
@@ -138,10 +140,11 @@ TEST(SearchMiss, TheBoxTurnsPaleRedUntilTheTextChangesOrASearchFinds) {
         {Backward, "grape", 2, 2, true},
         {Type, "grap", 2, 2, false},
         {Forward, "grape", 2, 2, true},
-        {Forward, "pear", 2, 2, true}, // only in the current row
-        {Backward, "pear", 2, 2, true},
+        {Forward, "pear", 2, 2, false}, // only in the current row: found there, it stays
+        {Backward, "pear", 2, 2, false},
         {Forward, "pear", 1, 2, false}, // the same text found from elsewhere
-        {Backward, "plum", 3, 3, true},
+        {Backward, "plum", 3, 3, false},
+        {Backward, "grape", 3, 3, true},
         {Backward, "", 3, 3, false},                              // no text, no search
         {Forward, QString::fromUtf8("\xE4\xB8\xAD"), 3, 3, true}, // not in the code page
         {Backward, "apple", 3, 1, false},
@@ -309,7 +312,7 @@ TEST(CopyWithNames, AHugeBlockIsRefusedLikeACopy) {
 
 // Presses Ctrl+G in the grid and hands the dialog that comes (or nullptr when
 // none does) to answer; a dialog answer left open is cancelled.
-void CtrlG(TForm1 &f, const std::function<void(QInputDialog *)> &answer) {
+void CtrlG(TForm1 &f, const std::function<void(QInputDialog *)> &answer, QWidget *in = nullptr) {
     // The offscreen platform leaves no window active once a dialog closed.
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -320,8 +323,9 @@ void CtrlG(TForm1 &f, const std::function<void(QInputDialog *)> &answer) {
         answer(dialog);
         if (dialog && dialog->isVisible()) dialog->reject();
     });
-    f.Grid->setFocus();
-    QTest::keyClick(f.Grid, Qt::Key_G, Qt::ControlModifier);
+    if (!in) in = f.Grid;
+    in->setFocus();
+    QTest::keyClick(in, Qt::Key_G, Qt::ControlModifier);
     if (!answered) QApplication::processEvents();
     ASSERT_TRUE(answered);
 }
@@ -368,6 +372,62 @@ TEST(GoToRecord, CtrlGTakesOnlyNumbersOfRecords) {
         EXPECT_EQ(Pos(*f), (At{1, c.row}));
         EXPECT_EQ(f->Label1->text(), QString::number(c.row) + "/3");
     }
+}
+
+TEST(GoToRecord, CtrlGWorksFromTheSearchBoxToo) {
+    TempDir dir;
+    auto f = Table(dir, {{"a", ""}, {"b", ""}, {"c", ""}});
+    Show(*f);
+    f->Edit1->setText("typed");
+    CtrlG(
+        *f,
+        [](QInputDialog *dialog) {
+            ASSERT_NE(dialog, nullptr);
+            auto *spin = dialog->findChild<QSpinBox *>();
+            ASSERT_NE(spin, nullptr);
+            QTest::keyClicks(spin, "3");
+            QTest::keyClick(spin, Qt::Key_Return);
+        },
+        f->Edit1);
+    EXPECT_EQ(f->Grid->Row(), 3);
+    EXPECT_EQ(f->Edit1->text(), "typed") << "the box keeps its text";
+}
+
+TEST(ContextMenu, ARightClickFocusesItsCellAndTheMenuKeyOpensAtTheFocusedOne) {
+    TempDir dir;
+    auto f = Table(dir, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+    Show(*f);
+    QWidget *view = f->Grid->viewport();
+    auto menu = [&](QContextMenuEvent::Reason reason, QPoint pos) {
+        QContextMenuEvent event(reason, pos, view->mapToGlobal(pos));
+        QApplication::sendEvent(view, &event);
+        QApplication::processEvents();
+        const QPoint shown = f->PopupMenu1->pos();
+        EXPECT_TRUE(f->PopupMenu1->isVisible());
+        f->PopupMenu1->hide();
+        return shown;
+    };
+    auto inside = [&](int col, int row) {
+        const TRect r = f->Grid->CellRect(col, row);
+        return QPoint(r.Left + 3, r.Top + 3);
+    };
+    MoveTo(*f, {0, 1});
+    menu(QContextMenuEvent::Mouse, inside(1, 3));
+    EXPECT_EQ(Pos(*f), (At{1, 3})) << "outside the selection: the cell clicked";
+    // A block from (1, 3) up to (0, 2): a right click inside it keeps it.
+    QTest::keyClick(f->Grid, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(f->Grid, Qt::Key_Left, Qt::ShiftModifier);
+    const TGridRect block = f->Grid->Selection();
+    menu(QContextMenuEvent::Mouse, inside(1, 3));
+    EXPECT_EQ(Pos(*f), (At{0, 2}));
+    EXPECT_EQ(f->Grid->Selection().Bottom, block.Bottom);
+    menu(QContextMenuEvent::Mouse, inside(0, 4));
+    EXPECT_EQ(Pos(*f), (At{0, 4}));
+    // The Menu key: the menu opens at the focused cell, wherever the pointer is.
+    const TRect cell = f->Grid->CellRect(0, 4);
+    EXPECT_EQ(menu(QContextMenuEvent::Keyboard, QPoint(view->width() / 2, view->height() / 2)),
+              view->mapToGlobal(QPoint(cell.Left, cell.Bottom)));
+    EXPECT_EQ(Pos(*f), (At{0, 4}));
 }
 
 TEST(GoToRecord, FarUnderALyingHeaderAndNotWithoutRecords) {

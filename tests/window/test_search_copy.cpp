@@ -38,9 +38,9 @@ TEST(Search, WalksMatchingRowsAndWrapsAround) {
         QString query;
         At before, after;
     } steps[] = {
-        {"apple", {0, 1}, {1, 2}},                            // the current row is never tested
+        {"apple", {0, 1}, {1, 2}},                            // the current row comes last
         {"apple", {1, 2}, {1, 4}}, {"apple", {1, 4}, {0, 1}}, // wrap-around pass
-        {"plum", {0, 3}, {0, 3}},  // only in the current row: nothing happens
+        {"plum", {1, 3}, {0, 3}},  // only in the current row: found there, it stays
         {"", {0, 2}, {0, 2}},      // empty query: nothing
         {"grape", {1, 2}, {1, 2}}, // no hit: nothing
         {"pie ", {0, 1}, {0, 1}},  // a trailing blank must be followed by one
