@@ -70,7 +70,7 @@ n_switch=$(opens)
 xdotool mousemove --window "$WID" 300 200 click 1
 sleep 0.3
 xdotool key ctrl+Home Right Right Right Right Right Right
-xdotool mousemove --window "$WID" 300 200 click 3
+xdotool key Menu # at the focused cell; a right click would focus the cell under it
 sleep 0.5
 xdotool key Down Down Down Return
 sleep 0.5
