@@ -1,7 +1,6 @@
 #include "table/MemoFile.h"
 
 #include "table/FolderList.h"
-#include "text/PathParts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -35,17 +34,6 @@ int PosixFstat(int fd, struct stat *st) {
 
 bool FoxProVersion(std::uint8_t v) {
     return v == 0xF5 || IsVisualFoxPro(v);
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Only ASCII letters have a case here: the name's other bytes are in no known code page.
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
 }
 
 std::uint32_t BigEndian32(const unsigned char *p) {
@@ -105,15 +93,6 @@ void MemoFile::Close() {
 
 bool MemoFile::Open(const std::string &tablePath, std::uint8_t tableVersion) {
     Close();
-    const PathSplit parts = SplitPath(tablePath);
-    const std::string folder(parts.Folder);
-    const std::string name(parts.Name);
-    // The memo file is named as the table with its extension replaced (or added).
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = name.substr(0, dot);
-    const bool upperExtension = dot != std::string::npos && dot + 1 < name.size() &&
-                                name[dot + 1] >= 'A' && name[dot + 1] <= 'Z';
-
     // FoxPro tables look for .fpt first, all others for .dbt first; each then tries the other.
     const bool fox = FoxProVersion(tableVersion);
     const MemoKind order[2] = {fox ? MemoKind::Fpt : MemoKind::Dbt,
@@ -121,10 +100,9 @@ bool MemoFile::Open(const std::string &tablePath, std::uint8_t tableVersion) {
     std::vector<std::string> listed;
     bool haveListing = false;
     for (const MemoKind kind : order) {
-        const char *ext = kind == MemoKind::Fpt ? (upperExtension ? ".FPT" : ".fpt")
-                                                : (upperExtension ? ".DBT" : ".dbt");
         // The name spelled like the table's first, then any other letter case in the folder.
-        const std::string wanted = stem + ext;
+        const auto [folder, wanted] =
+            NameBesideTable(tablePath, kind == MemoKind::Fpt ? ".fpt" : ".dbt");
         if (TryOpen(folder + wanted, kind)) return ReadHeader();
         if (!haveListing) {
             haveListing = true;

@@ -2,7 +2,6 @@
 
 #include "table/FolderList.h"
 #include "table/dbf1.h"
-#include "text/PathParts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,17 +25,6 @@ constexpr int kInterruptRepeats = 100;
 
 constexpr std::size_t kLanguageByteAt = 29;
 static_assert(offsetof(TDbfHeader, Reserved) + 17 == kLanguageByteAt);
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Only ASCII letters have a case here: the name's other bytes are in no known code page.
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
 
 // The first kCpgLimit bytes of a regular file; nothing for anything else.
 std::optional<std::string> ReadSmallFile(const std::string &path) {
@@ -62,17 +50,10 @@ std::optional<std::string> ReadSmallFile(const std::string &path) {
     return text;
 }
 
-// The .cpg beside the table: the table's name with its extension replaced,
-// spelled as the table's extension is first, then in any letter case.
+// The .cpg beside the table, spelled as the table's extension is first,
+// then in any letter case.
 std::optional<std::string> ReadCpg(const std::string &tablePath) {
-    const PathSplit split = SplitPath(tablePath);
-    const std::string folder(split.Folder);
-    const std::string name(split.Name);
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = name.substr(0, dot);
-    const bool upperExtension = dot != std::string::npos && dot + 1 < name.size() &&
-                                name[dot + 1] >= 'A' && name[dot + 1] <= 'Z';
-    const std::string wanted = stem + (upperExtension ? ".CPG" : ".cpg");
+    const auto [folder, wanted] = NameBesideTable(tablePath, ".cpg");
     if (std::optional<std::string> text = ReadSmallFile(folder + wanted)) return text;
     std::vector<std::string> listed;
     if (!ListFolder(folder.empty() ? "." : folder.c_str(), listed)) return std::nullopt;
