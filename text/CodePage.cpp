@@ -357,6 +357,11 @@ bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out) {
     return true;
 }
 
+void AppendUtf8(char32_t c, std::string &out) {
+    char bytes[4];
+    out.append(bytes, EncodeUtf8(c, bytes));
+}
+
 char32_t UpperChar(char32_t c) {
     return c < 0x10000 ? BmpCapitals()[c] : Capital(c);
 }

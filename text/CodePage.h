@@ -59,6 +59,9 @@ bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out);
 // surrogates and code points past U+10FFFF included).
 std::size_t Utf8CharAt(const unsigned char *p, std::size_t n, char32_t &cp);
 
+// Appends a character (not a surrogate) as UTF-8.
+void AppendUtf8(char32_t c, std::string &out);
+
 // A character's capital by Unicode's simple mappings (itself if none).
 char32_t UpperChar(char32_t c);
 

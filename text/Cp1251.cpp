@@ -41,20 +41,3 @@ void AppendCp1251AsUtf16(std::string_view s, std::u16string &out) {
     for (std::size_t i = 0; i < s.size(); ++i)
         out[at + i] = kTable[static_cast<unsigned char>(s[i])];
 }
-
-bool Utf16ToCp1251(std::u16string_view s, std::string &out) {
-    out.clear();
-    out.reserve(s.size());
-    for (char16_t ch : s) {
-        if (ch < 0x80) {
-            out.push_back(static_cast<char>(ch));
-            continue;
-        }
-        int found = -1;
-        for (int b = 0x80; b < 0x100 && found < 0; ++b)
-            if (kTable[b] == ch) found = b;
-        if (found < 0) return false;
-        out.push_back(static_cast<char>(found));
-    }
-    return true;
-}

@@ -10,7 +10,3 @@ const std::array<char16_t, 256> &Cp1251ToUnicodeTable();
 
 // Appends the UTF-16 form of a Windows-1251 byte string to out.
 void AppendCp1251AsUtf16(std::string_view s, std::u16string &out);
-
-// Windows-1251 bytes for UTF-16 text; false (out unspecified) when a
-// character has no place in the page.
-bool Utf16ToCp1251(std::u16string_view s, std::string &out);

@@ -80,19 +80,6 @@ int Score(std::u16string_view s) {
     return score;
 }
 
-void AppendUtf8(char16_t c, std::string &out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 void AppendComponent(std::string_view bytes, std::string &out) {
     if (IsUtf8(bytes)) {
         out += bytes;
@@ -107,6 +94,7 @@ void AppendComponent(std::string_view bytes, std::string &out) {
         const int score = Score(s);
         if (best.empty() || score > bestScore) best = std::move(s), bestScore = score;
     }
+    // Single-byte pages hold no surrogates.
     for (char16_t c : best)
         AppendUtf8(c, out);
 }

@@ -55,29 +55,6 @@ int FoldedFinder::InRow(std::string_view text, const std::uint32_t *ends, int co
     }
 }
 
-namespace {
-
-void AppendUtf8(char32_t c, std::string &out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-        return;
-    }
-    if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-    } else {
-        if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (c & 0x3F));
-}
-
-} // namespace
-
 Utf8Finder::Utf8Finder(std::string_view upperQuery) {
     const auto *p = reinterpret_cast<const unsigned char *>(upperQuery.data());
     for (std::size_t i = 0; i < upperQuery.size();) {
@@ -179,13 +156,7 @@ bool AsciiQueryInUtf8(std::string_view upperQuery) {
         for (char32_t c = 0x80; c < 0x10000; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF) continue;
             one.clear();
-            if (c < 0x800) {
-                one += static_cast<char>(0xC0 | (c >> 6));
-            } else {
-                one += static_cast<char>(0xE0 | (c >> 12));
-                one += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            }
-            one += static_cast<char>(0x80 | (c & 0x3F));
+            AppendUtf8(c, one);
             UpperUtf8(one, upper);
             if (upper.size() == 1 && static_cast<unsigned char>(upper[0]) < 0x80)
                 s[static_cast<unsigned char>(upper[0])] = true;
