@@ -25,13 +25,17 @@ CodePage DosPartner(CodePage win) {
     }
 }
 
+// The Windows pages, each the partner of its DOS pages.
+bool IsWindowsPage(CodePage page) {
+    return page == CodePage::Win1251 || page == CodePage::Win1250 || page == CodePage::Win1252;
+}
+
 } // namespace
 
 QString CodePageLabel(CodePage page) {
     const QString name = QString::fromLatin1(CodePageName(page));
     if (IsDosPage(page)) return "DOS " + name;
-    if (page == CodePage::Win1251 || page == CodePage::Win1250 || page == CodePage::Win1252)
-        return "Win " + name;
+    if (IsWindowsPage(page)) return "Win " + name;
     return name;
 }
 
@@ -40,20 +44,18 @@ void TForm1::UsePage(CodePage page) {
     if (IsDosPage(page)) {
         FDosPage = page;
         FWinPage = WindowsPartner(page);
-    } else if (WindowsPartner(page) == page && page != CodePage::Koi8U && page != CodePage::Utf8) {
+    } else if (IsWindowsPage(page)) {
         if (WindowsPartner(FDosPage) != page) FDosPage = DosPartner(page);
         FWinPage = page;
     }
-    FOem = IsDosPage(page);
     {
         const QSignalBlocker b1(RadioButton1), b2(RadioButton2), b3(ComboBox1);
-        const bool dos = IsDosPage(page), win = !dos && page == FWinPage;
         // Neither switch is on for a page without a pair: exclusive buttons
         // cannot all be off, so they stop being exclusive for the moment.
         RadioButton1->setAutoExclusive(false);
         RadioButton2->setAutoExclusive(false);
-        RadioButton1->setChecked(dos);
-        RadioButton2->setChecked(win);
+        RadioButton1->setChecked(IsDosPage(page));
+        RadioButton2->setChecked(IsWindowsPage(page));
         RadioButton1->setAutoExclusive(true);
         RadioButton2->setAutoExclusive(true);
         ComboBox1->setCurrentIndex(static_cast<int>(page));

@@ -83,7 +83,6 @@ QString Hex(unsigned v) {
     return QStringLiteral("0x%1").arg(v, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
 }
 
-// The lines of the window, cells separated by tabs.
 // A name's bytes as the header row of the grid reads them.
 QString PageText(std::string_view bytes, CodePage page) {
     std::u16string text;
@@ -91,6 +90,7 @@ QString PageText(std::string_view bytes, CodePage page) {
     return QString::fromStdU16String(text);
 }
 
+// The lines of the window, cells separated by tabs.
 QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage page,
                       const QString &pageWhy) {
     const TDbfHeader &h = dbf.FHeader;
@@ -115,9 +115,10 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
         line(Structure::tr("Драйвер языка"), QString::fromLatin1(dbf.FLanguageDriver.c_str()));
     } else if (dbf.FLayout != TDbfLayout::DBase2) {
         const std::uint8_t language = LanguageByte(dbf);
-        const std::string page = CodePageName(language);
+        const std::string declared = CodePageName(language);
         line(Structure::tr("Язык"),
-             Hex(language) + (page.empty() ? QString() : " " + QString::fromStdString(page)));
+             Hex(language) +
+                 (declared.empty() ? QString() : " " + QString::fromStdString(declared)));
     }
     line(Structure::tr("Кодировка текста"), CodePageLabel(page) + ". " + pageWhy);
     line(Structure::tr("Файл мемо"), memoPath.empty()

@@ -90,10 +90,10 @@ class TForm1 : public QWidget {
     QLabel *Label2;
     QComboBox *ComboBox1; // the code page the text is read in
 
-    // The window's state, readable for tests: the text view (FOem), and per
+    // The window's state, readable for tests: a DOS page in use ("OEM"), and per
     // column the field sizes (FFieldSizes), the number views (FAsNumber) and
     // the memo views.
-    bool Oem() const { return FOem; }
+    bool Oem() const { return IsDosPage(FPage); }
     // The code page the table's text is read in, and why it was at the load.
     CodePage Page() const { return FPage; }
     PageReason PageWhy() const { return FPageReason; }
@@ -166,7 +166,6 @@ class TForm1 : public QWidget {
     // wider, the width it was loaded with above all, keeps its width.
     void FitValueColumn(int col);
 
-    bool FOem = true; // a DOS page is in use ("OEM" is on)
     CodePage FPage = CodePage::DosCyrillic;
     CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;
     PageReason FPageReason = PageReason::Default;
