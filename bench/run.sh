@@ -339,6 +339,23 @@ section_memo() {
     add_row "1 MiB memos: paint (peer: block numbers)" "$long" "$short" 0 "reference, no target"
 }
 
+# loads_by_turns TABLE WHAT: the load of the plain table and of TABLE, RUNS
+# times by turns; every figure goes to stderr, and "plain_best table_best" out.
+loads_by_turns() {
+    local i plain=() other=() load
+    for ((i = 0; i < RUNS; i++)); do
+        load=$(in_process "$TABLE" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
+        plain+=("$load")
+        load=$(in_process "$1" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
+        other+=("$load")
+    done
+    echo "load of the plain table: ${plain[*]} ms; of $2: ${other[*]} ms" >&2
+    local plain_best other_best
+    read -r plain_best _ < <(printf '%s\n' "${plain[@]}" | best_median)
+    read -r other_best _ < <(printf '%s\n' "${other[@]}" | best_median)
+    echo "$plain_best $other_best"
+}
+
 # The same records and fields as a Visual FoxPro table, four of them typed
 # and shown as their values: B4 an integer, B8 a double, QTY a currency and
 # BORN a date-time. Loads of it and of the plain table by turns, the best of each.
@@ -348,17 +365,8 @@ section_vfp() {
     [[ -s $t ]] || { say "generating $t"; "$DBFGEN" "$t" --records "$RECORDS" --vfp; }
     say "vfp: the load of $t beside the load of $TABLE (offscreen)"
     warm_up "$t" "$TABLE"
-    local i plain=() typed=() load
-    for ((i = 0; i < RUNS; i++)); do
-        load=$(in_process "$TABLE" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
-        plain+=("$load")
-        load=$(in_process "$t" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
-        typed+=("$load")
-    done
     local plain_best typed_best
-    read -r plain_best _ < <(printf '%s\n' "${plain[@]}" | best_median)
-    read -r typed_best _ < <(printf '%s\n' "${typed[@]}" | best_median)
-    echo "load of the plain table: ${plain[*]} ms; of the Visual FoxPro table: ${typed[*]} ms"
+    read -r plain_best typed_best < <(loads_by_turns "$t" "the Visual FoxPro table")
     add_row "vfp I,Y,T,B: load (peer: plain table's load)" "$typed_best" "$plain_best" 1.2001 "at most 1.2 times the plain load"
 }
 
@@ -396,17 +404,8 @@ section_pages() {
             add_row "$name: search for $word (peer: grep)" "$search" "$grep_best" 2.0001 "at most twice grep"
         done
     done
-    local i plain=() utf8=() load
-    for ((i = 0; i < RUNS; i++)); do
-        load=$(in_process "$TABLE" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
-        plain+=("$load")
-        load=$(in_process "${made[utf8]}" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
-        utf8+=("$load")
-    done
     local plain_best utf8_best
-    read -r plain_best _ < <(printf '%s\n' "${plain[@]}" | best_median)
-    read -r utf8_best _ < <(printf '%s\n' "${utf8[@]}" | best_median)
-    echo "load of the plain table: ${plain[*]} ms; of the UTF-8 table: ${utf8[*]} ms"
+    read -r plain_best utf8_best < <(loads_by_turns "${made[utf8]}" "the UTF-8 table")
     add_row "utf8: load (peer: plain table's load)" "$utf8_best" "$plain_best" 0 ""
 }
 
