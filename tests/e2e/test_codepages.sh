@@ -11,23 +11,10 @@ HERE=$(dirname "$0")
 python3 "$HERE/codepage_tables.py" make "$E2E_WORK" || fail "could not write the tables"
 start_x
 
-clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
-# copied_is NAME EXPECTED_FILE: the whole table copied with its field names.
-copied_is() {
-    printf 'none' | xclip -selection clipboard
-    xdotool key ctrl+a ctrl+shift+c
-    wait_until 50 0.1 clipboard_is_not none || fail "$1: nothing was copied"
-    clipboard >"$E2E_WORK/copied"
-    if ! cmp -s "$E2E_WORK/copied" "$2"; then
-        diff <(tr '\t' '|' <"$2") <(tr '\t' '|' <"$E2E_WORK/copied") >&2 || true
-        fail "$1: the copy is not the text in its page"
-    fi
-}
-
 for t in win1251 utf8cpg win1252 dos866 dos; do
     start_app "$BIN" "$E2E_WORK/$t.dbf"
     xdotool key Tab Tab # from the search box through the switch to the grid
-    copied_is "$t" "$E2E_WORK/$t.txt"
+    table_copied_is "$t" "$E2E_WORK/$t.txt"
     no_message
     xdotool key Escape
     wait_exit
@@ -41,7 +28,7 @@ for i in 0 1 2 3 4 5 6 7 8 9; do
     for _ in $(seq 1 "$i"); do xdotool key Down; done
     xdotool key Return
     sleep 0.3
-    copied_is "page $i of the list" "$E2E_WORK/every.$i.txt"
+    table_copied_is "page $i of the list" "$E2E_WORK/every.$i.txt"
 done
 no_message
 xdotool key Escape

@@ -11,7 +11,6 @@ HERE=$(dirname "$0")
 python3 "$HERE/memo_tables.py" make "$E2E_WORK" || fail "could not write the memo tables"
 start_x
 
-clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
 # The third item of the context menu, past the search and the copy items.
 choose_memo_view() {
     xdotool key ctrl+Home Menu # in the memo column, the first

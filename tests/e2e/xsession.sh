@@ -163,6 +163,7 @@ wait_until() {
 # wait_clipboard TEXT: true once the clipboard holds TEXT, false after about 5 s
 # (a slow build, e.g. under the sanitizers, may take a while to answer a key).
 clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
 wait_clipboard() { wait_until 50 0.1 clipboard_is "$1"; }
 
 # type_checked TEXT: types TEXT into the focused line edit and reads it back
@@ -178,6 +179,19 @@ type_checked() {
         wait_clipboard "$1" && return 0
     done
     fail "could not type '$1' into the search box"
+}
+
+# table_copied_is WHAT EXPECTED_FILE: the whole table copied from the grid
+# under its field names (Ctrl+A, Ctrl+Shift+C) reads as the file's text.
+table_copied_is() {
+    printf 'none' | xclip -selection clipboard
+    xdotool key ctrl+a ctrl+shift+c
+    wait_until 50 0.1 clipboard_is_not none || fail "$1: nothing was copied"
+    clipboard >"$E2E_WORK/copied"
+    if ! cmp -s "$E2E_WORK/copied" "$2"; then
+        diff <(tr '\t' '|' <"$2") <(tr '\t' '|' <"$E2E_WORK/copied") >&2 || true
+        fail "$1: the copied table is not the text expected"
+    fi
 }
 
 screenshot() { import -window root "$1"; }
