@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 using namespace gridgeom;
 
@@ -86,17 +87,82 @@ void StringGrid::SetColWidth(int col, int width) {
 // ---- cells ----
 
 std::string_view StringGrid::Cell(int col, int row) const {
-    return FCells->Get(col, row);
+    return FCells->Get(col, d->Stored(row));
 }
 
 bool StringGrid::RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const {
-    return FCells->RowText(row, cols, text, ends);
+    return FCells->RowText(d->Stored(row), cols, text, ends);
 }
 
-// Only a cell on screen needs a repaint; the window writes millions that are not.
+std::string_view StringGrid::StoredCell(int col, int storedRow) const {
+    return FCells->Get(col, storedRow);
+}
+
+bool StringGrid::StoredRowText(int storedRow, int cols, std::string_view &text,
+                               std::uint32_t *ends) const {
+    return FCells->RowText(storedRow, cols, text, ends);
+}
+
+// Only a cell on screen needs a repaint; the window writes millions that are
+// not. Under an order a stored row may show anywhere, so any write repaints.
 bool StringGrid::RowOnScreen(int row) const {
+    if (d->Ordered && row >= d->FixedRows) return true;
     return row >= 0 && row < d->RowCount &&
            (row < d->FixedRows || (row >= d->TopRow && std::int64_t{row} - d->TopRow <= FitRows()));
+}
+
+// ---- row order ----
+
+void StringGrid::SetRowOrder(std::vector<std::uint32_t> rows, int tailFrom, int tailCount) {
+    const std::int64_t count =
+        std::int64_t{d->FixedRows} + static_cast<std::int64_t>(rows.size()) + tailCount;
+    d->Order = std::move(rows);
+    d->TailFrom = tailFrom;
+    d->Ordered = true;
+    SetRowCount(static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)));
+    viewport()->update();
+}
+
+void StringGrid::ClearRowOrder(int rowCount) {
+    d->Ordered = false;
+    std::vector<std::uint32_t>().swap(d->Order);
+    SetRowCount(rowCount);
+    viewport()->update();
+}
+
+bool StringGrid::HasRowOrder() const {
+    return d->Ordered;
+}
+
+int StringGrid::StoredRow(int row) const {
+    return d->Stored(row);
+}
+
+int StringGrid::ShownRow(int storedRow) const {
+    if (!d->Ordered || storedRow < d->FixedRows)
+        return storedRow >= 0 && storedRow < d->RowCount ? storedRow : -1;
+    const auto hit =
+        std::find(d->Order.begin(), d->Order.end(), static_cast<std::uint32_t>(storedRow));
+    const std::int64_t ordered = static_cast<std::int64_t>(d->Order.size());
+    if (hit != d->Order.end()) return d->FixedRows + static_cast<int>(hit - d->Order.begin());
+    const std::int64_t tail = std::int64_t{d->RowCount} - d->FixedRows - ordered;
+    if (storedRow >= d->TailFrom && storedRow - std::int64_t{d->TailFrom} < tail)
+        return static_cast<int>(d->FixedRows + ordered + (storedRow - d->TailFrom));
+    return -1;
+}
+
+void StringGrid::SetSortMark(int col, int direction) {
+    d->SortCol = direction != 0 ? col : -1;
+    d->SortDirection = col >= 0 ? direction : 0;
+    viewport()->update();
+}
+
+int StringGrid::SortMarkCol() const {
+    return d->SortCol;
+}
+
+int StringGrid::SortMarkDirection() const {
+    return d->SortDirection;
 }
 
 void StringGrid::SetCell(int col, int row, std::string_view text) {
@@ -441,7 +507,11 @@ void StringGrid::mousePressEvent(QMouseEvent *e) {
         return;
     }
     int col, row;
-    if (!MouseToCell(p, col, row) || row < d->FixedRows) return;
+    if (!MouseToCell(p, col, row)) return;
+    if (row < d->FixedRows) {
+        d->HeaderPressCol = col;
+        return;
+    }
     d->Mode = State::Drag::Select;
     MoveTo(col, row, e->modifiers() & Qt::ShiftModifier);
 }
@@ -490,6 +560,12 @@ void StringGrid::mouseReleaseEvent(QMouseEvent *e) {
     const State::Drag mode = d->Mode;
     d->Mode = State::Drag::None;
     if (mode == State::Drag::Select && OnClick) OnClick();
+    // A header click is a press and a release on the same header cell.
+    const int pressed = std::exchange(d->HeaderPressCol, -1);
+    int col, row;
+    if (pressed >= 0 && MouseToCell(e->position().toPoint(), col, row) && row < d->FixedRows &&
+        col == pressed && OnHeaderClick)
+        OnHeaderClick(col);
 }
 
 void StringGrid::focusInEvent(QFocusEvent *e) {

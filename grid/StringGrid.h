@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 class CellStore;
@@ -86,6 +87,29 @@ class StringGrid : public QAbstractScrollArea {
     // Cells 0..cols-1 of a row laid end to end, with the end of each cell in
     // text, for scans over many cells; false when the row must be read by Cell.
     bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const;
+    // The rows shown in another order, or fewer of them: data row FixedRows + i
+    // shows stored row rows[i], and the tailCount rows after those show stored
+    // rows tailFrom, tailFrom + 1, ... RowCount becomes FixedRows plus both.
+    // Reads (Cell, RowText, painting, fitting, tooltips) address shown rows;
+    // writes (SetCell, SetRowCells) address stored rows, so that a refill
+    // under an order puts each row's text where it belongs. The current cell
+    // keeps its shown row as far as the new count allows.
+    void SetRowOrder(std::vector<std::uint32_t> rows, int tailFrom, int tailCount);
+    // Every stored row shown in its place again, rowCount of them in all.
+    void ClearRowOrder(int rowCount);
+    bool HasRowOrder() const;
+    // The stored row a shown row shows (itself without an order), and the
+    // shown row of a stored row, -1 when it is not shown.
+    int StoredRow(int row) const;
+    int ShownRow(int storedRow) const;
+    // A stored row's cells, read past the order.
+    std::string_view StoredCell(int col, int storedRow) const;
+    bool StoredRowText(int storedRow, int cols, std::string_view &text, std::uint32_t *ends) const;
+    // A small arrow in the last header row of a column: up for ascending
+    // (direction > 0), down for descending (< 0); none for 0 or col < 0.
+    void SetSortMark(int col, int direction);
+    int SortMarkCol() const;
+    int SortMarkDirection() const;
     // Memory the cells hold, in bytes.
     std::size_t CellBytes() const;
     // The code page the cells' bytes are read in for painting, tooltips and
@@ -125,6 +149,9 @@ class StringGrid : public QAbstractScrollArea {
     int FitColWidth(int col) const;
 
     std::function<void()> OnClick;
+    // A click (press and release) on a cell of the header rows, outside the
+    // lines that size the columns.
+    std::function<void(int ACol)> OnHeaderClick;
     std::function<void(int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas)> OnDrawCell;
     // Set when OnDrawCell always paints the whole cell: the default fill and
     // text beneath would only be painted over, so they are left out.
@@ -160,6 +187,7 @@ class StringGrid : public QAbstractScrollArea {
     void ScrollIntoView();
     void UpdateScrollBars();
     void PaintCell(QPainter &p, int col, int row, const QRect &r, bool header);
+    void PaintSortMark(QPainter &p, const QRect &r) const;
 
     struct State;
     std::unique_ptr<State> d;

@@ -204,6 +204,26 @@ void StringGrid::PaintCell(QPainter &p, int col, int row, const QRect &r, bool h
         OnDrawCell(col, row, rect, canvas);
         p.restore();
     }
+    if (header && col == d->SortCol && row == d->FixedRows - 1) PaintSortMark(p, r);
+}
+
+void StringGrid::PaintSortMark(QPainter &p, const QRect &r) const {
+    // A small filled triangle at the cell's right end, over whatever text is there.
+    const int h = 6, w = 8;
+    const int right = r.right() - 3, left = right - w;
+    if (left < r.left() + 1) return;
+    const int top = r.top() + (r.height() - h) / 2;
+    QPolygon arrow;
+    if (d->SortDirection > 0)
+        arrow << QPoint(left, top + h) << QPoint(right, top + h) << QPoint(left + w / 2, top);
+    else
+        arrow << QPoint(left, top) << QPoint(right, top) << QPoint(left + w / 2, top + h);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette().color(QPalette::WindowText));
+    p.drawPolygon(arrow);
+    p.restore();
 }
 
 void StringGrid::paintEvent(QPaintEvent *e) {

@@ -309,3 +309,26 @@ TEST(GridCanvasCut, TheEllipsisStandsWhereTheTextIsCut) {
     EXPECT_EQ(paint([&](GridCanvas &c) { c.TextRectCut(r, 5, 2, "12", true); }),
               paint([&](GridCanvas &c) { c.TextRect(r, 5, 2, "12"); }));
 }
+
+TEST_F(GridPaint, TheSortArrowPointsTheWayOfTheSort) {
+    grid->SetColWidth(1, 80);
+    const TRect r = grid->CellRect(1, 0);
+    // Ink in the upper and lower halves of the arrow's place at the cell's right end.
+    auto ink = [&](const QImage &img, bool upper) {
+        int n = 0;
+        const int mid = (r.Top + r.Bottom) / 2;
+        for (int x = r.Right - 14; x < r.Right - 2; ++x)
+            for (int y = upper ? mid - 4 : mid + 1; y < (upper ? mid : mid + 5); ++y)
+                n += qGray(img.pixel(x, y)) < 100;
+        return n;
+    };
+    EXPECT_EQ(ink(Render(), true) + ink(Render(), false), 0);
+    grid->SetSortMark(1, 1); // pointing up: wide at the bottom
+    const QImage up = Render();
+    EXPECT_GT(ink(up, false), ink(up, true));
+    grid->SetSortMark(1, -1);
+    const QImage down = Render();
+    EXPECT_GT(ink(down, true), ink(down, false));
+    grid->SetSortMark(-1, 0);
+    EXPECT_EQ(ink(Render(), true) + ink(Render(), false), 0);
+}
