@@ -28,7 +28,8 @@ close_app() {
     wait_exit
 }
 
-timeout 5 "$BIN" || fail "without an argument the program exited with $?"
+# A sanitized build on a busy machine takes a while just to start.
+timeout 30 "$BIN" || fail "without an argument the program exited with $?"
 [ -z "$(ls -A "$XDG_CONFIG_HOME")" ] || fail "a start without a table wrote $(find "$XDG_CONFIG_HOME" -mindepth 1)"
 
 start_app "$BIN" "$TABLE"
