@@ -1,0 +1,525 @@
+#include "text/RowSort.h"
+
+#include "text/Collation.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string>
+
+// Each row gets one 64-bit key: its low bits hold the row's position in
+// `rows` (as many bits as the rows need), the rest order it (the first key
+// bytes of its text, the top of its number's bits, its day and second), so
+// that one std::sort of the keys orders the rows and keeps ties in record
+// order. Runs of equal keys are then sorted again by what follows, computed
+// from the cells of just those rows; no row's text is kept but in a bounded
+// scratch space.
+namespace {
+
+using Keys = std::vector<std::uint64_t>;
+
+constexpr std::size_t kTickRows = 4096;
+
+// The values of number and date keys for cells that hold none; all others
+// lie above both, and apart from them within their first 32 bits.
+constexpr std::uint64_t kEmpty = 0, kNoValue = std::uint64_t{1} << 40;
+
+struct Context {
+    std::vector<std::uint32_t> &Rows;
+    const std::function<std::string_view(std::uint32_t row)> &CellOf;
+    const std::function<void(int permille)> &Progress;
+    bool Descending;
+    int Shift;          // the bits that hold a position
+    std::uint64_t Flip; // when descending, the others: greater first, positions still rising
+    Keys K;
+
+    Context(std::vector<std::uint32_t> &rows,
+            const std::function<std::string_view(std::uint32_t row)> &cellOf,
+            const std::function<void(int permille)> &progress, bool descending)
+        : Rows(rows), CellOf(cellOf), Progress(progress), Descending(descending),
+          Shift(std::max(1, static_cast<int>(std::bit_width(rows.size() - 1)))),
+          Flip(descending ? ~std::uint64_t{0} >> Shift : 0) {}
+
+    int KeyBits() const { return 64 - Shift; }
+    // What orders key k, as given (not inverted).
+    std::uint64_t High(std::uint64_t k) const { return (k >> Shift) ^ Flip; }
+    std::size_t Position(std::uint64_t k) const {
+        return static_cast<std::size_t>(k & ((std::uint64_t{1} << Shift) - 1));
+    }
+    std::uint64_t Keyed(std::uint64_t k, std::uint64_t high) const {
+        return (high ^ Flip) << Shift | Position(k);
+    }
+    // f(i, cell) for keys [begin, end) in turn while it returns true. The rows
+    // lie anywhere in memory: a few cells ahead are asked for and their bytes
+    // fetched first, so that their cache misses come together, not in turn.
+    template <class F> void ForEachCell(std::size_t begin, std::size_t end, F f) const {
+        constexpr std::size_t kAhead = 32;
+        for (std::size_t b = begin; b < end; b += kAhead) {
+            const std::size_t e = std::min(end, b + kAhead);
+            for (std::size_t i = b; i < e; ++i) {
+                const std::string_view s = CellOf(Rows[Position(K[i])]);
+                __builtin_prefetch(s.data());
+                __builtin_prefetch(s.data() + s.size());
+            }
+            for (std::size_t i = b; i < e; ++i)
+                if (!f(i, CellOf(Rows[Position(K[i])]))) return;
+        }
+    }
+    void Report(int permille) const {
+        if (Progress) Progress(permille);
+    }
+    // Where the second passes stand at key k.
+    int RefinedAt(std::size_t k) const {
+        return 600 + static_cast<int>(390 * static_cast<std::uint64_t>(k) / K.size());
+    }
+    void Sort(std::size_t begin, std::size_t end) {
+        std::sort(K.begin() + static_cast<std::ptrdiff_t>(begin),
+                  K.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+};
+
+// Keys from what orders each row's cell first, sorted.
+template <class First> void Fill(Context &c, First first) {
+    const std::size_t n = c.Rows.size();
+    c.K.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % kTickRows == 0) c.Report(static_cast<int>(500 * static_cast<std::uint64_t>(i) / n));
+        c.K[i] = c.Keyed(i, first(c.CellOf(c.Rows[i])));
+    }
+    c.Sort(0, n);
+    c.Report(600);
+}
+
+// f(begin, end) for each run of two or more keys in [from, to) alike but for their positions.
+template <class F> void ForEachRun(const Context &c, std::size_t from, std::size_t to, F f) {
+    for (std::size_t b = from; b < to;) {
+        std::size_t e = b + 1;
+        while (e < to && (c.K[e] ^ c.K[b]) >> c.Shift == 0)
+            ++e;
+        if (e - b > 1) f(b, e);
+        b = e;
+    }
+}
+
+void WriteBack(Context &c) {
+    for (std::uint64_t &k : c.K)
+        k = c.Rows[c.Position(k)];
+    for (std::size_t i = 0; i < c.K.size(); ++i)
+        c.Rows[i] = static_cast<std::uint32_t>(c.K[i]);
+    c.Report(1000);
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The significant digits of a decimal number, as many as a double can use
+// and one more that stands for any nonzero digits dropped after them.
+struct DecimalDigits {
+    static constexpr int kKept = 40;
+    char Digits[kKept + 1];
+    int Count = 0;
+    int Exponent = 0; // the value is the digits' integer times 10^Exponent
+    bool Dropped = false;
+
+    void Add(char d, bool fraction) {
+        if (Count == 0 && d == '0') {
+            Exponent -= fraction;
+        } else if (Count < kKept) {
+            Digits[Count++] = d;
+            Exponent -= fraction;
+        } else {
+            Exponent += !fraction;
+            Dropped = Dropped || d != '0';
+        }
+    }
+
+    double Value(bool negative) {
+        static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        double v = 0;
+        if (Count > 0 && Count <= 15 && Exponent >= -22 && Exponent <= 22) {
+            // Both exact, so one rounding: the value read correctly.
+            std::uint64_t m = 0;
+            for (int i = 0; i < Count; ++i)
+                m = m * 10 + static_cast<std::uint64_t>(Digits[i] - '0');
+            v = Exponent >= 0 ? static_cast<double>(m) * kExact[Exponent]
+                              : static_cast<double>(m) / kExact[-Exponent];
+        } else if (Count > 0) {
+            if (Dropped) Digits[Count++] = '1', --Exponent;
+            char text[kKept + 16];
+            std::memcpy(text, Digits, static_cast<std::size_t>(Count));
+            char *end = text + Count;
+            *end++ = 'e';
+            end = std::to_chars(end, text + sizeof text, Exponent).ptr;
+            if (std::from_chars(text, end, v).ec == std::errc::result_out_of_range)
+                v = Count + Exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        }
+        return negative ? -v : v;
+    }
+};
+
+bool Infinity(std::string_view s) {
+    auto is = [&](std::string_view word) {
+        return s.size() == word.size() &&
+               std::equal(s.begin(), s.end(), word.begin(),
+                          [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
+    };
+    return is("INF") || is("INFINITY");
+}
+
+// A number with the given decimal point and group separator (0: none), the
+// groups being three digits each; false when s is none.
+bool ReadNumber(std::string_view s, char point, char group, double &value) {
+    const char *p = s.data(), *end = p + s.size();
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    if (Infinity(std::string_view(p, static_cast<std::size_t>(end - p)))) {
+        value = negative ? -std::numeric_limits<double>::infinity()
+                         : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    DecimalDigits d;
+    bool any = false, grouped = false;
+    int run = 0; // digits since the last group separator
+    for (; p < end; ++p) {
+        if (IsDigit(*p)) {
+            d.Add(*p, false);
+            any = true;
+            ++run;
+        } else if (group && *p == group) {
+            if (run == 0 || (grouped ? run != 3 : run > 3)) return false;
+            grouped = true;
+            run = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && run != 3) return false;
+    if (p < end && *p == point)
+        for (++p; p < end && IsDigit(*p); ++p) {
+            d.Add(*p, true);
+            any = true;
+        }
+    if (!any) return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool below = false;
+        if (p < end && (*p == '-' || *p == '+')) below = *p++ == '-';
+        if (p == end) return false;
+        int e = 0;
+        for (; p < end && IsDigit(*p); ++p)
+            e = std::min(e * 10 + (*p - '0'), 100'000);
+        d.Exponent += below ? -e : e;
+    }
+    if (p != end) return false;
+    value = d.Value(negative);
+    return true;
+}
+
+// The double's bits made to order as the numbers do (0 and -0 alike).
+std::uint64_t NumberKey(std::string_view s, SortSeparators separators) {
+    s = Trimmed(s);
+    if (s.empty()) return kEmpty;
+    const char group = separators.Group == separators.Decimal ? 0 : separators.Group;
+    double v;
+    if (!ReadNumber(s, separators.Decimal, group, v) &&
+        (separators.Decimal == '.' || !ReadNumber(s, '.', 0, v)))
+        return kNoValue;
+    if (v == 0) v = 0;
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    // The least, -INF, is 0x000FFFFFFFFFFFFF: clear of the classes below values.
+    return bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
+}
+
+bool Digits(std::string_view s, std::size_t at, std::size_t n, int &v) {
+    v = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (!IsDigit(s[i])) return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+int DaysIn(int y, int m) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+// Days from 01.03 of year 0 to a date of years 1 to 9999.
+std::uint32_t DayNumber(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = y / 400, yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    return static_cast<std::uint32_t>(era * 146'097 + yearOfEra * 365 + yearOfEra / 4 -
+                                      yearOfEra / 100 + dayOfYear);
+}
+
+// The day (past the classes) in the top 22 bits, the second of the day in
+// the 17 below: 39 bits, the rest zero.
+constexpr int kDateBits = 39;
+std::uint64_t DateKey(std::string_view s) {
+    constexpr std::uint64_t kUnreadable = kNoValue;
+    s = Trimmed(s);
+    if (s.empty()) return kEmpty;
+    int y, m, d, seconds = 0;
+    if (s.size() == 8) {
+        if (!Digits(s, 0, 4, y) || !Digits(s, 4, 2, m) || !Digits(s, 6, 2, d)) return kUnreadable;
+    } else if (s.size() >= 10 && s[2] == '.' && s[5] == '.' && Digits(s, 0, 2, d) &&
+               Digits(s, 3, 2, m) && Digits(s, 6, 4, y)) {
+        if (s.size() > 10) {
+            int hh, mm, ss = 0;
+            if ((s.size() != 16 && s.size() != 19) || s[10] != ' ' || s[13] != ':' ||
+                !Digits(s, 11, 2, hh) || !Digits(s, 14, 2, mm) ||
+                (s.size() == 19 && (s[16] != ':' || !Digits(s, 17, 2, ss))) || hh > 23 || mm > 59 ||
+                ss > 59)
+                return kUnreadable;
+            seconds = hh * 3600 + mm * 60 + ss;
+        }
+    } else {
+        return kUnreadable;
+    }
+    if (y == 0 && m == 0 && d == 0 && seconds == 0) return kEmpty;
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysIn(y, m)) return kUnreadable;
+    return std::uint64_t{DayNumber(y, m, d) + 2} << 42 | std::uint64_t(seconds) << 25;
+}
+
+// Numbers and dates: a 64-bit value of which the keys hold the top bits,
+// and, where more than those are used, a second pass the rest.
+template <class Key> void SortValues(Context &c, Key key, int bitsUsed) {
+    Fill(c, [&](std::string_view s) { return key(s) >> c.Shift; });
+    if (bitsUsed > c.KeyBits()) {
+        const std::uint64_t rest = (std::uint64_t{1} << c.Shift) - 1;
+        std::size_t ticks = 0;
+        ForEachRun(c, 0, c.K.size(), [&](std::size_t b, std::size_t e) {
+            if (c.High(c.K[b]) <= kNoValue >> c.Shift) return;
+            c.ForEachCell(b, e, [&](std::size_t i, std::string_view cell) {
+                c.K[i] = c.Keyed(c.K[i], key(cell) & rest);
+                if (++ticks % kTickRows == 0) c.Report(c.RefinedAt(b));
+                return true;
+            });
+            c.Sort(b, e);
+        });
+    }
+    WriteBack(c);
+}
+
+// The length of the common start of a and b, which agree on their first `from` bytes.
+std::size_t CommonPrefix(std::string_view a, std::string_view b, std::size_t from) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = std::min(from, n);
+    if constexpr (std::endian::native == std::endian::little)
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) return i + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+        }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Texts: the keys hold their first key bytes. A run of equal ones is sorted
+// by the key bytes that follow, as many of them as a bounded scratch space
+// holds for its rows (mostly all); a run too large even for that, by the next
+// few in the keys themselves. Either leaves runs that are still alike, which
+// are sorted the same way in turn.
+class TextSort {
+  public:
+    TextSort(Context &c, CodePage page) : C(c), Text(page), Width(std::min(7, c.KeyBits() / 8)) {}
+
+    void Run() {
+        Fill(C, [&](std::string_view s) {
+            return Text.Chunk(WithoutTrailingBlanks(s), 0, {}, 0, Width);
+        });
+        ForEachRun(C, 0, C.K.size(), [&](std::size_t b, std::size_t e) {
+            const std::uint64_t chunk = C.High(C.K[b]);
+            if (chunk == 0) return; // empty texts
+            FPermille = C.RefinedAt(b);
+            FPending.push_back(Ended(chunk) ? Span{b, e, 1, 0, {}}
+                                            : Span{b, e, 0, static_cast<std::uint32_t>(Width), {}});
+            while (!FPending.empty()) {
+                const Span s = FPending.back();
+                FPending.pop_back();
+                if (s.End - s.Begin <= kScratchRows)
+                    SortByScratch(s);
+                else
+                    SortByKeys(s);
+            }
+        });
+        WriteBack(C);
+    }
+
+  private:
+    // Keys whose texts agree on their first `At` key bytes of the level, and
+    // on their bytes before `From`.
+    struct Span {
+        std::size_t Begin, End;
+        int Level;
+        std::uint32_t At;
+        TextKeys::Cursor From;
+    };
+    // A row's key bytes in the scratch space.
+    struct Bytes {
+        std::uint64_t Head; // the first eight, zeros past the end: most comparisons end there
+        std::uint64_t Key;
+        std::uint32_t Offset, Length;
+    };
+    static constexpr std::size_t kScratchRows = 1 << 15, kScratchBytes = 1 << 20;
+
+    static bool Ended(std::uint64_t chunk) { return (chunk & 0xFF) == 0; }
+
+    void Tick() {
+        if (++FTicks % kTickRows == 0) C.Report(FPermille);
+    }
+
+    // What the texts of a span share: the first one's bytes are kept to find
+    // how many bytes all of them begin with, and whether they are all alike.
+    void Share(bool first, std::string_view cell, const Span &s) {
+        if (first) {
+            FFirst.assign(cell);
+            FShared = cell.size();
+            FSame = true;
+            return;
+        }
+        const std::size_t common = CommonPrefix(FFirst, cell, s.From.Raw);
+        FShared = std::min(FShared, common);
+        FSame = FSame && common == FFirst.size() && cell.size() == FFirst.size();
+    }
+
+    // A span queued after another, which showed that its texts agree on the
+    // bytes before `next` too.
+    void Queue(std::size_t begin, std::size_t end, int level, std::uint32_t at,
+               const TextKeys::Cursor &next) {
+        FPending.push_back({begin, end, level, std::max(at, level ? next.Chars : next.Key), next});
+    }
+
+    // Each text's next key bytes, as many as the scratch space has room for:
+    // the level's from At on and, after the first level's, a zero and the
+    // second level's, which settle the order where the first level ties.
+    void SortByScratch(const Span &s) {
+        const std::size_t width = std::max<std::size_t>(32, kScratchBytes / (s.End - s.Begin));
+        FBytes.clear();
+        FRows.clear();
+        C.ForEachCell(s.Begin, s.End, [&](std::size_t i, std::string_view cell) {
+            Tick();
+            cell = WithoutTrailingBlanks(cell);
+            Share(i == s.Begin, cell, s);
+            const std::size_t offset = FBytes.size();
+            if (s.Level == 0)
+                Text.AppendBoth(cell, s.From, s.At, width, FBytes, FSecond);
+            else
+                Text.Append(cell, 1, s.From, s.At, width, FBytes);
+            const std::size_t length = FBytes.size() - offset;
+            unsigned char head[8] = {};
+            std::memcpy(head, FBytes.data() + offset, std::min<std::size_t>(length, 8));
+            std::uint64_t h = 0;
+            for (unsigned char b : head)
+                h = h << 8 | b;
+            FRows.push_back({h, C.K[i], static_cast<std::uint32_t>(offset),
+                             static_cast<std::uint32_t>(length)});
+            return true;
+        });
+        if (FSame) return; // one text throughout: a tie
+        auto bytesOf = [&](const Bytes &x) {
+            return std::string_view(FBytes.data() + x.Offset, x.Length);
+        };
+        std::sort(FRows.begin(), FRows.end(), [&](const Bytes &x, const Bytes &y) {
+            if (x.Head != y.Head) return C.Descending ? x.Head > y.Head : x.Head < y.Head;
+            // Past equal heads a shorter key has ended where the other holds zeros.
+            int order = bytesOf(x)
+                            .substr(std::min<std::size_t>(8, x.Length))
+                            .compare(bytesOf(y).substr(std::min<std::size_t>(8, y.Length)));
+            if (order == 0) order = (x.Length > y.Length) - (x.Length < y.Length);
+            if (order != 0) return C.Descending ? order > 0 : order < 0;
+            return C.Position(x.Key) < C.Position(y.Key);
+        });
+        for (std::size_t i = 0; i < FRows.size(); ++i)
+            C.K[s.Begin + i] = FRows[i].Key;
+        // Rows alike in all the bytes there was room for go on past them.
+        const TextKeys::Cursor next = Text.Advance(FFirst, s.From, FShared);
+        for (std::size_t b = 0, e; b < FRows.size(); b = e) {
+            const std::string_view w = bytesOf(FRows[b]);
+            for (e = b + 1; e < FRows.size() && bytesOf(FRows[e]) == w;)
+                ++e;
+            if (e - b < 2 || w.size() < width) continue;
+            const std::size_t zero = s.Level == 0 ? w.find('\0') : std::string_view::npos;
+            if (zero == std::string_view::npos)
+                Queue(s.Begin + b, s.Begin + e, s.Level, s.At + static_cast<std::uint32_t>(width),
+                      next);
+            else
+                Queue(s.Begin + b, s.Begin + e, 1,
+                      s.From.Chars + static_cast<std::uint32_t>(width - zero - 1), next);
+        }
+    }
+
+    // Too many rows for the scratch space: the next key bytes in the keys.
+    void SortByKeys(const Span &s) {
+        C.ForEachCell(s.Begin, s.End, [&](std::size_t i, std::string_view cell) {
+            Tick();
+            cell = WithoutTrailingBlanks(cell);
+            Share(i == s.Begin, cell, s);
+            C.K[i] = C.Keyed(C.K[i], Text.Chunk(cell, s.Level, s.From, s.At + 1, Width));
+            return true;
+        });
+        if (FSame) return;
+        C.Sort(s.Begin, s.End);
+        const TextKeys::Cursor next = Text.Advance(FFirst, s.From, FShared);
+        const auto width = static_cast<std::uint32_t>(Width);
+        ForEachRun(C, s.Begin, s.End, [&](std::size_t b, std::size_t e) {
+            if (!Ended(C.High(C.K[b])))
+                Queue(b, e, s.Level, s.At + width, next);
+            else if (s.Level == 0)
+                Queue(b, e, 1, s.From.Chars, next);
+        });
+    }
+
+    Context &C;
+    const TextKeys Text;
+    const int Width; // key bytes a key holds
+    std::vector<Span> FPending;
+    std::string FFirst, FBytes, FSecond;
+    std::size_t FShared = 0;
+    bool FSame = true;
+    std::vector<Bytes> FRows;
+    std::size_t FTicks = 0;
+    int FPermille = 0;
+};
+
+} // namespace
+
+void SortRows(std::vector<std::uint32_t> &rows, SortKind kind, CodePage page, bool descending,
+              SortSeparators separators,
+              const std::function<std::string_view(std::uint32_t row)> &cellOf,
+              const std::function<void(int permille)> &progress) {
+    if (rows.empty()) {
+        if (progress) progress(1000);
+        return;
+    }
+    Context c(rows, cellOf, progress, descending);
+    switch (kind) {
+    case SortKind::Text:
+        TextSort(c, page).Run();
+        break;
+    case SortKind::Number:
+        SortValues(
+            c, [&](std::string_view s) { return NumberKey(s, separators); }, 64);
+        break;
+    case SortKind::Date:
+        SortValues(c, DateKey, kDateBits);
+        break;
+    }
+}
