@@ -18,3 +18,5 @@ StartMode StartModeOf(const std::string &first);
 // The texts --help and --version print, each ending in a line break.
 QString UsageText();
 QString VersionText();
+// The line on standard error when there is no display to show the window on.
+QString NoDisplayText();

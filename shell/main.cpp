@@ -4,6 +4,7 @@
 #include "shell/DesktopWindow.h"
 #include "shell/TableDialog.h"
 #include "shell/Translations.h"
+#include "shell/ViewerProcess.h"
 #include "shell/WindowPlace.h"
 #include "window/MessageBoxes.h"
 #include "window/NumberSeparators.h"
@@ -16,6 +17,9 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <memory>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +48,41 @@ bool PrintStartText(StartMode mode) {
     return true;
 }
 
+// Qt ends the program with an abort, after a few lines about its plugins,
+// when it finds no display to connect to. While the application is made,
+// that end is one plain line instead, and Qt's other words are held back
+// until the application stands.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+QByteArray NoDisplayLine;
+std::vector<HeldMessage> Held;
+
+void HoldWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (type == QtFatalMsg) {
+        std::fwrite(NoDisplayLine.constData(), 1, static_cast<std::size_t>(NoDisplayLine.size()),
+                    stderr);
+        std::fflush(stderr);
+        ::_exit(1); // inside Qt's constructor: nothing may be cleaned up
+    }
+    Held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+std::unique_ptr<ViewerApplication> ConnectToDisplay(int &argc, char **argv) {
+    const QtMessageHandler qts = qInstallMessageHandler(HoldWhileConnecting);
+    auto app = std::make_unique<ViewerApplication>(argc, argv);
+    qInstallMessageHandler(qts);
+    for (const HeldMessage &m : std::exchange(Held, {})) {
+        auto at = [](const QByteArray &s) { return s.isNull() ? nullptr : s.constData(); };
+        const QMessageLogContext context(at(m.file), m.line, at(m.function), at(m.category));
+        qt_message_output(m.type, context, m.text);
+    }
+    return app;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -51,17 +90,20 @@ int main(int argc, char *argv[]) {
     // address space, which under an address-space limit is memory the table
     // cannot have, while Qt's few threads allocate little.
     mallopt(M_ARENA_MAX, 1);
-    // --help and --version answer before any display is asked for, so that
-    // they work where there is none.
     SetParamBytes(std::vector<std::string>(argv, argv + argc));
-    if (const StartMode mode = StartModeOf(ParamBytes(1));
-        mode == StartMode::Help || mode == StartMode::Version) {
+    const StartMode first = StartModeOf(ParamBytes(1));
+    // Without a table the program ends at once, and needs no display for that.
+    if (first == StartMode::Table && ParamBytes(1).empty()) return 0;
+    const std::optional<QRect> opener = TakeOpenerPlace();
+    {
+        // --help and --version answer before any display is asked for, so that
+        // they work where there is none; so does the word on a missing display.
         QCoreApplication core(argc, argv); // translations need an application
         InstallTranslations(UserLanguages());
-        PrintStartText(mode);
-        return 0;
+        if (PrintStartText(first)) return 0;
+        NoDisplayLine = NoDisplayText().toLocal8Bit();
     }
-    ViewerApplication app(argc, argv);
+    const std::unique_ptr<ViewerApplication> app = ConnectToDisplay(argc, argv);
     // The arguments as bytes, after Qt took its own options out of them.
     SetParamBytes(std::vector<std::string>(argv, argv + argc));
     InstallTranslations(UserLanguages());
@@ -76,15 +118,16 @@ int main(int argc, char *argv[]) {
     MemorySetting();                   // read at start, like the command line
     TakeSeparators(QLocale::system()); // as Qt knows the user's locale, installed or not
     SetApplicationTitle(QString());
-    UseDesktopOpening();
     TForm1 Form1;
+    UseDesktopOpening(Form1);
     DressWindow(Form1);
     SafeCall(&Form1, [&] { Form1.FormCreate(&Form1); });
     if (Form1.Terminated()) return 0;
     KeepWindowPlace(Form1); // only a window that is shown has a place worth keeping
+    if (opener) PlaceBesideOpener(Form1, *opener);
     Form1.show();
     Form1.Edit1->setFocus();
     // What the load has to tell comes once the window is there to be seen.
     QTimer::singleShot(0, &Form1, [&] { Form1.ShowMessages(); });
-    return app.exec();
+    return app->exec();
 }

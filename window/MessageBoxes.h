@@ -2,6 +2,7 @@
 // its handlers from ending the program: the handler ends, a box says why.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <exception>
@@ -24,8 +25,17 @@ QString PlainErrorText(const std::exception *e);
 QString ApplicationTitle();
 
 // A message box under that caption; Ctrl+C in it copies its text, so a
-// message can be passed on as it stands.
+// message can be passed on as it stands. Without an owner the box belongs to
+// the active window, or else to the program's window.
 void ShowMessageBox(QWidget *owner, bool error, const QString &text);
+
+// From now on every dialog of a window (message boxes, the program's own and
+// Qt's dialogs) shows centred over that window, kept on its screen, also
+// while the window itself has not been mapped yet. Once per application.
+void CentreDialogsOverTheirWindows();
+// Where a dialog's frame of `size` goes: centred over `over`, moved within
+// `screen` (an empty one: anywhere) as far as it fits.
+QRect CentredFrame(const QRect &over, const QSize &size, const QRect &screen);
 
 // An error box. While one is open no other is stacked on it; when even the
 // box cannot be made, nothing is shown.

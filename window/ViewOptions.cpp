@@ -1,15 +1,63 @@
 // The views of a column (its raw bytes as a number, a memo's text for its
-// block number), the menu that offers them, and the number of decimals.
+// block number), the menu that offers them, and the number of decimals; and
+// the word, once, that a memo view has no memo file to read.
 #include "window/TForm1.h"
 
+#include "table/FolderList.h"
+#include "table/MemoFile.h"
+#include "table/dbf1.h"
+#include "text/FileNameText.h"
 #include "text/NumberText.h"
+#include "window/MessageBoxes.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
+// The window's note that it has told of the missing memo file, and for which
+// table; kept on the window itself, so that it ends with it.
+const char kMemoFileTold[] = "memoFileTold";
+
+// Whether a memo file of either kind lies beside the table, in any letter case.
+bool MemoFileBeside(const std::string &tablePath) {
+    for (const std::string_view extension : {".dbt", ".fpt"}) {
+        const BesideTable beside = NameBesideTable(tablePath, extension);
+        std::vector<std::string> names;
+        ListFolder(beside.Folder.empty() ? "." : beside.Folder.c_str(), names);
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const std::string &n) { return SameIgnoringCase(n, beside.Name); }))
+            return true;
+    }
+    return false;
+}
+
+// Why the memo view shows "???" for every memo: no memo file beside the
+// table, or one that cannot be read. Empty when the memo file opens, or when
+// the table itself cannot be read, which the load has told already.
+QString MemoFileTrouble(const std::string &tablePath) {
+    Tdbf dbf;
+    dbf.FFileName = tablePath;
+    if (!dbf.OpenShared()) return {};
+    const std::uint8_t version = dbf.FHeader.Version;
+    dbf.Close();
+    MemoFile memo;
+    if (memo.Open(tablePath, version)) return {};
+    // The name the table's maker gave it: FoxPro's .fpt, dBase's .dbt.
+    const bool fox = version == 0xF5 || IsVisualFoxPro(version);
+    const QString name = QString::fromStdString(
+        ReadableFileName(NameBesideTable(tablePath, fox ? ".fpt" : ".dbt").Name));
+    if (!MemoFileBeside(tablePath))
+        return TForm1::tr("Рядом с таблицей нет файла мемо %1, поэтому вместо текстов мемо "
+                          "показано «???».")
+            .arg(name);
+    return TForm1::tr(
+               "Файл мемо %1 не удалось прочитать, поэтому вместо текстов мемо показано «???».")
+        .arg(name);
+}
+
 // A typed value shown through the number item of its size: unchecking it
 // shows the field's bytes as text.
 bool TypedValue(ValueKind kind) {
@@ -56,11 +104,20 @@ void TForm1::NN8Click(QObject *Sender) {
 }
 
 void TForm1::NMClick(QObject *) {
-    if (TColumn *column = FocusedColumn()) {
+    TColumn *column = FocusedColumn();
+    if (column) {
         column->AsMemo = !column->AsMemo;
         NM->setChecked(column->AsMemo);
     }
     ReloadCells();
+    // Told once per table, after the cells it speaks of are painted.
+    const QByteArray table = QByteArray::fromStdString(TablePath());
+    if (!column || !column->AsMemo || property(kMemoFileTold).toByteArray() == table) return;
+    const QString trouble = MemoFileTrouble(TablePath());
+    if (trouble.isEmpty()) return;
+    setProperty(kMemoFileTold, table);
+    FMessages << trouble;
+    QTimer::singleShot(0, this, [this] { SafeCall(this, [this] { ShowMessages(); }); });
 }
 
 void TForm1::NDClick(QObject *) {

@@ -3,8 +3,10 @@
 # opens the file dialog in the table's folder, and a table chosen there opens
 # in a second window of a new process while the first keeps its table;
 # --choose asks first and Cancel ends with status 0; --help and --version
-# print, in the user's language, and end without a display; a table named
-# like an option still opens.
+# print, in the user's language, and end without a display, as does a start
+# without a table, while a table without a display ends with a plain line;
+# the dialog is centred over the window, and the new window opens beside it;
+# a table named like an option still opens.
 # Usage: test_opening.sh DBFVIEW SAMPLE_TABLE VERSION
 . "$(dirname "$0")/xsession.sh"
 BIN=$(realpath "$1")
@@ -24,8 +26,24 @@ nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
 out=$(nodisplay "$BIN" --version) || fail "--version exited with $?"
 [ "$out" = "dbfview $VERSION" ] || fail "--version printed '$out'"
 help=$(nodisplay "$BIN" --help) || fail "--help exited with $?"
-for word in "dbfview --choose" "--version" "Ctrl+O" "F10" "man dbfview"; do
+for word in "dbfview --choose" "--version" "Ctrl+O" "F10" "Ctrl+Shift+F" "Ctrl+S" "Ctrl+I" \
+    "F4" "Shift+F3" "man dbfview"; do
     grep -qF -- "$word" <<<"$help" || fail "--help does not mention '$word': $help"
+done
+# Without a table the program ends at once, display or not; with one it says
+# in a line of its own that there is no display, instead of Qt's abort.
+nodisplay "$BIN" >"$E2E_WORK/out" 2>"$E2E_WORK/err" ||
+    fail "without a table and a display it exited with $?"
+[ ! -s "$E2E_WORK/out" ] && [ ! -s "$E2E_WORK/err" ] ||
+    fail "without a table it printed: $(cat "$E2E_WORK/out" "$E2E_WORK/err")"
+for display in "" ":$((RANDOM % 1000 + 3000))"; do # none, and one nobody serves
+    status=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$BIN" "$E2E_WORK/sample.dbf" \
+        >"$E2E_WORK/out" 2>"$E2E_WORK/err" || status=$?
+    [ "$status" -eq 1 ] || fail "with a table and DISPLAY='$display' it exited with $status"
+    [ "$(wc -l <"$E2E_WORK/err")" -eq 1 ] && grep -q "нет связи с дисплеем" "$E2E_WORK/err" ||
+        fail "with DISPLAY='$display' it said: $(cat "$E2E_WORK/err")"
+    [ ! -s "$E2E_WORK/out" ] || fail "with DISPLAY='$display' it printed $(cat "$E2E_WORK/out")"
 done
 # The first line of the help in each language, as LANG and LANGUAGE choose it;
 # under C a LANGUAGE is not heeded, as gettext does.
@@ -57,6 +75,32 @@ wait_window() {
     return 1
 }
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+# geometry WINDOW: "X Y WIDTH HEIGHT" of the window on the screen (there is
+# no window manager, so no frame either).
+geometry() {
+    # shellcheck disable=SC2034 # the eval sets every one of them
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+# centred_over DIALOG WINDOW: the dialog's middle is the window's, to a pixel.
+centred_over() {
+    local d w
+    read -ra d <<<"$(geometry "$1")"
+    read -ra w <<<"$(geometry "$2")"
+    local dx=$((2 * d[0] + d[2] - 2 * w[0] - w[2])) dy=$((2 * d[1] + d[3] - 2 * w[1] - w[3]))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+        fail "the dialog at ${d[*]} is not centred over the window at ${w[*]}"
+}
+# placed_beside NEW OPENER WIDTH HEIGHT: the new window lies 30 pixels right
+# and down of its opener, WIDTH by HEIGHT.
+placed_beside() {
+    local n o
+    read -ra n <<<"$(geometry "$1")"
+    read -ra o <<<"$(geometry "$2")"
+    [ "${n[*]}" = "$((o[0] + 30)) $((o[1] + 30)) $3 $4" ] ||
+        fail "the new window is at ${n[*]}, its opener at ${o[*]}"
+}
 # new_viewer TITLE_PATTERN WHAT: waits for the window of another viewer process
 # titled as the pattern says; sets NEW_WID and NEW_PID, and that process is
 # ended at exit whatever happens.
@@ -120,13 +164,19 @@ wait_exit
 # --- Ctrl+O in a window: the dialog starts in the table's folder, so a name
 # relative to it is found; the table opens in a second process.
 start_app "$BIN" "$E2E_WORK/sample.dbf"
+xdotool windowmove --sync "$WID" 100 80 2>/dev/null || xdotool windowmove "$WID" 100 80
+sleep 0.3
 xdotool key ctrl+o
 DIALOG=$(wait_window "$APP_PID" 2) || fail "Ctrl+O showed no dialog"
 # Qt ends the title with the window's, which is the table's path.
 [ "$(xdotool getwindowname "$DIALOG")" = "Открыть таблицу — $E2E_WORK/sample.dbf" ] ||
     fail "the dialog is titled '$(xdotool getwindowname "$DIALOG")'"
+centred_over "$DIALOG" "$WID"
 type_in_dialog "$DIALOG" "other dir/Second.DBF"
 new_viewer "Second\\.DBF\$" "the chosen table"
+# Not on top of the window it came from, but beside it, as large.
+read -ra first <<<"$(geometry "$WID")"
+placed_beside "$NEW_WID" "$WID" "${first[2]}" "${first[3]}"
 [ "$(xdotool getwindowname "$NEW_WID")" = "$E2E_WORK/other dir/Second.DBF" ] ||
     fail "the new window is titled '$(xdotool getwindowname "$NEW_WID")'"
 # The first window is still there with its own table, and the dialog has gone.
@@ -145,10 +195,17 @@ wait_exit
 mkdir "$E2E_WORK/odd"
 cp "$2" "$E2E_WORK/odd/"$'\xee\xf2\xf7\xe5\xf2.dbf'
 start_app "$BIN" "$E2E_WORK/sample.dbf"
+# Near the screen's bottom right corner (1280 by 900): 30 pixels further
+# would run 20 past its edges, so the new window is that much smaller.
+read -ra first <<<"$(geometry "$WID")"
+xdotool windowmove --sync "$WID" $((1280 - first[2] - 10)) $((900 - first[3] - 10)) 2>/dev/null ||
+    xdotool windowmove "$WID" $((1280 - first[2] - 10)) $((900 - first[3] - 10))
+sleep 0.3
 xdotool key ctrl+o
 DIALOG=$(wait_window "$APP_PID" 2) || fail "Ctrl+O showed no dialog"
 type_in_dialog "$DIALOG" "odd/�����.dbf"
 new_viewer "/odd/отчет\.dbf\$" "the table named in Windows-1251"
+placed_beside "$NEW_WID" "$WID" $((first[2] - 20)) $((first[3] - 20))
 # The new viewer was handed the bytes: its table loaded, with no message box.
 sleep 1
 [ "$(xdotool search --onlyvisible --pid "$NEW_PID" | wc -l)" -eq 1 ] ||
