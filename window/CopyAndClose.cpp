@@ -39,7 +39,8 @@ void TForm1::CopySelection(bool withNames) {
             n += CopiedLength(Grid->Cell(x, y));
         return n;
     };
-    const std::int64_t written = std::min<std::int64_t>(sel.Bottom, FLastDataRow) - sel.Top + 1;
+    const std::int64_t written =
+        std::min<std::int64_t>(sel.Bottom, ShownRecordRows()) - sel.Top + 1;
     const std::int64_t empty =
         std::int64_t{sel.Bottom} - sel.Top + 1 - std::max<std::int64_t>(written, 0);
     std::size_t total = static_cast<std::size_t>(empty) * perEmptyRow + (names ? rowLength(0) : 0);
@@ -71,7 +72,12 @@ void TForm1::CopySelection(bool withNames) {
 }
 
 void TForm1::GridClick(QObject *) {
-    Label1->setText(QString::number(Grid->Row()) + "/" + QString::number(Grid->RowCount() - 1));
+    // Where the current row stands among the rows shown; a filter that
+    // leaves none shows one empty row, which is no record.
+    const bool none = Grid->HasRowOrder() && FShownRecords == 0 && Grid->RowCount() - 1 == 1 &&
+                      Grid->StoredRow(1) < 0;
+    const int count = none ? 0 : Grid->RowCount() - 1;
+    Label1->setText(QString::number(none ? 0 : Grid->Row()) + "/" + QString::number(count));
     Label1->adjustSize();
 }
 
@@ -80,7 +86,12 @@ void TForm1::GridKeyPress(QObject *, char16_t &Key) {
 }
 
 void TForm1::Edit1KeyPress(QObject *, char16_t &Key) {
-    if (Key == 13)
+    if (Key == 13 && FFilterOn) {
+        // While only found rows show, Enter renews them with the new text.
+        FFilterQuery = Edit1->text();
+        ApplyRowOrder();
+        ShowSearchMissed(!FFilterQuery.isEmpty() && FShownRecords == 0);
+    } else if (Key == 13)
         SpeedButton1Click(Edit1);
     else if (Key == 27)
         close();

@@ -45,6 +45,7 @@ void TForm1::FormCreate(QObject *) {
     // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
     Grid->SetRowCount(
         static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
+    FRecordRows = Grid->RowCount() - 1;
     // The page the text reads in, decided once from what the table says of
     // itself and what its text shows.
     const PageChoice page = ChooseTablePage(path);

@@ -15,7 +15,8 @@ void TForm1::SelectAllClick(QObject *) {
 }
 
 void TForm1::GoToRecordClick(QObject *) {
-    const int last = Grid->RowCount() - 1;
+    // Record numbers run over every record, shown or not.
+    const int last = Grid->HasRowOrder() ? FRecordRows : Grid->RowCount() - 1;
     if (last < 1) return;
     // The spin box takes no number outside the records, so neither does the move.
     QInputDialog dialog(this);
@@ -23,10 +24,17 @@ void TForm1::GoToRecordClick(QObject *) {
     dialog.setInputMode(QInputDialog::IntInput);
     dialog.setLabelText(tr("Номер записи:"));
     dialog.setIntRange(1, last);
-    dialog.setIntValue(std::clamp(Grid->Row(), 1, last));
+    dialog.setIntValue(std::clamp(Grid->StoredRow(Grid->Row()), 1, last));
     dialog.setOkButtonText(tr("ОК"));
     dialog.setCancelButtonText(tr("Отмена"));
-    if (dialog.exec() == QDialog::Accepted) Grid->SetRow(dialog.intValue());
+    if (dialog.exec() != QDialog::Accepted) return;
+    const int row = Grid->ShownRow(dialog.intValue());
+    if (row >= Grid->FixedRows())
+        Grid->SetRow(row);
+    else
+        ShowMessageBox(
+            this, false,
+            tr("Запись %1 сейчас не показана: её скрывает отбор строк.").arg(dialog.intValue()));
 }
 
 void TForm1::SearchBoxKey(QObject *) {

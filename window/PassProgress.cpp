@@ -1,20 +1,58 @@
 #include "window/PassProgress.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 constexpr qint64 kPaintEveryMs = 100;
 constexpr int kBarSteps = 1000; // the bar's range, whatever the count
+
+QString Title(PassProgress::Kind kind) {
+    // Not the table's path: that names the main window alone.
+    switch (kind) {
+    case PassProgress::Kind::Sort:
+        return QCoreApplication::translate("PassProgress", "Сортировка");
+    case PassProgress::Kind::Filter:
+        return QCoreApplication::translate("PassProgress", "Поиск строк");
+    case PassProgress::Kind::Save:
+        return QCoreApplication::translate("PassProgress", "Сохранение CSV");
+    case PassProgress::Kind::Read:
+        break;
+    }
+    return QCoreApplication::translate("PassProgress", "Чтение таблицы");
+}
+
+QString Label(PassProgress::Kind kind) {
+    if (kind == PassProgress::Kind::Read)
+        return QCoreApplication::translate("PassProgress", "Записи: %1 из %2");
+    return QCoreApplication::translate("PassProgress", "Строки: %1 из %2");
+}
+
+// Esc and the window's close button cancel a job that can be cancelled and
+// are ignored by any other.
+class ProgressWindow : public QDialog {
+  public:
+    ProgressWindow() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {}
+    std::function<void()> OnCancel;
+    void reject() override {
+        if (OnCancel) OnCancel();
+    }
+};
+
 } // namespace
 
-PassProgress::PassProgress(std::int64_t count) : FCount(count) {
+PassProgress::PassProgress(std::int64_t count) : PassProgress(count, Kind::Read) {}
+
+PassProgress::PassProgress(std::int64_t count, Kind kind) : FCount(count), FKind(kind) {
     FTimer.start();
 }
 
@@ -22,38 +60,53 @@ PassProgress::~PassProgress() {
     if (FWindow) QApplication::restoreOverrideCursor();
 }
 
+void PassProgress::MakeWindow() {
+    auto window = std::make_unique<ProgressWindow>();
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    window->setWindowTitle(Title(FKind));
+    auto *layout = new QVBoxLayout(window.get());
+    FLabel = new QLabel(window.get());
+    FBar = new QProgressBar(window.get());
+    FBar->setRange(0, kBarSteps);
+    FBar->setTextVisible(false);
+    layout->addWidget(FLabel);
+    layout->addWidget(FBar);
+    const bool cancellable = FKind == Kind::Save;
+    if (cancellable) {
+        window->OnCancel = [this] { FCancelled = true; };
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, window.get());
+        buttons->button(QDialogButtonBox::Cancel)
+            ->setText(QCoreApplication::translate("PassProgress", "Отмена"));
+        QObject::connect(buttons, &QDialogButtonBox::rejected, window.get(), &QDialog::reject);
+        layout->addWidget(buttons);
+        // The main window takes no input until the job is over.
+        window->setWindowModality(Qt::ApplicationModal);
+    }
+    window->resize(320, window->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect r = window->frameGeometry();
+        r.moveCenter(screen->geometry().center());
+        window->move(r.topLeft());
+    }
+    window->show();
+    FWindow = std::move(window);
+    // The save's Cancel button is to be clicked: the cursor keeps its arrow.
+    QApplication::setOverrideCursor(cancellable ? Qt::BusyCursor : Qt::WaitCursor);
+    ++TimesShown;
+}
+
 void PassProgress::Tick(std::int64_t done) {
     const qint64 now = FTimer.elapsed();
     if (now < ShowAfterMs || now - FLastPaint < kPaintEveryMs) return;
     FLastPaint = now;
-    if (!FWindow) {
-        FWindow = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
-        FWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        // Not the table's path: that names the main window alone.
-        FWindow->setWindowTitle(QCoreApplication::translate("PassProgress", "Чтение таблицы"));
-        auto *layout = new QVBoxLayout(FWindow.get());
-        FLabel = new QLabel(FWindow.get());
-        FBar = new QProgressBar(FWindow.get());
-        FBar->setRange(0, kBarSteps);
-        FBar->setTextVisible(false);
-        layout->addWidget(FLabel);
-        layout->addWidget(FBar);
-        FWindow->resize(320, FWindow->sizeHint().height());
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect r = FWindow->frameGeometry();
-            r.moveCenter(screen->geometry().center());
-            FWindow->move(r.topLeft());
-        }
-        FWindow->show();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ++TimesShown;
-    }
+    if (!FWindow) MakeWindow();
     const QString of = FCount > 0 ? QString::number(FCount) : QStringLiteral("?");
-    FLabel->setText(
-        QCoreApplication::translate("PassProgress", "Записи: %1 из %2").arg(done).arg(of));
+    FLabel->setText(Label(FKind).arg(done).arg(of));
     const std::int64_t total = std::max<std::int64_t>(FCount, done);
     FBar->setValue(total > 0 ? static_cast<int>(done * kBarSteps / total) : 0);
-    // Let the window system map and paint it; clicks and keys wait until the
-    // pass is over, so no command of the main window runs in between.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Let the window system map and paint it. Clicks and keys wait until the
+    // job is over, so that no command of the main window runs in between;
+    // the save's modal window takes them itself, for its Cancel button.
+    QCoreApplication::processEvents(FKind == Kind::Save ? QEventLoop::AllEvents
+                                                        : QEventLoop::ExcludeUserInputEvents);
 }

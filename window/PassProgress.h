@@ -1,7 +1,10 @@
-// How far a long pass over the table has got. After half a second a small
-// window over the screen's centre shows the records read out of the count,
-// with the busy cursor. User input waits until the pass is over, so no
-// command of the main window runs while the file is read.
+// How far a long job over the table's rows has got: reading the table,
+// sorting, finding the rows to show, saving them. After half a second a small
+// window over the screen's centre shows the rows done out of the count. While
+// the table is read, sorted or searched, user input waits until the job is
+// over, so no command of the main window runs in between. The save's window
+// has a Cancel button instead, and is modal while it is up: the main window
+// takes no input, and Cancel (or Esc) ends the job at its next step.
 #pragma once
 
 #include <QElapsedTimer>
@@ -9,35 +12,47 @@
 #include <cstdint>
 #include <memory>
 
+class QDialog;
 class QLabel;
 class QProgressBar;
-class QWidget;
 
 class PassProgress {
   public:
+    // The job, which gives the window its title and its label.
+    enum class Kind { Read, Sort, Filter, Save };
+
+    // The table being read, `count` records of it.
     explicit PassProgress(std::int64_t count);
+    PassProgress(std::int64_t count, Kind kind);
     ~PassProgress();
     PassProgress(const PassProgress &) = delete;
     PassProgress &operator=(const PassProgress &) = delete;
 
-    // Called per record; looks at the clock only every few thousand records.
+    // Called per row; looks at the clock only every few thousand rows.
     void Step(std::int64_t done) {
         if ((done & 4095) == 0) Tick(done);
     }
+    // For a job that reports seldom: looks at the clock on every call.
+    void Show(std::int64_t done) { Tick(done); }
     bool Shown() const { return FWindow != nullptr; }
+    // Cancel was clicked in the save's window; the job should end.
+    bool Cancelled() const { return FCancelled; }
 
-    // How long a pass runs before the window shows (tests shorten it).
+    // How long a job runs before the window shows (tests shorten it).
     static inline qint64 ShowAfterMs = 500;
-    // Passes that have shown the window so far.
+    // Jobs that have shown the window so far.
     static inline int TimesShown = 0;
 
   private:
     void Tick(std::int64_t done);
+    void MakeWindow();
 
     std::int64_t FCount;
+    Kind FKind;
+    bool FCancelled = false;
     QElapsedTimer FTimer;
     qint64 FLastPaint = -1000000; // so that the first look may paint at once
-    std::unique_ptr<QWidget> FWindow;
+    std::unique_ptr<QDialog> FWindow;
     QLabel *FLabel = nullptr;
     QProgressBar *FBar = nullptr;
 };

@@ -57,6 +57,8 @@ void TForm1::ReloadCells() {
     GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
     const PassResult pass = RunTablePass(dbf, options, sink);
     dbf.Close();
+    // The sort and the filter look at the cells, which have just changed.
+    if (Grid->HasRowOrder()) ApplyRowOrder();
     Grid->viewport()->update();
     if (pass.Stopped) {
         FMessages << RefreshStoppedText(pass.Rows, dbf.FHeader.RecordCount);

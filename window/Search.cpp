@@ -5,6 +5,7 @@
 #include "text/CodePage.h"
 #include "text/FoldedSearch.h"
 #include "text/Lib1.h"
+#include "window/PassProgress.h"
 
 #include <QLineEdit>
 
@@ -27,37 +28,76 @@ void TForm1::SearchBackClick(QObject *) {
     FindNext(true);
 }
 
+namespace {
+
+// The search text in the cells' code page, in capitals; false when a
+// character of it has no place in the page, so that no cell can hold it.
+bool QueryInPage(const QString &typed, CodePage page, std::string &query) {
+    if (!EncodeInPage(page,
+                      {reinterpret_cast<const char16_t *>(typed.utf16()),
+                       static_cast<std::size_t>(typed.size())},
+                      query))
+        return false;
+    if (page == CodePage::Utf8) {
+        std::string upper;
+        UpperUtf8(query, upper);
+        query = std::move(upper);
+    } else {
+        const std::array<std::uint8_t, 256> &up = PageUpper(page);
+        for (char &c : query)
+            c = static_cast<char>(up[static_cast<std::uint8_t>(c)]);
+    }
+    return true;
+}
+
+// Calls use(finder) with the finder that suits the query and the page.
+template <class Use> auto WithFinder(const std::string &query, CodePage page, Use &&use) {
+    if (page == CodePage::Utf8) {
+        // Characters beyond ASCII are bytes above it, which an ASCII query
+        // never meets: such a query goes at the single-byte search's speed.
+        if (AsciiQueryInUtf8(query)) return use(FoldedFinder(query, AsciiUpperTable()));
+        return use(Utf8Finder(query));
+    }
+    return use(FoldedFinder(query, PageUpper(page)));
+}
+
+} // namespace
+
 void TForm1::FindNext(bool backwards) {
     const QString typed = Edit1->text();
     if (typed.isEmpty()) return;
-    // The text in the cells' code page, in capitals; a character the page
-    // does not have cannot occur in any cell.
-    const CodePage page = Grid->TextPage();
     std::string query;
-    bool found = false;
-    if (EncodeInPage(page,
-                     {reinterpret_cast<const char16_t *>(typed.utf16()),
-                      static_cast<std::size_t>(typed.size())},
-                     query)) {
-        if (page == CodePage::Utf8) {
-            std::string upper;
-            UpperUtf8(query, upper);
-            query = std::move(upper);
-        } else {
-            const std::array<std::uint8_t, 256> &up = PageUpper(page);
-            for (char &c : query)
-                c = static_cast<char>(up[static_cast<std::uint8_t>(c)]);
-        }
-        found = FindRowWith(query, backwards);
-    }
+    const bool found = QueryInPage(typed, Grid->TextPage(), query) && FindRowWith(query, backwards);
     ShowSearchMissed(!found);
+}
+
+void TForm1::CollectRowsWith(const QString &typed, int last, std::vector<std::uint32_t> &rows) {
+    std::string query;
+    if (!QueryInPage(typed, Grid->TextPage(), query)) return;
+    const int cols = Grid->ColCount();
+    std::vector<std::uint32_t> ends(static_cast<std::size_t>(cols));
+    PassProgress progress(last, PassProgress::Kind::Filter);
+    WithFinder(query, Grid->TextPage(), [&](const auto &finder) {
+        for (int row = 1; row <= last; ++row) {
+            progress.Step(row);
+            std::string_view text;
+            bool hit = false;
+            if (Grid->StoredRowText(row, cols, text, ends.data())) {
+                hit = finder.InRow(text, ends.data(), cols) >= 0;
+            } else {
+                for (int col = 0; col < cols && !hit; ++col)
+                    hit = finder.InCell(Grid->StoredCell(col, row));
+            }
+            if (hit) rows.push_back(static_cast<std::uint32_t>(row));
+        }
+    });
 }
 
 template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwards) {
     const int cols = Grid->ColCount();
     std::vector<std::uint32_t> ends(static_cast<std::size_t>(cols));
     // Rows past the last one ever written hold only empty cells, which match nothing.
-    const std::int64_t lastRow = std::min(Grid->RowCount() - 1, FLastDataRow);
+    const std::int64_t lastRow = ShownRecordRows();
     auto hitIn = [&](int row) {
         std::string_view text;
         if (Grid->RowText(row, cols, text, ends.data()))
@@ -97,15 +137,8 @@ template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwa
 }
 
 bool TForm1::FindRowWith(const std::string &query, bool backwards) {
-    const CodePage page = Grid->TextPage();
-    if (page == CodePage::Utf8) {
-        // Characters beyond ASCII are bytes above it, which an ASCII query
-        // never meets: such a query goes at the single-byte search's speed.
-        if (AsciiQueryInUtf8(query))
-            return FindRowBy(FoldedFinder(query, AsciiUpperTable()), backwards);
-        return FindRowBy(Utf8Finder(query), backwards);
-    }
-    return FindRowBy(FoldedFinder(query, PageUpper(page)), backwards);
+    return WithFinder(query, Grid->TextPage(),
+                      [&](const auto &finder) { return FindRowBy(finder, backwards); });
 }
 
 void TForm1::ShowSearchMissed(bool missed) {

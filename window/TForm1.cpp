@@ -80,6 +80,18 @@ void TForm1::BuildControls() {
     for (int i = 0; i < kCodePageCount; ++i)
         ComboBox1->addItem(CodePageLabel(static_cast<CodePage>(i)));
 
+    // What each control of the panel does, for a newcomer who points at it.
+    Edit1->setPlaceholderText(tr("поиск"));
+    Edit1->setToolTip(tr("Текст для поиска без учёта регистра: Enter и F3 ищут дальше, "
+                         "Shift+F3 — назад, Ctrl+Shift+F показывает только найденные строки"));
+    SpeedButton1->setToolTip(tr("Искать дальше (F3)"));
+    RadioButton1->setToolTip(tr("Текст таблицы в кодировке DOS"));
+    RadioButton2->setToolTip(tr("Текст таблицы в кодировке Windows"));
+    Label2->setToolTip(tr("Знаков после запятой у чисел 8 байт: щелчок прибавляет, правый "
+                          "щелчок убавляет; действует при следующем обновлении"));
+    Label1->setToolTip(tr("Строка среди показанных и их число. Бледно-зелёные строки — "
+                          "удалённые записи"));
+
     Grid = new StringGrid(this);
     Grid->setFrameShape(QFrame::Box);
     Grid->setLineWidth(1);
@@ -115,10 +127,19 @@ void TForm1::BuildMenu() {
     ND = item(tr("как дату"));
     PopupMenu1->insertAction(NN8, ND);
     N0 = PopupMenu1->addSeparator();
+    NSortAsc = item(tr("по возрастанию"));
+    NSortDesc = item(tr("по убыванию"));
+    NSortNone = item(tr("в порядке записей"));
+    PopupMenu1->addSeparator();
+    NFilter = item(tr("только найденные строки"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    NHideDeleted = item(tr("скрыть удалённые"));
+    PopupMenu1->addSeparator();
     NS = item(tr("структура таблицы…"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    NCsv = item(tr("сохранить как CSV…"), QKeySequence(Qt::CTRL | Qt::Key_S));
     N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));
-    for (QAction *a : {NN8, NN1, NN2, NN4, NM, ND})
+    for (QAction *a :
+         {NN8, NN1, NN2, NN4, NM, ND, NSortAsc, NSortDesc, NSortNone, NFilter, NHideDeleted})
         a->setCheckable(true);
     for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM, ND})
         a->setVisible(false);
@@ -190,8 +211,10 @@ void TForm1::WireEvents() {
     // Another table can be asked for from anywhere in the window, search box included.
     auto *openOther = new QShortcut(N5->shortcut(), this);
     connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
-    auto *structure = new QShortcut(NS->shortcut(), this);
-    connect(structure, &QShortcut::activated, NS, &QAction::trigger);
+    for (QAction *item : {NS, NCsv, NFilter}) {
+        auto *sc = new QShortcut(item->shortcut(), this);
+        connect(sc, &QShortcut::activated, item, &QAction::trigger);
+    }
     // F4 opens the code page list from anywhere in the window, as it opens
     // a drop-down list that has the focus.
     auto *toPageList = new QShortcut(QKeySequence(Qt::Key_F4), this);
@@ -219,9 +242,22 @@ void TForm1::WireEvents() {
     connect(N4, &QAction::triggered, this, [this] { RunHandler(&TForm1::N4Click, N4); });
     connect(N5, &QAction::triggered, this, [this] { RunHandler(&TForm1::N5Click, N5); });
     connect(NS, &QAction::triggered, this, [this] { RunHandler(&TForm1::StructureClick, NS); });
+    connect(NCsv, &QAction::triggered, this, [this] { RunHandler(&TForm1::SaveCsvClick, NCsv); });
+    connect(NSortAsc, &QAction::triggered, this,
+            [this] { RunHandler(&TForm1::SortAscClick, NSortAsc); });
+    connect(NSortDesc, &QAction::triggered, this,
+            [this] { RunHandler(&TForm1::SortDescClick, NSortDesc); });
+    connect(NSortNone, &QAction::triggered, this,
+            [this] { RunHandler(&TForm1::SortNoneClick, NSortNone); });
+    connect(NFilter, &QAction::triggered, this,
+            [this] { RunHandler(&TForm1::FilterClick, NFilter); });
+    connect(NHideDeleted, &QAction::triggered, this,
+            [this] { RunHandler(&TForm1::HideDeletedClick, NHideDeleted); });
     setAcceptDrops(true);
     connect(PopupMenu1, &QMenu::aboutToShow, this,
             [this] { RunHandler(&TForm1::PopupMenu1Popup, PopupMenu1); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { CheckRowOrderItems(); });
+    Grid->OnHeaderClick = [this](int col) { SafeCall(this, [&] { HeaderClick(col); }); };
     // The handlers set the check marks of the view items from the column's state.
     for (QAction *item : {NN8, NN1, NN2, NN4})
         connect(item, &QAction::triggered, this,

@@ -12,6 +12,7 @@
 #include "grid/StringGrid.h"
 #include "text/CodePage.h"
 #include "text/PageChoice.h"
+#include "text/RowSort.h"
 #include "text/ValueText.h"
 
 class MemoFile;
@@ -73,6 +74,22 @@ class TForm1 : public QWidget {
     void SelectAllClick(QObject *Sender);
     void GoToRecordClick(QObject *Sender);
     void SearchBoxKey(QObject *Sender);
+    // The rows shown: sorted by the focused column (a click on a column's
+    // name goes ascending, descending, then back to record order), only the
+    // rows the search box's text is found in, deleted records hidden.
+    void SortAscClick(QObject *Sender);
+    void SortDescClick(QObject *Sender);
+    void SortNoneClick(QObject *Sender);
+    void HeaderClick(int col);
+    // Sorts by a column: direction 1 ascending, -1 descending, 0 record order.
+    void SortBy(int col, int direction);
+    void FilterClick(QObject *Sender);
+    void HideDeletedClick(QObject *Sender);
+    // The rows shown, in the order shown, to a CSV file (Ctrl+S).
+    void SaveCsvClick(QObject *Sender);
+    // Shown rows 1..n hold the records read, in the order shown; any rows
+    // past them are the empty rows a header claims beyond the file's end.
+    int ShownRecordRows() const;
 
     QWidget *Panel1;
     StringGrid *Grid;
@@ -87,6 +104,10 @@ class TForm1 : public QWidget {
     QAction *N0, *NN8, *NN2, *NN4, *NN1;
     QAction *NM; // the memo text of a memo field, in place of its block number
     QAction *ND; // a date field's digits as a date
+    QAction *NSortAsc, *NSortDesc, *NSortNone;
+    QAction *NFilter;      // only the rows holding the search box's text
+    QAction *NHideDeleted; // the records marked deleted hidden
+    QAction *NCsv;         // the rows shown saved as CSV
     QLabel *Label2;
     QComboBox *ComboBox1; // the code page the text is read in
 
@@ -141,6 +162,15 @@ class TForm1 : public QWidget {
     bool FindRowWith(const std::string &query, bool backwards);
     template <class Finder> bool FindRowBy(const Finder &finder, bool backwards);
     void ShowSearchMissed(bool missed);
+    // The stored rows 1..last that hold the search text, in record order.
+    void CollectRowsWith(const QString &typed, int last, std::vector<std::uint32_t> &rows);
+    // The row order rebuilt from the sort, the filter and the hiding as they
+    // stand, over the cells as they are now; the current record stays current
+    // while it is shown.
+    void ApplyRowOrder();
+    // How a column's cells compare when it is sorted by: as it shows them.
+    SortKind SortKindOf(int col) const;
+    void CheckRowOrderItems();
     void CopySelection(bool withNames);
     // Takes a drag or drop event that carries local files; false for any other.
     bool TakeDrop(QEvent *e);
@@ -177,5 +207,14 @@ class TForm1 : public QWidget {
     std::string FTablePath; // as bytes: a name need not be text
     QStringList FMessages;
     int FLastDataRow = 0; // the last grid row the load or a refresh wrote
-    double FScale = 1.0;  // the layout's size over its design size
+    int FRecordRows = 0;  // the rows of records the header gives, fixed at the load
+    // The rows shown: the sort (direction 0: record order), the filter by the
+    // search text it was turned on or renewed with, and the hiding of deleted
+    // records; how many records the order shows.
+    int FSortCol = -1, FSortDirection = 0;
+    bool FFilterOn = false;
+    QString FFilterQuery;
+    bool FHideDeleted = false;
+    int FShownRecords = 0;
+    double FScale = 1.0; // the layout's size over its design size
 };

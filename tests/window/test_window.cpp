@@ -69,7 +69,14 @@ TEST(Window, ControlsStartAsDesigned) {
         {f.NN4, "как целое 4 байта", {}, false},
         {f.NM, "как текст мемо", {}, false},
         {f.ND, "как дату", {}, false},
+        {f.NSortAsc, "по возрастанию", {}, true},
+        {f.NSortDesc, "по убыванию", {}, true},
+        {f.NSortNone, "в порядке записей", {}, true},
+        {f.NFilter, "только найденные строки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+         true},
+        {f.NHideDeleted, "скрыть удалённые", {}, true},
         {f.NS, "структура таблицы…", QKeySequence(Qt::CTRL | Qt::Key_I), true},
+        {f.NCsv, "сохранить как CSV…", QKeySequence(Qt::CTRL | Qt::Key_S), true},
         {f.N5, "открыть…", QKeySequence(Qt::CTRL | Qt::Key_O), true},
         {f.N4, "выйти", QKeySequence(Qt::Key_F10), true},
     };
@@ -80,16 +87,24 @@ TEST(Window, ControlsStartAsDesigned) {
         EXPECT_FALSE(i.a->isChecked()) << i.caption;
     }
     const QList<QAction *> order = f.PopupMenu1->actions();
-    ASSERT_EQ(order.size(), 13);
+    ASSERT_EQ(order.size(), 21);
     EXPECT_EQ(order[2], f.N3);
     EXPECT_TRUE(f.N3->isSeparator());
     EXPECT_EQ(order[3], f.NM) << "the memo view comes right after the first separator";
     EXPECT_EQ(order[4], f.ND) << "the date view after it";
     EXPECT_EQ(order[9], f.N0);
     EXPECT_FALSE(f.N0->isVisible());
-    EXPECT_EQ(order[10], f.NS) << "the structure before another table";
-    EXPECT_EQ(order[11], f.N5) << "another table just before the exit item";
-    EXPECT_EQ(order[12], f.N4);
+    // The rows shown, then what else there is to do with the table.
+    EXPECT_EQ(order[10], f.NSortAsc);
+    EXPECT_EQ(order[12], f.NSortNone);
+    EXPECT_TRUE(order[13]->isSeparator());
+    EXPECT_EQ(order[14], f.NFilter);
+    EXPECT_EQ(order[15], f.NHideDeleted);
+    EXPECT_TRUE(order[16]->isSeparator());
+    EXPECT_EQ(order[17], f.NS) << "the structure before another table";
+    EXPECT_EQ(order[18], f.NCsv);
+    EXPECT_EQ(order[19], f.N5) << "another table just before the exit item";
+    EXPECT_EQ(order[20], f.N4);
 }
 
 TEST(Window, LayoutScalesWithTheFontButRowsStayTwentyPixels) {

@@ -1,0 +1,143 @@
+// Times the rows shown on a table, in process on the offscreen platform: a
+// sort by a text, a number and a date column (each with the memory it keeps
+// and the most it took on the way), the filter by a word that is in no record
+// and one that is in many, beside the search for the same words.
+// Usage: bench_roworder TABLE [--runs N] [--miss WORD] [--hit WORD]
+#include "window/Params.h"
+#include "window/TForm1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <malloc.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+double Ms(const std::function<void()> &f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Figures {
+    std::vector<double> v;
+    double Best() const { return *std::min_element(v.begin(), v.end()); }
+    double Median() const {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
+    }
+};
+
+void Print(const std::string &what, const Figures &f) {
+    std::printf("%-34s best %9.2f ms, median %9.2f ms (%zu runs)\n", what.c_str(), f.Best(),
+                f.Median(), f.v.size());
+}
+
+// Heap memory in use now, in bytes: what a job keeps, whatever the
+// allocator hands back to the system or not.
+long long HeapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+}
+
+long long PeakRssBytes() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<long long>(ru.ru_maxrss) * 1024;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_roworder TABLE [--runs N] [--miss WORD] [--hit WORD]\n");
+        return 2;
+    }
+    const char *table = argv[1];
+    const char *miss = "QQQZZZ";
+    const char *hit = nullptr;
+    int runs = 3;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--miss")) miss = argv[i + 1];
+        if (!std::strcmp(argv[i], "--hit")) hit = argv[i + 1];
+    }
+    int qargc = 1;
+    QApplication app(qargc, argv);
+    SetParams({"bench_roworder", QString::fromLocal8Bit(table)});
+    TForm1 form;
+    const double load = Ms([&] { form.FormCreate(&form); });
+    const int rows = form.Grid->RowCount() - 1;
+    std::printf("load                               %9.2f ms: %d rows, page %s\n", load, rows,
+                CodePageName(form.Page()));
+
+    struct Pick {
+        const char *kind;
+        int col;
+    };
+    // The bench tables' fields: NAME (C), AMOUNT (N), BORN (D).
+    auto colNamed = [&](const char *name) {
+        for (int c = 0; c < form.Grid->ColCount(); ++c)
+            if (form.Grid->Cell(c, 0) == name) return c;
+        return -1;
+    };
+    const Pick picks[] = {
+        {"text", colNamed("NAME")}, {"number", colNamed("AMOUNT")}, {"date", colNamed("BORN")}};
+
+    for (const Pick &p : picks) {
+        if (p.col < 0) continue;
+        Figures up, down;
+        long long kept = 0, peak = 0;
+        for (int i = 0; i < runs; ++i) {
+            form.SortBy(p.col, 0);
+            const long long before = HeapBytes();
+            const long long peakBefore = PeakRssBytes();
+            up.v.push_back(Ms([&] { form.SortBy(p.col, 1); }));
+            kept = HeapBytes() - before;
+            peak = std::max(peak, PeakRssBytes() - peakBefore);
+            down.v.push_back(Ms([&] { form.SortBy(p.col, -1); }));
+        }
+        Print(std::string("sort by ") + p.kind + ", ascending", up);
+        Print(std::string("sort by ") + p.kind + ", descending", down);
+        std::printf("  heap kept by the order: %.1f bytes a row; peak RSS grew by %.1f bytes "
+                    "a row\n",
+                    double(kept) / rows, double(peak) / rows);
+        std::printf("  first rows: \"%s\", \"%s\"\n",
+                    std::string(form.Grid->Cell(p.col, 1)).c_str(),
+                    std::string(form.Grid->Cell(p.col, 2)).c_str());
+    }
+    form.SortBy(0, 0);
+
+    // A word in no record: the filter's whole pass against the search's.
+    // A word in many: the filter's cost of keeping the rows it finds.
+    for (const char *word : {miss, hit}) {
+        if (!word) continue;
+        form.Edit1->setText(QString::fromLocal8Bit(word));
+        Figures search, filter;
+        int shown = 0;
+        for (int i = 0; i < runs; ++i) {
+            form.Grid->SetRow(1);
+            search.v.push_back(Ms([&] { form.SpeedButton1Click(&form); }));
+            filter.v.push_back(Ms([&] { form.FilterClick(&form); }));
+            shown = form.ShownRecordRows();
+            form.FilterClick(&form); // off again, untimed
+        }
+        std::printf("\"%s\": %d rows shown by the filter\n", word, shown);
+        Print("  search", search);
+        Print("  filter", filter);
+        if (shown == 0)
+            std::printf("  filter over search (medians): %.2f\n",
+                        filter.Median() / search.Median());
+    }
+    return 0;
+}

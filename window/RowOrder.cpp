@@ -1,0 +1,144 @@
+// The rows shown: sorted by a column, only those holding the search box's
+// text, deleted records hidden. The cells stay where the load put them; the
+// grid shows them through a row order.
+#include "window/TForm1.h"
+
+#include "table/FieldKinds.h"
+#include "text/NumberText.h"
+#include "text/RowSort.h"
+#include "window/MessageBoxes.h"
+#include "window/PassProgress.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+// The mark the load writes past the columns for a deleted record.
+constexpr std::string_view kDeletedMark = "*";
+} // namespace
+
+int TForm1::ShownRecordRows() const {
+    if (Grid->HasRowOrder()) return FShownRecords;
+    return std::max(0, std::min(Grid->RowCount() - 1, FLastDataRow));
+}
+
+SortKind TForm1::SortKindOf(int col) const {
+    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size()) return SortKind::Text;
+    const TColumn &c = FColumns[static_cast<std::size_t>(col)];
+    if (c.AsMemo) return SortKind::Text;
+    if (c.AsNumber) return SortKind::Number;
+    const ValueKind shown = c.ShownKind();
+    if (shown == ValueKind::Date || shown == ValueKind::DateTime || shown == ValueKind::Timestamp)
+        return SortKind::Date;
+    if (IsNumberKind(shown)) return SortKind::Number;
+    if (shown == ValueKind::Text) {
+        if (c.FieldType == 'N' || c.FieldType == 'F') return SortKind::Number;
+        if (c.FieldType == 'D') return SortKind::Date;
+    }
+    return SortKind::Text;
+}
+
+void TForm1::ApplyRowOrder() {
+    const int keepRecord = Grid->StoredRow(Grid->Row());
+    const int col = Grid->Col();
+    const bool filtering = FFilterOn && !FFilterQuery.isEmpty();
+    if (FSortDirection == 0 && !filtering && !FHideDeleted) {
+        if (Grid->HasRowOrder()) Grid->ClearRowOrder(FRecordRows + 1);
+    } else {
+        // The records read; a header that claims more leaves empty rows past them.
+        const int last = std::max(0, std::min(FRecordRows, FLastDataRow));
+        std::vector<std::uint32_t> rows;
+        if (filtering) {
+            CollectRowsWith(FFilterQuery, last, rows);
+        } else {
+            rows.reserve(static_cast<std::size_t>(last));
+            for (int r = 1; r <= last; ++r)
+                rows.push_back(static_cast<std::uint32_t>(r));
+        }
+        if (FHideDeleted)
+            std::erase_if(rows, [this](std::uint32_t r) {
+                return Grid->StoredCell(Grid->ColCount(), static_cast<int>(r)) == kDeletedMark;
+            });
+        if (FSortDirection != 0) {
+            const auto count = static_cast<std::int64_t>(rows.size());
+            PassProgress progress(count, PassProgress::Kind::Sort);
+            SortRows(
+                rows, SortKindOf(FSortCol), Grid->TextPage(), FSortDirection < 0,
+                SortSeparators{DecimalSeparator, ThousandSeparator},
+                [this](std::uint32_t r) { return Grid->StoredCell(FSortCol, static_cast<int>(r)); },
+                [&](int permille) { progress.Show(count * permille / 1000); });
+        }
+        FShownRecords = static_cast<int>(rows.size());
+        const int tail = filtering ? 0 : FRecordRows - last;
+        // With nothing to show, one empty row stands below the names.
+        const bool none = rows.empty() && tail == 0;
+        Grid->SetRowOrder(std::move(rows), none ? -1 : last + 1, none ? 1 : tail);
+    }
+    Grid->SetSortMark(FSortCol, FSortDirection);
+    // The record that was current stays current while it is shown.
+    const int shown = Grid->ShownRow(keepRecord);
+    Grid->SetCol(col);
+    Grid->SetRow(shown >= Grid->FixedRows() ? shown : Grid->FixedRows());
+    GridClick(Grid);
+    Grid->viewport()->update();
+}
+
+void TForm1::SortBy(int col, int direction) {
+    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size()) return;
+    FSortCol = direction != 0 ? col : -1;
+    FSortDirection = direction;
+    ApplyRowOrder();
+}
+
+void TForm1::SortAscClick(QObject *) {
+    SortBy(Grid->Col(), 1);
+}
+
+void TForm1::SortDescClick(QObject *) {
+    SortBy(Grid->Col(), -1);
+}
+
+void TForm1::SortNoneClick(QObject *) {
+    FSortCol = -1;
+    FSortDirection = 0;
+    ApplyRowOrder();
+}
+
+void TForm1::HeaderClick(int col) {
+    // Ascending, then descending, then back to record order.
+    if (col != FSortCol)
+        SortBy(col, 1);
+    else if (FSortDirection > 0)
+        SortBy(col, -1);
+    else
+        SortNoneClick(Grid);
+}
+
+void TForm1::FilterClick(QObject *) {
+    FFilterOn = !FFilterOn;
+    FFilterQuery = FFilterOn ? Edit1->text() : QString();
+    NFilter->setChecked(FFilterOn);
+    ApplyRowOrder();
+    if (FFilterOn && !FFilterQuery.isEmpty()) ShowSearchMissed(FShownRecords == 0);
+}
+
+void TForm1::HideDeletedClick(QObject *) {
+    FHideDeleted = !FHideDeleted;
+    NHideDeleted->setChecked(FHideDeleted);
+    ApplyRowOrder();
+}
+
+void TForm1::CheckRowOrderItems() {
+    const bool sortedHere = FSortDirection != 0 && FSortCol == Grid->Col();
+    NSortAsc->setChecked(sortedHere && FSortDirection > 0);
+    NSortDesc->setChecked(sortedHere && FSortDirection < 0);
+    NSortNone->setChecked(FSortDirection == 0);
+    NFilter->setChecked(FFilterOn);
+    NHideDeleted->setChecked(FHideDeleted);
+    const bool onField =
+        Grid->Col() >= 0 && static_cast<std::size_t>(Grid->Col()) < FColumns.size();
+    NSortAsc->setEnabled(onField);
+    NSortDesc->setEnabled(onField);
+}
