@@ -1,0 +1,371 @@
+// The rows shown saved as CSV (Ctrl+S): the file read back against the
+// cells, the byte order mark, the table itself refused under any of its
+// names, the question before replacing a file, a failure and a cancel that
+// leave nothing behind, and the file dialog with its check box. The dialog is
+// replaced, so that no test waits on a person.
+#include "tests/window/FormFixture.h"
+
+#include "text/CodePage.h"
+#include "window/CsvDialog.h"
+#include "window/PassProgress.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the file dialog in its place and records what it was asked with.
+struct FakeSaving {
+    CsvSaving saved = Saving();
+    std::vector<std::string> folders;
+    QStringList names;
+    std::optional<CsvTarget> answer;
+    FakeSaving() {
+        Saving().Ask = [this](QWidget *, const std::string &folder, const QString &name) {
+            folders.push_back(folder);
+            names << name;
+            return answer;
+        };
+    }
+    ~FakeSaving() { Saving() = saved; }
+};
+
+std::string ReadAll(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> Names(const fs::path &dir) {
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// RFC 4180 read back on its own, so that the check does not lean on the writer.
+std::vector<std::vector<std::string>> ParseCsv(const std::string &text) {
+    std::vector<std::vector<std::string>> rows(1);
+    std::string field;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            EXPECT_TRUE(field.empty()) << "a quote inside an unquoted field";
+            quoted = any = true;
+        } else if (c == ',') {
+            rows.back().push_back(std::move(field));
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back().push_back(std::move(field));
+            field.clear();
+            rows.emplace_back();
+            ++i;
+        } else {
+            EXPECT_TRUE(c != '\r' && c != '\n') << "a bare line break outside quotes";
+            field += c;
+        }
+    }
+    EXPECT_FALSE(quoted) << "an unclosed quote";
+    EXPECT_TRUE(rows.back().empty() && field.empty()) << "the last line has no CR LF";
+    rows.pop_back();
+    return rows;
+}
+
+// What a cell is to read as in the file: its text as the grid shows it, in
+// UTF-8, without the blanks at its end.
+std::string ShownText(const TForm1 &f, int col, int row) {
+    std::u16string shown;
+    AppendPageText(f.Grid->TextPage(), f.Grid->Cell(col, row), shown);
+    std::string text;
+    EXPECT_TRUE(EncodeInPage(CodePage::Utf8, shown, text));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::vector<std::string>> ShownRows(const TForm1 &f, int cols) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r <= f.ShownRecordRows(); ++r) {
+        rows.emplace_back();
+        for (int c = 0; c < cols; ++c)
+            rows.back().push_back(ShownText(f, c, r));
+    }
+    return rows;
+}
+
+// Names, line breaks, commas, quotes and DOS Cyrillic letters, a deleted
+// record and an empty one.
+std::unique_ptr<TForm1> MixedTable(const fs::path &path) {
+    DbfBuilder b;
+    b.Add("NAME", 14).Add("NOTE", 12).Add("SUM", 7, 'N');
+    b.Record({"\x88\xa2\xa0\xad\xae\xa2, \x88.", "a,b", "  12.50"})
+        .Record({"say \"hi\"", "one\r\ntwo", "   -3"})
+        .Record({"", "", ""})
+        .Record({"   lead", "trail   ", "      0"}, '*')
+        .Record({"\"", "\n", "1"});
+    b.WriteTo(path);
+    return LoadForm(path);
+}
+
+// Saves through the window, the dialog answered with `target`; the text of
+// the box that came up, if any.
+QString Save(TForm1 &f, const fs::path &target, bool bom = false) {
+    FakeSaving saving;
+    saving.answer = CsvTarget{target.string(), bom};
+    return MessageOf([&] { f.NCsv->trigger(); });
+}
+
+TEST(SaveCsv, TheFileReadsAsTheCellsShown) {
+    TempDir dir;
+    auto f = MixedTable(dir / "t.dbf");
+    ASSERT_EQ(f->ShownRecordRows(), 5);
+    EXPECT_EQ(Save(*f, dir / "t.csv"), "");
+    const std::string text = ReadAll(dir / "t.csv");
+    EXPECT_EQ(ParseCsv(text), ShownRows(*f, 3));
+    // The names, a field quoted only where it must be, UTF-8 letters.
+    EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
+              "NAME,NOTE,SUM\r\n\"Иванов, И.\",\"a,b\",  12.50\r\n");
+    EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"t.csv", "t.dbf"}));
+}
+
+TEST(SaveCsv, TheByteOrderMarkOnlyWhenAskedFor) {
+    TempDir dir;
+    auto f = MixedTable(dir / "t.dbf");
+    Save(*f, dir / "plain.csv", false);
+    Save(*f, dir / "bom.csv", true);
+    const std::string plain = ReadAll(dir / "plain.csv"), bom = ReadAll(dir / "bom.csv");
+    EXPECT_EQ(plain.substr(0, 4), "NAME");
+    EXPECT_EQ(bom, "\xEF\xBB\xBF" + plain);
+}
+
+TEST(SaveCsv, OnlyTheRecordsReadNotTheRowsAHeaderClaimsPastThem) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("A", 3);
+    b.Record({"x"}).Record({""});
+    b.recordCount = 6;
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    ASSERT_GT(f->Grid->RowCount(), 3);
+    Save(*f, dir / "t.csv");
+    // A lone empty field is written "", so that the row is not read as a blank line.
+    EXPECT_EQ(ReadAll(dir / "t.csv"), "A\r\nx\r\n\"\"\r\n");
+}
+
+TEST(SaveCsv, AsksInTheTablesFolderWithItsNameFromAnywhereInTheWindow) {
+    TempDir dir;
+    auto f = MixedTable(dir / "DATA.DBF");
+    Show(*f);
+    FakeSaving saving; // cancelled: nothing is written
+    f->Edit1->setFocus();
+    QTest::keyClick(f->Edit1, Qt::Key_S, Qt::ControlModifier);
+    f->Grid->setFocus();
+    QTest::keyClick(f->Grid, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saving.folders, (std::vector<std::string>(2, dir.path.string())));
+    EXPECT_EQ(saving.names, (QStringList{"DATA.csv", "DATA.csv"}));
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"DATA.DBF"});
+}
+
+TEST(SaveCsv, TheTableItselfIsRefusedUnderAnyName) {
+    TempDir dir;
+    auto f = MixedTable(dir / "t.dbf");
+    const std::string table = ReadAll(dir / "t.dbf");
+    fs::create_symlink(dir / "t.dbf", dir / "link.csv");
+    fs::create_hard_link(dir / "t.dbf", dir / "hard.csv");
+    fs::create_directory(dir / "sub");
+    for (const fs::path &target :
+         {dir / "t.dbf", dir / "link.csv", dir / "hard.csv", dir / "sub" / ".." / "t.dbf"}) {
+        const QString message = Save(*f, target);
+        EXPECT_TRUE(message.contains(QString::fromStdString(target.string())))
+            << message.toStdString();
+        EXPECT_EQ(ReadAll(dir / "t.dbf"), table) << target;
+    }
+    EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"hard.csv", "link.csv", "sub", "t.dbf"}));
+}
+
+// Answers the question before a file is replaced with `button`, keeping its text.
+struct ReplaceAnswer {
+    QString asked;
+    QTimer timer;
+    explicit ReplaceAnswer(QMessageBox::StandardButton button) {
+        QObject::connect(&timer, &QTimer::timeout, [this, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->button(button)) return;
+            asked = box->text();
+            box->button(button)->click();
+        });
+        timer.start(5);
+    }
+};
+
+TEST(SaveCsv, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
+        TempDir dir;
+        auto f = MixedTable(dir / "t.dbf");
+        WriteAll(dir / "old.csv", "old text");
+        FakeSaving saving;
+        saving.answer = CsvTarget{(dir / "old.csv").string(), false};
+        ReplaceAnswer answer(button);
+        f->NCsv->trigger();
+        EXPECT_TRUE(answer.asked.contains(QString::fromStdString((dir / "old.csv").string())))
+            << answer.asked.toStdString();
+        const std::string text = ReadAll(dir / "old.csv");
+        if (button == QMessageBox::No) {
+            EXPECT_EQ(text, "old text");
+        } else {
+            EXPECT_EQ(ParseCsv(text), ShownRows(*f, 3));
+        }
+        EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"old.csv", "t.dbf"}));
+    }
+}
+
+TEST(SaveCsv, AFailureSaysWhyAndLeavesNothing) {
+    TempDir dir;
+    auto f = MixedTable(dir / "t.dbf");
+    const fs::path target = dir / "gone" / "t.csv";
+    const QString message = Save(*f, target);
+    EXPECT_TRUE(message.contains(QString::fromStdString(target.string()))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << message.toStdString();
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"t.dbf"});
+}
+
+// Clicks Cancel in the save's progress window as soon as it shows, noting
+// whether it was the modal window then.
+struct CancelAtShow : QObject {
+    bool shown = false, modal = false;
+    CancelAtShow() { qApp->installEventFilter(this); }
+    ~CancelAtShow() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        auto *window = qobject_cast<QDialog *>(watched);
+        if (e->type() == QEvent::Show && window && window->windowTitle() == "Сохранение CSV") {
+            shown = true;
+            modal = window->windowModality() == Qt::ApplicationModal;
+            if (auto *buttons = window->findChild<QDialogButtonBox *>())
+                buttons->button(QDialogButtonBox::Cancel)->click();
+        }
+        return false;
+    }
+};
+
+TEST(SaveCsv, CancelLeavesAnExistingFileAndNoPassingFile) {
+    TempDir dir;
+    auto f = MixedTable(dir / "t.dbf");
+    WriteAll(dir / "old.csv", "old text");
+    const qint64 before = PassProgress::ShowAfterMs;
+    PassProgress::ShowAfterMs = 0; // the window at once
+    CancelAtShow cancel;
+    {
+        FakeSaving saving;
+        saving.answer = CsvTarget{(dir / "old.csv").string(), false};
+        ReplaceAnswer yes(QMessageBox::Yes);
+        f->NCsv->trigger();
+    }
+    PassProgress::ShowAfterMs = before;
+    EXPECT_TRUE(cancel.shown);
+    EXPECT_TRUE(cancel.modal);
+    EXPECT_EQ(ReadAll(dir / "old.csv"), "old text");
+    EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"old.csv", "t.dbf"}));
+}
+
+TEST(CsvDialog, ProposesTheTablesNameAsCsv) {
+    struct Case {
+        std::string Path;
+        QString Name;
+    };
+    const Case cases[] = {
+        {"/data/DATA.DBF", "DATA.csv"},
+        {"t.dbf", "t.csv"},
+        {"/data/a.b.dbf", "a.b.csv"},
+        {"/data/noext", "noext.csv"},
+        {"/data/.dbf", ".dbf.csv"},
+        // "Данные" in the DOS page, as DOS programs named their tables.
+        {"/data/\x84\xa0\xad\xad\xeb\xa5.dbf", "Данные.csv"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ProposedCsvName(c.Path), c.Name) << c.Path;
+}
+
+TEST(CsvDialog, StartsInTheFolderWithTheNameAndTheBoxOff) {
+    TempDir dir;
+    fs::create_directory(dir / "sub");
+    struct Case {
+        fs::path Folder, Shown;
+    };
+    // A folder that is gone, or whose name is no text, gives the nearest one above.
+    const Case cases[] = {{dir / "sub", dir / "sub"},
+                          {dir / "sub" / "gone", dir / "sub"},
+                          {dir / "sub" / "\xff\xfe", dir / "sub"}};
+    for (const Case &c : cases) {
+        const auto dialog = MakeCsvDialog(nullptr, c.Folder.string(), "t.csv");
+        EXPECT_EQ(dialog->directory().absolutePath().toStdString(), c.Shown.string());
+        EXPECT_EQ(dialog->selectedFiles(),
+                  QStringList{QString::fromStdString((c.Shown / "t.csv").string())});
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        // The window asks about replacing a file itself, also when the dialog is replaced.
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        const QCheckBox *bom = BomBox(*dialog);
+        ASSERT_NE(bom, nullptr);
+        EXPECT_FALSE(bom->isChecked());
+        EXPECT_GE(dialog->layout()->indexOf(bom), 0);
+    }
+}
+
+TEST(CsvDialog, GivesThePathTypedAndTheBox) {
+    TempDir dir;
+    struct Case {
+        QString Typed;
+        bool Check;
+        bool Accept;
+        std::optional<fs::path> Path;
+    };
+    const Case cases[] = {
+        {"out.csv", true, true, dir / "out.csv"},
+        {"out", false, true, dir / "out.csv"}, // the suffix added
+        {"out.txt", false, true, dir / "out.txt"},
+        {"out.csv", true, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (c.Check) BomBox(*dialog)->click();
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(c.Typed);
+            if (c.Accept)
+                static_cast<QDialog *>(dialog)->accept(); // as Enter would
+            else
+                dialog->reject();
+        });
+        const auto got = AskForCsvInDialog(nullptr, dir.path.string(), "t.csv");
+        ASSERT_EQ(got.has_value(), c.Path.has_value()) << c.Typed.toStdString();
+        if (!got) continue;
+        EXPECT_EQ(got->Path, c.Path->string());
+        EXPECT_EQ(got->Bom, c.Check);
+    }
+}
+
+} // namespace

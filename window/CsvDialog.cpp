@@ -1,0 +1,83 @@
+#include "window/CsvDialog.h"
+
+#include "text/FileNameText.h"
+#include "text/PathParts.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+
+namespace {
+
+struct CsvDialogTexts {
+    Q_DECLARE_TR_FUNCTIONS(CsvDialog)
+};
+
+constexpr const char *kBomBoxName = "utf8Bom";
+
+// The folder the dialog can show for `folder`: the folder itself when its
+// name survives Qt's text, else the nearest one above it that does.
+QString ShownFolder(std::string folder) {
+    for (;;) {
+        const QString dir = QFile::decodeName(QByteArray::fromStdString(folder));
+        if (QFile::encodeName(dir).toStdString() == folder && QFileInfo(dir).isDir())
+            return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+        const std::string up = FolderOf(folder);
+        if (up == folder) return QDir::currentPath();
+        folder = up;
+    }
+}
+
+} // namespace
+
+QString ProposedCsvName(std::string_view tablePath) {
+    const std::string_view name = SplitPath(tablePath).Name;
+    const std::size_t dot = name.rfind('.');
+    // A name that is all extension (".dbf") keeps it.
+    const std::string_view stem =
+        dot == 0 || dot == std::string_view::npos ? name : name.substr(0, dot);
+    return QString::fromStdString(ReadableFileName(stem)) + QStringLiteral(".csv");
+}
+
+CsvSaving &Saving() {
+    static CsvSaving saving{AskForCsvInDialog};
+    return saving;
+}
+
+std::unique_ptr<QFileDialog> MakeCsvDialog(QWidget *parent, const std::string &folder,
+                                           const QString &name) {
+    auto dialog = std::make_unique<QFileDialog>(parent, CsvDialogTexts::tr("Сохранить как CSV"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(
+        {CsvDialogTexts::tr("Файлы CSV") + " (*.csv)", CsvDialogTexts::tr("Все файлы") + " (*)"});
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setDirectory(ShownFolder(folder));
+    dialog->selectFile(name);
+    auto *bom = new QCheckBox(CsvDialogTexts::tr("UTF-8 с меткой BOM"), dialog.get());
+    bom->setObjectName(kBomBoxName);
+    // Below the dialog's own rows, across all its columns.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+        grid->addWidget(bom, grid->rowCount(), 0, 1, grid->columnCount());
+    return dialog;
+}
+
+QCheckBox *BomBox(const QFileDialog &dialog) {
+    return dialog.findChild<QCheckBox *>(kBomBoxName);
+}
+
+std::optional<CsvTarget> AskForCsvInDialog(QWidget *parent, const std::string &folder,
+                                           const QString &name) {
+    const auto dialog = MakeCsvDialog(parent, folder, name);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    const QCheckBox *bom = BomBox(*dialog);
+    return CsvTarget{QFile::encodeName(dialog->selectedFiles().constFirst()).toStdString(),
+                     bom && bom->isChecked()};
+}
