@@ -12,30 +12,91 @@
   --choose    сначала выбрать таблицу в окне выбора файла
   --help      показать эту справку
   --version   показать версию программы
-
-Клавиши: Enter и F3 ищут, Shift+F3 ищет назад, Ctrl+F переходит к поиску,
-Ctrl+C копирует, Ctrl+G переходит к записи, Ctrl+O открывает другую таблицу
-в новом окне, Esc и F10 закрывают окно. Файлы, перетащенные на окно,
-открываются каждый в своём окне.
-
-Подробно: man dbfview
 </source>
         <translation>Usage: dbfview TABLE
        dbfview --choose
-Shows a dBase (.dbf) table in a window; the table is never changed.
+Shows a dBase table (.dbf) in a window; the table is never changed.
 
-  TABLE       the path of the table file; without it the program ends at once
-  --choose    choose the table in a file dialog first
+  TABLE       path of the table file; without it the program ends at once
+  --choose    first choose the table in a file dialog
   --help      show this help
-  --version   show the version of the program
-
-Keys: Enter and F3 search, Shift+F3 searches backwards, Ctrl+F goes to the
-search box, Ctrl+C copies, Ctrl+G goes to a record, Ctrl+O opens another table
-in a new window, Esc and F10 close the window. Files dropped onto the window
-open each in a window of its own.
-
-More: man dbfview
+  --version   show the program&apos;s version
 </translation>
+    </message>
+    <message>
+        <source>Клавиши окна:
+  Enter, F3              найти следующую строку с текстом поиска
+  Shift+Enter, Shift+F3  найти предыдущую
+  Ctrl+F                 перейти к полю поиска
+  Ctrl+Shift+F           показывать только строки с текстом поиска
+  Ctrl+C                 копировать выделенные ячейки
+  Ctrl+Shift+C           копировать вместе с именами полей
+  Ctrl+A                 выделить все записи
+  Ctrl+G                 перейти к записи по номеру
+  Ctrl+I                 показать структуру таблицы
+  F4                     открыть список кодовых страниц
+  Ctrl+S                 сохранить показанные строки в файл CSV
+  Ctrl+O                 открыть другую таблицу в новом окне
+  Esc, F10               закрыть окно
+  клавиша меню           открыть контекстное меню у текущей ячейки
+
+Мышь: щелчок по имени поля сортирует по нему, второй щелчок — по убыванию,
+третий возвращает порядок записей; двойной щелчок по черте между именами
+полей подгоняет ширину столбца. Файлы, перетащенные на окно, открываются
+каждый в своём окне.
+</source>
+        <translation>Keys of the window:
+  Enter, F3              find the next row holding the search text
+  Shift+Enter, Shift+F3  find the previous one
+  Ctrl+F                 go to the search box
+  Ctrl+Shift+F           show only the rows holding the search text
+  Ctrl+C                 copy the selected cells
+  Ctrl+Shift+C           copy them with the field names
+  Ctrl+A                 select every record
+  Ctrl+G                 go to a record by its number
+  Ctrl+I                 show the table&apos;s structure
+  F4                     open the list of code pages
+  Ctrl+S                 save the rows shown to a CSV file
+  Ctrl+O                 open another table in a new window
+  Esc, F10               close the window
+  Menu key               open the context menu at the current cell
+
+Mouse: a click on a field name sorts by it, a second click descending, a
+third goes back to record order; a double click on the line between two
+field names fits the column. Files dropped on the window open each in a
+window of its own.
+</translation>
+    </message>
+    <message>
+        <source>Подробно: man dbfview
+</source>
+        <translation>More: man dbfview
+</translation>
+    </message>
+    <message>
+        <source>dbfview: окно не открыть: нет связи с дисплеем (DISPLAY, WAYLAND_DISPLAY).
+</source>
+        <translation>dbfview: cannot open a window: no connection to a display (DISPLAY, WAYLAND_DISPLAY).
+</translation>
+    </message>
+</context>
+<context>
+    <name>CsvDialog</name>
+    <message>
+        <source>Сохранить как CSV</source>
+        <translation>Save as CSV</translation>
+    </message>
+    <message>
+        <source>Файлы CSV</source>
+        <translation>CSV files</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>UTF-8 с меткой BOM</source>
+        <translation>UTF-8 with a BOM</translation>
     </message>
 </context>
 <context>
@@ -108,6 +169,41 @@ More: man dbfview
     <message>
         <source>Записи: %1 из %2</source>
         <translation>Records: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Сортировка</source>
+        <translation>Sorting</translation>
+    </message>
+    <message>
+        <source>Поиск строк</source>
+        <translation>Finding rows</translation>
+    </message>
+    <message>
+        <source>Сохранение CSV</source>
+        <translation>Saving CSV</translation>
+    </message>
+    <message>
+        <source>Строки: %1 из %2</source>
+        <translation>Rows: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SaveCsv</name>
+    <message>
+        <source>Файл %1 уже есть. Заменить его?</source>
+        <translation>The file %1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Файл %1 — это сама открытая таблица, и CSV не будет записан поверх неё. Выберите другое имя.</source>
+        <translation>The file %1 is the open table itself, and the CSV will not be written over it. Choose another name.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1: %2.</source>
+        <translation>Could not save the file %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -378,6 +474,70 @@ More: man dbfview
     <message>
         <source>Таблица не говорит иного.</source>
         <translation>The table says nothing else.</translation>
+    </message>
+    <message>
+        <source>Запись %1 сейчас не показана: её скрывает отбор строк.</source>
+        <translation>Record %1 is not shown now: the choice of rows hides it.</translation>
+    </message>
+    <message>
+        <source>поиск</source>
+        <translation>search</translation>
+    </message>
+    <message>
+        <source>Текст для поиска без учёта регистра: Enter и F3 ищут дальше, Shift+F3 — назад, Ctrl+Shift+F показывает только найденные строки</source>
+        <translation>Text to search for in any letter case: Enter and F3 search on, Shift+F3 back, Ctrl+Shift+F shows only the rows found</translation>
+    </message>
+    <message>
+        <source>Искать дальше (F3)</source>
+        <translation>Search on (F3)</translation>
+    </message>
+    <message>
+        <source>Текст таблицы в кодировке DOS</source>
+        <translation>The table&apos;s text in its DOS code page</translation>
+    </message>
+    <message>
+        <source>Текст таблицы в кодировке Windows</source>
+        <translation>The table&apos;s text in its Windows code page</translation>
+    </message>
+    <message>
+        <source>Знаков после запятой у чисел 8 байт: щелчок прибавляет, правый щелчок убавляет; действует при следующем обновлении</source>
+        <translation>Decimals of 8-byte numbers: a click adds one, a right click takes one away; applies at the next refresh</translation>
+    </message>
+    <message>
+        <source>Строка среди показанных и их число. Бледно-зелёные строки — удалённые записи</source>
+        <translation>The row among the rows shown, and their count. Pale green rows are deleted records</translation>
+    </message>
+    <message>
+        <source>по возрастанию</source>
+        <translation>ascending</translation>
+    </message>
+    <message>
+        <source>по убыванию</source>
+        <translation>descending</translation>
+    </message>
+    <message>
+        <source>в порядке записей</source>
+        <translation>in record order</translation>
+    </message>
+    <message>
+        <source>только найденные строки</source>
+        <translation>only the rows found</translation>
+    </message>
+    <message>
+        <source>скрыть удалённые</source>
+        <translation>hide deleted</translation>
+    </message>
+    <message>
+        <source>сохранить как CSV…</source>
+        <translation>save as CSV…</translation>
+    </message>
+    <message>
+        <source>Рядом с таблицей нет файла мемо %1, поэтому вместо текстов мемо показано «???».</source>
+        <translation>There is no memo file %1 beside the table, so &quot;???&quot; shows in place of the memo texts.</translation>
+    </message>
+    <message>
+        <source>Файл мемо %1 не удалось прочитать, поэтому вместо текстов мемо показано «???».</source>
+        <translation>The memo file %1 could not be read, so &quot;???&quot; shows in place of the memo texts.</translation>
     </message>
 </context>
 <context>

@@ -12,30 +12,91 @@
   --choose    сначала выбрать таблицу в окне выбора файла
   --help      показать эту справку
   --version   показать версию программы
-
-Клавиши: Enter и F3 ищут, Shift+F3 ищет назад, Ctrl+F переходит к поиску,
-Ctrl+C копирует, Ctrl+G переходит к записи, Ctrl+O открывает другую таблицу
-в новом окне, Esc и F10 закрывают окно. Файлы, перетащенные на окно,
-открываются каждый в своём окне.
-
-Подробно: man dbfview
 </source>
         <translation>Використання: dbfview ТАБЛИЦЯ
-              dbfview --choose
+               dbfview --choose
 Показує таблицю dBase (.dbf) у вікні; таблиця не змінюється.
 
   ТАБЛИЦЯ     шлях до файлу таблиці; без нього програма одразу завершується
   --choose    спершу вибрати таблицю у вікні вибору файлу
   --help      показати цю довідку
   --version   показати версію програми
-
-Клавіші: Enter і F3 шукають, Shift+F3 шукає назад, Ctrl+F переходить до пошуку,
-Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O відкриває іншу таблицю
-в новому вікні, Esc і F10 закривають вікно. Файли, перетягнуті на вікно,
-відкриваються кожен у своєму вікні.
-
-Докладно: man dbfview
 </translation>
+    </message>
+    <message>
+        <source>Клавиши окна:
+  Enter, F3              найти следующую строку с текстом поиска
+  Shift+Enter, Shift+F3  найти предыдущую
+  Ctrl+F                 перейти к полю поиска
+  Ctrl+Shift+F           показывать только строки с текстом поиска
+  Ctrl+C                 копировать выделенные ячейки
+  Ctrl+Shift+C           копировать вместе с именами полей
+  Ctrl+A                 выделить все записи
+  Ctrl+G                 перейти к записи по номеру
+  Ctrl+I                 показать структуру таблицы
+  F4                     открыть список кодовых страниц
+  Ctrl+S                 сохранить показанные строки в файл CSV
+  Ctrl+O                 открыть другую таблицу в новом окне
+  Esc, F10               закрыть окно
+  клавиша меню           открыть контекстное меню у текущей ячейки
+
+Мышь: щелчок по имени поля сортирует по нему, второй щелчок — по убыванию,
+третий возвращает порядок записей; двойной щелчок по черте между именами
+полей подгоняет ширину столбца. Файлы, перетащенные на окно, открываются
+каждый в своём окне.
+</source>
+        <translation>Клавіші вікна:
+  Enter, F3              знайти наступний рядок з текстом пошуку
+  Shift+Enter, Shift+F3  знайти попередній
+  Ctrl+F                 перейти до поля пошуку
+  Ctrl+Shift+F           показувати лише рядки з текстом пошуку
+  Ctrl+C                 копіювати виділені клітинки
+  Ctrl+Shift+C           копіювати разом з іменами полів
+  Ctrl+A                 виділити всі записи
+  Ctrl+G                 перейти до запису за номером
+  Ctrl+I                 показати структуру таблиці
+  F4                     відкрити список кодових сторінок
+  Ctrl+S                 зберегти показані рядки у файл CSV
+  Ctrl+O                 відкрити іншу таблицю в новому вікні
+  Esc, F10               закрити вікно
+  клавіша меню           відкрити контекстне меню біля поточної клітинки
+
+Миша: клацання по імені поля сортує за ним, друге клацання — за спаданням,
+третє повертає порядок записів; подвійне клацання по рисці між іменами
+полів підганяє ширину стовпця. Файли, перетягнуті на вікно, відкриваються
+кожен у своєму вікні.
+</translation>
+    </message>
+    <message>
+        <source>Подробно: man dbfview
+</source>
+        <translation>Докладно: man dbfview
+</translation>
+    </message>
+    <message>
+        <source>dbfview: окно не открыть: нет связи с дисплеем (DISPLAY, WAYLAND_DISPLAY).
+</source>
+        <translation>dbfview: вікно не відкрити: немає зв&apos;язку з дисплеєм (DISPLAY, WAYLAND_DISPLAY).
+</translation>
+    </message>
+</context>
+<context>
+    <name>CsvDialog</name>
+    <message>
+        <source>Сохранить как CSV</source>
+        <translation>Зберегти як CSV</translation>
+    </message>
+    <message>
+        <source>Файлы CSV</source>
+        <translation>Файли CSV</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>Усі файли</translation>
+    </message>
+    <message>
+        <source>UTF-8 с меткой BOM</source>
+        <translation>UTF-8 з міткою BOM</translation>
     </message>
 </context>
 <context>
@@ -108,6 +169,41 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
     <message>
         <source>Записи: %1 из %2</source>
         <translation>Записи: %1 з %2</translation>
+    </message>
+    <message>
+        <source>Сортировка</source>
+        <translation>Сортування</translation>
+    </message>
+    <message>
+        <source>Поиск строк</source>
+        <translation>Пошук рядків</translation>
+    </message>
+    <message>
+        <source>Сохранение CSV</source>
+        <translation>Збереження CSV</translation>
+    </message>
+    <message>
+        <source>Строки: %1 из %2</source>
+        <translation>Рядки: %1 з %2</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>SaveCsv</name>
+    <message>
+        <source>Файл %1 уже есть. Заменить его?</source>
+        <translation>Файл %1 вже є. Замінити його?</translation>
+    </message>
+    <message>
+        <source>Файл %1 — это сама открытая таблица, и CSV не будет записан поверх неё. Выберите другое имя.</source>
+        <translation>Файл %1 — це сама відкрита таблиця, і CSV не буде записано поверх неї. Виберіть інше ім&apos;я.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1: %2.</source>
+        <translation>Не вдалося зберегти файл %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -378,6 +474,70 @@ Ctrl+C копіює, Ctrl+G переходить до запису, Ctrl+O ві�
     <message>
         <source>Таблица не говорит иного.</source>
         <translation>Таблиця не каже іншого.</translation>
+    </message>
+    <message>
+        <source>Запись %1 сейчас не показана: её скрывает отбор строк.</source>
+        <translation>Запис %1 зараз не показано: його приховує добір рядків.</translation>
+    </message>
+    <message>
+        <source>поиск</source>
+        <translation>пошук</translation>
+    </message>
+    <message>
+        <source>Текст для поиска без учёта регистра: Enter и F3 ищут дальше, Shift+F3 — назад, Ctrl+Shift+F показывает только найденные строки</source>
+        <translation>Текст для пошуку без урахування регістру: Enter і F3 шукають далі, Shift+F3 — назад, Ctrl+Shift+F показує лише знайдені рядки</translation>
+    </message>
+    <message>
+        <source>Искать дальше (F3)</source>
+        <translation>Шукати далі (F3)</translation>
+    </message>
+    <message>
+        <source>Текст таблицы в кодировке DOS</source>
+        <translation>Текст таблиці в кодуванні DOS</translation>
+    </message>
+    <message>
+        <source>Текст таблицы в кодировке Windows</source>
+        <translation>Текст таблиці в кодуванні Windows</translation>
+    </message>
+    <message>
+        <source>Знаков после запятой у чисел 8 байт: щелчок прибавляет, правый щелчок убавляет; действует при следующем обновлении</source>
+        <translation>Знаків після коми в чисел 8 байт: клацання додає, праве клацання зменшує; діє при наступному оновленні</translation>
+    </message>
+    <message>
+        <source>Строка среди показанных и их число. Бледно-зелёные строки — удалённые записи</source>
+        <translation>Рядок серед показаних і їх кількість. Блідо-зелені рядки — вилучені записи</translation>
+    </message>
+    <message>
+        <source>по возрастанию</source>
+        <translation>за зростанням</translation>
+    </message>
+    <message>
+        <source>по убыванию</source>
+        <translation>за спаданням</translation>
+    </message>
+    <message>
+        <source>в порядке записей</source>
+        <translation>у порядку записів</translation>
+    </message>
+    <message>
+        <source>только найденные строки</source>
+        <translation>лише знайдені рядки</translation>
+    </message>
+    <message>
+        <source>скрыть удалённые</source>
+        <translation>приховати вилучені</translation>
+    </message>
+    <message>
+        <source>сохранить как CSV…</source>
+        <translation>зберегти як CSV…</translation>
+    </message>
+    <message>
+        <source>Рядом с таблицей нет файла мемо %1, поэтому вместо текстов мемо показано «???».</source>
+        <translation>Поруч із таблицею немає файлу мемо %1, тому замість текстів мемо показано «???».</translation>
+    </message>
+    <message>
+        <source>Файл мемо %1 не удалось прочитать, поэтому вместо текстов мемо показано «???».</source>
+        <translation>Файл мемо %1 не вдалося прочитати, тому замість текстів мемо показано «???».</translation>
     </message>
 </context>
 <context>
