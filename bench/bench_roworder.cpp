@@ -3,6 +3,7 @@
 // and the most it took on the way), the filter by a word that is in no record
 // and one that is in many, beside the search for the same words.
 // Usage: bench_roworder TABLE [--runs N] [--miss WORD] [--hit WORD]
+#include "bench/Timing.h"
 #include "window/Params.h"
 #include "window/TForm1.h"
 
@@ -20,22 +21,6 @@
 #include <vector>
 
 namespace {
-
-double Ms(const std::function<void()> &f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-struct Figures {
-    std::vector<double> v;
-    double Best() const { return *std::min_element(v.begin(), v.end()); }
-    double Median() const {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
-    }
-};
 
 void Print(const std::string &what, const Figures &f) {
     std::printf("%-34s best %9.2f ms, median %9.2f ms (%zu runs)\n", what.c_str(), f.Best(),

@@ -1,9 +1,13 @@
 // Times the window's work on a table, in process on the offscreen platform:
 // the load, the refresh both ways, a search that finds nothing, and paints of
 // a full screen of cells at the top, the middle and the end of the table.
-// A table with a memo field then gets its memo view switched on: that
+// The rows are then saved as CSV, beside ogr2ogr's CSV and dbview's dump of
+// the same table when they are installed (each peer run once: ogr2ogr takes
+// seconds). A table with a memo field then gets its memo view switched on: that
 // refresh, the search again, and a paint of the long cells.
 // Usage: bench_window TABLE [--word WORD] [--runs N]
+#include "bench/Timing.h"
+#include "window/CsvDialog.h"
 #include "window/Params.h"
 #include "window/TForm1.h"
 
@@ -17,27 +21,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+extern char **environ;
+
 namespace {
-
-double Ms(const std::function<void()> &f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-struct Figures {
-    std::vector<double> v;
-    double Best() const { return *std::min_element(v.begin(), v.end()); }
-    double Median() const {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
-    }
-};
 
 void Print(const char *what, const Figures &f) {
     std::printf("%-28s best %9.2f ms, median %9.2f ms (%zu runs)\n", what, f.Best(), f.Median(),
@@ -48,6 +45,101 @@ long PeakRssKb() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_maxrss;
+}
+
+long long FileSize(const std::string &path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+bool OnPath(const std::string &name) {
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t from = 0; from <= dirs.size();) {
+        std::size_t colon = dirs.find(':', from);
+        if (colon == std::string::npos) colon = dirs.size();
+        const std::string file = dirs.substr(from, colon - from) + "/" + name;
+        if (::access(file.c_str(), X_OK) == 0) return true;
+        from = colon + 1;
+    }
+    return false;
+}
+
+// Runs a peer found on the PATH, its output to `out` when given; false when
+// it could not be started or did not end well.
+bool RunPeer(std::vector<std::string> args, const std::string &out = {}) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!out.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return r == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// The rows shown saved as CSV through the window's own command, its dialog
+// answered at once; then the peers that write the same table as text.
+void SaveSection(TForm1 &form, const char *table, int runs) {
+    char folder[] = "/tmp/bench-csv-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::printf("save: no scratch folder\n");
+        return;
+    }
+    const std::string ours = std::string(folder) + "/ours.csv";
+    const CsvSaving saved = Saving();
+    Saving().Ask = [&](QWidget *, const std::string &, const QString &) {
+        return std::optional<CsvTarget>(CsvTarget{ours, false});
+    };
+    Figures save;
+    try {
+        for (int i = 0; i < runs; ++i) {
+            ::unlink(ours.c_str()); // else the window asks before replacing it
+            save.v.push_back(Ms([&] { form.SaveCsvClick(&form); }));
+        }
+    } catch (const std::exception &e) {
+        std::printf("save as CSV failed: %s\n", e.what());
+    }
+    Saving() = saved;
+    if (save.v.empty()) {
+        ::unlink(ours.c_str());
+        ::rmdir(folder);
+        return;
+    }
+    std::printf("save as CSV: %d rows, %lld bytes\n", form.ShownRecordRows(), FileSize(ours));
+    Print("save as CSV", save);
+    ::unlink(ours.c_str());
+
+    // Each peer writes the whole table as text once, to a file of its own.
+    struct Peer {
+        const char *What;
+        std::vector<std::string> Args;
+        std::string Out, Stdout;
+    };
+    const std::string ogr = std::string(folder) + "/ogr.csv";
+    const std::string dump = std::string(folder) + "/dbview.txt";
+    const Peer peers[] = {{"peer: ogr2ogr -f CSV", {"ogr2ogr", "-f", "CSV", ogr, table}, ogr, {}},
+                          {"peer: dbview -b -t > file", {"dbview", "-b", "-t", table}, dump, dump}};
+    for (const Peer &peer : peers) {
+        bool ran = false;
+        const double ms =
+            OnPath(peer.Args[0]) ? Ms([&] { ran = RunPeer(peer.Args, peer.Stdout); }) : 0;
+        if (ran)
+            std::printf("%-28s      %9.2f ms (1 run), %lld bytes; ours best / peer %.3f\n",
+                        peer.What, ms, FileSize(peer.Out), save.Best() / ms);
+        else
+            std::printf("%-28s      not installed, or it failed\n", peer.What);
+        ::unlink(peer.Out.c_str());
+    }
+    ::rmdir(folder);
 }
 
 } // namespace
@@ -126,6 +218,8 @@ int main(int argc, char **argv) {
     });
     std::printf("Ctrl+End and paint           %9.2f ms: row %d\n", ctrlEnd, form.Grid->Row());
     std::printf("peak RSS                     %9ld MB\n", PeakRssKb() / 1024);
+
+    SaveSection(form, table, runs);
 
     // The first memo column, as the menu offers it.
     int memoCol = -1;

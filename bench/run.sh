@@ -15,7 +15,7 @@ RECORDS=${RECORDS:-1000000}
 OUT=bench/out
 TABLE=$OUT/table-$RECORDS.dbf
 SMALL=$OUT/table-1000.dbf
-SECTIONS_ALL=(reader window startup lying huge memo vfp pages)
+SECTIONS_ALL=(reader window startup lying huge memo vfp pages order)
 
 say() { printf '== %s\n' "$*" >&2; }
 die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
@@ -43,11 +43,12 @@ build() {
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DDBFVIEW_WITH_GUI="$WITH_GUI" >/dev/null
     local targets=(dbfgen bench_reader)
-    [[ $WITH_GUI == ON ]] && targets+=(bench_window dbfview) # the startup section runs the program
+    [[ $WITH_GUI == ON ]] && targets+=(bench_window bench_roworder dbfview) # startup runs the program
     cmake --build "$BUILD_DIR" --target "${targets[@]}"
     DBFGEN=$BUILD_DIR/bench/dbfgen
     BENCH_READER=$BUILD_DIR/bench/bench_reader
     BENCH_WINDOW=$BUILD_DIR/bench/bench_window
+    BENCH_ROWORDER=$BUILD_DIR/bench/bench_roworder
 }
 
 generate() {
@@ -173,6 +174,12 @@ section_window() {
     add_row "refresh to Win (peer: our load)" "$win" "$load" 1.0001 "refresh no longer than the load"
     add_row "refresh to OEM (peer: our load)" "$oem" "$load" 1.0001 "refresh no longer than the load"
     add_row "search finding nothing (peer: grep -c -i -F)" "$search" "$grep_best" 2.0001 "at most twice grep"
+    # The rows saved as CSV, beside the budget and dbview's text dump.
+    local save dbview_dump
+    save=$(sed -nE 's/^save as CSV +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    dbview_dump=$(sed -nE 's/^peer: dbview -b -t > file +([0-9.]+) ms.*/\1/p' <<<"$out")
+    [[ -n $save ]] && add_row "save as CSV (peer: a budget of 2 s)" "$save" 2000 1.0001 "at most 2 s"
+    [[ -n $save && -n $dbview_dump ]] && add_row "save as CSV (peer: dbview -b -t > file)" "$save" "$dbview_dump" 0 ""
 }
 
 # The real program under a private X server: from its start until its window
@@ -407,6 +414,29 @@ section_pages() {
     local plain_best utf8_best
     read -r plain_best utf8_best < <(loads_by_turns "${made[utf8]}" "the UTF-8 table")
     add_row "utf8: load (peer: plain table's load)" "$utf8_best" "$plain_best" 0 ""
+}
+
+# The rows shown: sorts by the NAME (text), AMOUNT (number) and BORN (date)
+# columns against their budgets, and the filter by a word in no record
+# beside the search for it.
+section_order() {
+    [[ $WITH_GUI == ON ]] || die "the order section needs WITH_GUI=ON"
+    say "order: sorts and the filter on $TABLE (offscreen)"
+    warm_up "$TABLE"
+    local out
+    out=$(QT_QPA_PLATFORM=offscreen "$BENCH_ROWORDER" "$TABLE" --runs "$RUNS" --miss "$WORD" \
+        --hit "енко" 2>/dev/null)
+    echo "$out"
+    local text number date search filter
+    text=$(sed -nE 's/^sort by text, ascending +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    number=$(sed -nE 's/^sort by number, ascending +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    date=$(sed -nE 's/^sort by date, ascending +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    search=$(sed -nE '0,/^  search +best/s/^  search +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    filter=$(sed -nE '0,/^  filter +best/s/^  filter +best +([0-9.]+) ms.*/\1/p' <<<"$out")
+    add_row "sort by text (peer: a budget of 1 s)" "$text" 1000 1.0001 "at most 1 s"
+    add_row "sort by number (peer: a budget of 0.5 s)" "$number" 500 1.0001 "at most 0.5 s"
+    add_row "sort by date (peer: a budget of 0.5 s)" "$date" 500 0 ""
+    add_row "filter, no row (peer: the search)" "$filter" "$search" 2.0001 "at most twice the search"
 }
 
 # --- main --------------------------------------------------------------------
