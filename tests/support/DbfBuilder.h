@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,4 +114,22 @@ struct TempDir {
 // A file of one byte, for tests that need only its name.
 inline void Touch(const std::filesystem::path &p) {
     std::ofstream(p) << "x";
+}
+
+// A whole file's bytes (empty when it cannot be read), and a file written whole.
+inline std::string FileBytes(const std::filesystem::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+inline void WriteFileBytes(const std::filesystem::path &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The names in a folder, sorted: what a job left behind there.
+inline std::vector<std::string> FolderNames(const std::filesystem::path &dir) {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -177,23 +177,6 @@ int FaultyRename(const char *from, const char *to) {
 
 const SafeFileOps kFaultyOps{FaultyOpen, FaultyWrite, FaultySync, FaultyClose, FaultyRename};
 
-std::string ReadAll(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const fs::path &p, const std::string &bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::vector<std::string> Names(const fs::path &dir) {
-    std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Bytes that tell each position apart, longer than a few buffers.
 std::string Pattern(std::size_t size) {
     std::string s(size, '\0');
@@ -220,13 +203,13 @@ TEST(SafeFile, WritesTheWholeFileUnderTheTargetsNameAndNothingElse) {
     for (const bool existing : {false, true}) {
         TempDir dir;
         const fs::path target = dir / "out.csv";
-        if (existing) WriteAll(target, "old text");
+        if (existing) WriteFileBytes(target, "old text");
         SafeFile file(target.string());
         EXPECT_EQ(fs::path(file.TempPath()).parent_path(), dir.path);
         WriteInPieces(file, data, {1, 1000, SafeFile::kBufferSize, 2 * SafeFile::kBufferSize + 3});
         file.Commit();
-        EXPECT_EQ(ReadAll(target), data) << existing;
-        EXPECT_EQ(Names(dir.path), std::vector<std::string>{"out.csv"}) << existing;
+        EXPECT_EQ(FileBytes(target), data) << existing;
+        EXPECT_EQ(FolderNames(dir.path), std::vector<std::string>{"out.csv"}) << existing;
     }
 }
 
@@ -249,14 +232,14 @@ TEST(SafeFile, NewFileHasTheModeTheUmaskGives) {
 TEST(SafeFile, ALinkKeepsPointingAtTheFileItReplaces) {
     TempDir dir;
     fs::create_directory(dir / "real");
-    WriteAll(dir / "real" / "data.csv", "old");
+    WriteFileBytes(dir / "real" / "data.csv", "old");
     fs::create_symlink(dir / "real" / "data.csv", dir / "link.csv");
     SafeFile file((dir / "link.csv").string());
     file.Write("new");
     file.Commit();
     EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
-    EXPECT_EQ(ReadAll(dir / "real" / "data.csv"), "new");
-    EXPECT_EQ(Names(dir / "real"), std::vector<std::string>{"data.csv"});
+    EXPECT_EQ(FileBytes(dir / "real" / "data.csv"), "new");
+    EXPECT_EQ(FolderNames(dir / "real"), std::vector<std::string>{"data.csv"});
 }
 
 TEST(SafeFile, ALongNameStillGetsItsPassingFile) {
@@ -265,7 +248,7 @@ TEST(SafeFile, ALongNameStillGetsItsPassingFile) {
     SafeFile file((dir / name).string());
     file.Write("x");
     file.Commit();
-    EXPECT_EQ(Names(dir.path), std::vector<std::string>{name});
+    EXPECT_EQ(FolderNames(dir.path), std::vector<std::string>{name});
 }
 
 TEST(SafeFile, AFailureLeavesTheTargetAsItWasAndNoPassingFile) {
@@ -288,7 +271,7 @@ TEST(SafeFile, AFailureLeavesTheTargetAsItWasAndNoPassingFile) {
         for (const bool existing : {false, true}) {
             TempDir dir;
             const fs::path target = dir / "out.csv";
-            if (existing) WriteAll(target, "old text");
+            if (existing) WriteFileBytes(target, "old text");
             gFaults = c.Fault;
             int error = 0;
             std::string words;
@@ -303,11 +286,11 @@ TEST(SafeFile, AFailureLeavesTheTargetAsItWasAndNoPassingFile) {
             gFaults = {};
             EXPECT_EQ(error, c.Fault.Error) << c.What;
             EXPECT_EQ(words, std::strerror(c.Fault.Error)) << c.What;
-            EXPECT_EQ(Names(dir.path),
+            EXPECT_EQ(FolderNames(dir.path),
                       existing ? std::vector<std::string>{"out.csv"} : std::vector<std::string>{})
                 << c.What << ", existing " << existing;
             if (existing) {
-                EXPECT_EQ(ReadAll(target), "old text") << c.What;
+                EXPECT_EQ(FileBytes(target), "old text") << c.What;
             }
         }
     }
@@ -316,15 +299,15 @@ TEST(SafeFile, AFailureLeavesTheTargetAsItWasAndNoPassingFile) {
 TEST(SafeFile, AbortOrNoCommitRemovesThePassingFile) {
     for (const bool abort : {true, false}) {
         TempDir dir;
-        WriteAll(dir / "out.csv", "old text");
+        WriteFileBytes(dir / "out.csv", "old text");
         {
             SafeFile file((dir / "out.csv").string());
             file.Write(Pattern(SafeFile::kBufferSize + 1)); // part of it on disk already
             EXPECT_TRUE(fs::exists(file.TempPath()));
             if (abort) file.Abort();
         }
-        EXPECT_EQ(Names(dir.path), std::vector<std::string>{"out.csv"}) << abort;
-        EXPECT_EQ(ReadAll(dir / "out.csv"), "old text") << abort;
+        EXPECT_EQ(FolderNames(dir.path), std::vector<std::string>{"out.csv"}) << abort;
+        EXPECT_EQ(FileBytes(dir / "out.csv"), "old text") << abort;
     }
 }
 
@@ -337,13 +320,13 @@ TEST(SafeFile, AMissingFolderIsAnErrorWithItsReason) {
         error = e.Error();
     }
     EXPECT_EQ(error, ENOENT);
-    EXPECT_TRUE(Names(dir.path).empty());
+    EXPECT_TRUE(FolderNames(dir.path).empty());
 }
 
 TEST(SafeFile, SameFileByDeviceAndInode) {
     TempDir dir;
-    WriteAll(dir / "t.dbf", "table");
-    WriteAll(dir / "u.dbf", "table"); // the same bytes, another file
+    WriteFileBytes(dir / "t.dbf", "table");
+    WriteFileBytes(dir / "u.dbf", "table"); // the same bytes, another file
     fs::create_symlink(dir / "t.dbf", dir / "link.dbf");
     fs::create_hard_link(dir / "t.dbf", dir / "hard.dbf");
     fs::create_directory(dir / "sub");
@@ -368,7 +351,7 @@ TEST(SafeFile, SameFileByDeviceAndInode) {
 
 TEST(SafeFile, PathTakenCountsADanglingLink) {
     TempDir dir;
-    WriteAll(dir / "file", "x");
+    WriteFileBytes(dir / "file", "x");
     fs::create_symlink(dir / "nowhere", dir / "dangling");
     EXPECT_TRUE(PathTaken((dir / "file").string()));
     EXPECT_TRUE(PathTaken((dir / "dangling").string()));

@@ -42,23 +42,6 @@ struct FakeSaving {
     ~FakeSaving() { Saving() = saved; }
 };
 
-std::string ReadAll(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const fs::path &p, const std::string &bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::vector<std::string> Names(const fs::path &dir) {
-    std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // RFC 4180 read back on its own, so that the check does not lean on the writer.
 std::vector<std::vector<std::string>> ParseCsv(const std::string &text) {
     std::vector<std::vector<std::string>> rows(1);
@@ -144,12 +127,12 @@ TEST(SaveCsv, TheFileReadsAsTheCellsShown) {
     auto f = MixedTable(dir / "t.dbf");
     ASSERT_EQ(f->ShownRecordRows(), 5);
     EXPECT_EQ(Save(*f, dir / "t.csv"), "");
-    const std::string text = ReadAll(dir / "t.csv");
+    const std::string text = FileBytes(dir / "t.csv");
     EXPECT_EQ(ParseCsv(text), ShownRows(*f, 3));
     // The names, a field quoted only where it must be, UTF-8 letters.
     EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
               "NAME,NOTE,SUM\r\n\"Иванов, И.\",\"a,b\",  12.50\r\n");
-    EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"t.csv", "t.dbf"}));
+    EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"t.csv", "t.dbf"}));
 }
 
 TEST(SaveCsv, TheByteOrderMarkOnlyWhenAskedFor) {
@@ -157,7 +140,7 @@ TEST(SaveCsv, TheByteOrderMarkOnlyWhenAskedFor) {
     auto f = MixedTable(dir / "t.dbf");
     Save(*f, dir / "plain.csv", false);
     Save(*f, dir / "bom.csv", true);
-    const std::string plain = ReadAll(dir / "plain.csv"), bom = ReadAll(dir / "bom.csv");
+    const std::string plain = FileBytes(dir / "plain.csv"), bom = FileBytes(dir / "bom.csv");
     EXPECT_EQ(plain.substr(0, 4), "NAME");
     EXPECT_EQ(bom, "\xEF\xBB\xBF" + plain);
 }
@@ -173,7 +156,7 @@ TEST(SaveCsv, OnlyTheRecordsReadNotTheRowsAHeaderClaimsPastThem) {
     ASSERT_GT(f->Grid->RowCount(), 3);
     Save(*f, dir / "t.csv");
     // A lone empty field is written "", so that the row is not read as a blank line.
-    EXPECT_EQ(ReadAll(dir / "t.csv"), "A\r\nx\r\n\"\"\r\n");
+    EXPECT_EQ(FileBytes(dir / "t.csv"), "A\r\nx\r\n\"\"\r\n");
 }
 
 TEST(SaveCsv, AsksInTheTablesFolderWithItsNameFromAnywhereInTheWindow) {
@@ -187,13 +170,13 @@ TEST(SaveCsv, AsksInTheTablesFolderWithItsNameFromAnywhereInTheWindow) {
     QTest::keyClick(f->Grid, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saving.folders, (std::vector<std::string>(2, dir.path.string())));
     EXPECT_EQ(saving.names, (QStringList{"DATA.csv", "DATA.csv"}));
-    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"DATA.DBF"});
+    EXPECT_EQ(FolderNames(dir.path), std::vector<std::string>{"DATA.DBF"});
 }
 
 TEST(SaveCsv, TheTableItselfIsRefusedUnderAnyName) {
     TempDir dir;
     auto f = MixedTable(dir / "t.dbf");
-    const std::string table = ReadAll(dir / "t.dbf");
+    const std::string table = FileBytes(dir / "t.dbf");
     fs::create_symlink(dir / "t.dbf", dir / "link.csv");
     fs::create_hard_link(dir / "t.dbf", dir / "hard.csv");
     fs::create_directory(dir / "sub");
@@ -202,9 +185,10 @@ TEST(SaveCsv, TheTableItselfIsRefusedUnderAnyName) {
         const QString message = Save(*f, target);
         EXPECT_TRUE(message.contains(QString::fromStdString(target.string())))
             << message.toStdString();
-        EXPECT_EQ(ReadAll(dir / "t.dbf"), table) << target;
+        EXPECT_EQ(FileBytes(dir / "t.dbf"), table) << target;
     }
-    EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"hard.csv", "link.csv", "sub", "t.dbf"}));
+    EXPECT_EQ(FolderNames(dir.path),
+              (std::vector<std::string>{"hard.csv", "link.csv", "sub", "t.dbf"}));
 }
 
 // Answers the question before a file is replaced with `button`, keeping its text.
@@ -226,20 +210,20 @@ TEST(SaveCsv, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
         TempDir dir;
         auto f = MixedTable(dir / "t.dbf");
-        WriteAll(dir / "old.csv", "old text");
+        WriteFileBytes(dir / "old.csv", "old text");
         FakeSaving saving;
         saving.answer = CsvTarget{(dir / "old.csv").string(), false};
         ReplaceAnswer answer(button);
         f->NCsv->trigger();
         EXPECT_TRUE(answer.asked.contains(QString::fromStdString((dir / "old.csv").string())))
             << answer.asked.toStdString();
-        const std::string text = ReadAll(dir / "old.csv");
+        const std::string text = FileBytes(dir / "old.csv");
         if (button == QMessageBox::No) {
             EXPECT_EQ(text, "old text");
         } else {
             EXPECT_EQ(ParseCsv(text), ShownRows(*f, 3));
         }
-        EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"old.csv", "t.dbf"}));
+        EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"old.csv", "t.dbf"}));
     }
 }
 
@@ -251,7 +235,7 @@ TEST(SaveCsv, AFailureSaysWhyAndLeavesNothing) {
     EXPECT_TRUE(message.contains(QString::fromStdString(target.string()))) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
         << message.toStdString();
-    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"t.dbf"});
+    EXPECT_EQ(FolderNames(dir.path), std::vector<std::string>{"t.dbf"});
 }
 
 // Clicks Cancel in the save's progress window as soon as it shows, noting
@@ -275,7 +259,7 @@ struct CancelAtShow : QObject {
 TEST(SaveCsv, CancelLeavesAnExistingFileAndNoPassingFile) {
     TempDir dir;
     auto f = MixedTable(dir / "t.dbf");
-    WriteAll(dir / "old.csv", "old text");
+    WriteFileBytes(dir / "old.csv", "old text");
     const qint64 before = PassProgress::ShowAfterMs;
     PassProgress::ShowAfterMs = 0; // the window at once
     CancelAtShow cancel;
@@ -288,8 +272,8 @@ TEST(SaveCsv, CancelLeavesAnExistingFileAndNoPassingFile) {
     PassProgress::ShowAfterMs = before;
     EXPECT_TRUE(cancel.shown);
     EXPECT_TRUE(cancel.modal);
-    EXPECT_EQ(ReadAll(dir / "old.csv"), "old text");
-    EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"old.csv", "t.dbf"}));
+    EXPECT_EQ(FileBytes(dir / "old.csv"), "old text");
+    EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"old.csv", "t.dbf"}));
 }
 
 TEST(CsvDialog, ProposesTheTablesNameAsCsv) {
