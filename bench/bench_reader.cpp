@@ -96,6 +96,19 @@ std::vector<std::string> NameCells(std::size_t n, std::mt19937 &random) {
     return cells;
 }
 
+// A column of few values: runs of tens of thousands of equal texts.
+std::vector<std::string> TownCells(std::size_t n, std::mt19937 &random) {
+    static const char *const kTowns[] = {
+        "Київ",     "Харків",  "Одеса",  "Дніпро",  "Запоріжжя", "Львів",    "Кривий Ріг",
+        "Миколаїв", "Вінниця", "Херсон", "Полтава", "Чернігів",  "Черкаси",  "Житомир",
+        "Суми",     "Рівне",   "Луцьк",  "Ужгород", "Чернівці",  "Тернопіль"};
+    std::vector<std::string> cells;
+    cells.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        cells.emplace_back(kTowns[random() % std::size(kTowns)]);
+    return cells;
+}
+
 std::vector<std::string> InPage(const std::vector<std::string> &utf8, CodePage page,
                                 std::size_t width) {
     std::vector<std::string> cells;
@@ -158,6 +171,7 @@ int SortBench(int runs) {
         {"text 1251, C(40) padded", SortKind::Text, CodePage::Win1251,
          InPage(names, CodePage::Win1251, 40)},
         {"text UTF-8", SortKind::Text, CodePage::Utf8, names},
+        {"text UTF-8, 20 towns", SortKind::Text, CodePage::Utf8, TownCells(kRows, random)},
         {"number", SortKind::Number, CodePage::Win1251, NumberCells(kRows, random)},
         {"date", SortKind::Date, CodePage::Win1251, DateCells(kRows, random)},
     };

@@ -15,7 +15,7 @@ enum class CharClass : std::uint8_t {
     ControlOrBlank,
     Symbol, // punctuation and symbols, by code point
     Digit,
-    Latin,    // A to Z, then Thorn
+    Latin,    // A to Z with their accented forms, then Thorn
     Greek,    // the Greek alphabet
     Cyrillic, // the merged Ukrainian and Russian alphabet with the Serbian letters
     Other,    // by code point
@@ -29,6 +29,8 @@ struct CharWeight {
     std::uint8_t Secondary;
 };
 
+// The weights of a character, taken from its capital (UpperChar). Letters of
+// Latin-1 and Latin Extended-A weigh as their base letter at the first level.
 CharWeight WeightOf(char32_t c);
 
 // Cell text without its trailing blanks, which do not count in the order.

@@ -339,7 +339,8 @@ std::size_t CommonPrefix(std::string_view a, std::string_view b, std::size_t fro
 // are sorted the same way in turn.
 class TextSort {
   public:
-    TextSort(Context &c, CodePage page) : C(c), Text(page), Width(std::min(7, c.KeyBits() / 8)) {}
+    TextSort(Context &c, CodePage page)
+        : C(c), Text(page), Width(std::min(kMostWidth, c.KeyBits() / 8)) {}
 
     void Run() {
         Fill(C, [&](std::string_view s) {
@@ -349,12 +350,15 @@ class TextSort {
             const std::uint64_t chunk = C.High(C.K[b]);
             if (chunk == 0) return; // empty texts
             FPermille = C.RefinedAt(b);
-            FPending.push_back(Ended(chunk) ? Span{b, e, 1, 0, {}}
-                                            : Span{b, e, 0, static_cast<std::uint32_t>(Width), {}});
+            FPending.push_back(Ended(chunk)
+                                   ? Span{b, e, 1, 0, {}, false}
+                                   : Span{b, e, 0, static_cast<std::uint32_t>(Width), {}, false});
             while (!FPending.empty()) {
                 const Span s = FPending.back();
                 FPending.pop_back();
-                if (s.End - s.Begin <= kScratchRows)
+                if (s.Runs)
+                    NextRun(s);
+                else if (s.End - s.Begin <= kScratchRows)
                     SortByScratch(s);
                 else
                     SortByKeys(s);
@@ -365,12 +369,14 @@ class TextSort {
 
   private:
     // Keys whose texts agree on their first `At` key bytes of the level, and
-    // on their bytes before `From`.
+    // on their bytes before `From`; or, with Runs, keys sorted by those whose
+    // runs of equal ones are still to be sorted by what follows.
     struct Span {
         std::size_t Begin, End;
         int Level;
         std::uint32_t At;
         TextKeys::Cursor From;
+        bool Runs;
     };
     // A row's key bytes in the scratch space.
     struct Bytes {
@@ -379,6 +385,7 @@ class TextSort {
         std::uint32_t Offset, Length;
     };
     static constexpr std::size_t kScratchRows = 1 << 15, kScratchBytes = 1 << 20;
+    static constexpr int kMostWidth = 7;
 
     static bool Ended(std::uint64_t chunk) { return (chunk & 0xFF) == 0; }
 
@@ -404,7 +411,8 @@ class TextSort {
     // bytes before `next` too.
     void Queue(std::size_t begin, std::size_t end, int level, std::uint32_t at,
                const TextKeys::Cursor &next) {
-        FPending.push_back({begin, end, level, std::max(at, level ? next.Chars : next.Key), next});
+        FPending.push_back(
+            {begin, end, level, std::max(at, level ? next.Chars : next.Key), next, false});
     }
 
     // Each text's next key bytes, as many as the scratch space has room for:
@@ -467,31 +475,66 @@ class TextSort {
     }
 
     // Too many rows for the scratch space: the next key bytes in the keys.
+    // Where the texts all agree on more than those (alike but for letter case,
+    // say), the keys stay as they are and the span goes on past what they share.
     void SortByKeys(const Span &s) {
+        constexpr std::size_t kLook = 48;
+        static_assert(kLook >= kMostWidth, "a key's bytes are taken from those looked at");
+        std::size_t common = kLook; // key bytes from At on that all the texts share
+        bool sameLength = true;
         C.ForEachCell(s.Begin, s.End, [&](std::size_t i, std::string_view cell) {
             Tick();
             cell = WithoutTrailingBlanks(cell);
             Share(i == s.Begin, cell, s);
-            C.K[i] = C.Keyed(C.K[i], Text.Chunk(cell, s.Level, s.From, s.At + 1, Width));
+            FBytes.clear();
+            Text.Append(cell, s.Level, s.From, s.At, kLook, FBytes);
+            if (i == s.Begin) FFirstKey = FBytes;
+            common = std::min(common, CommonPrefix(FFirstKey, FBytes, 0));
+            sameLength = sameLength && FBytes.size() == FFirstKey.size();
+            std::uint64_t chunk = 0;
+            for (std::size_t j = 0; j < static_cast<std::size_t>(Width); ++j)
+                chunk =
+                    chunk << 8 | (j < FBytes.size() ? static_cast<unsigned char>(FBytes[j]) : 0u);
+            C.K[i] = C.Keyed(C.K[i], chunk);
             return true;
         });
         if (FSame) return;
-        C.Sort(s.Begin, s.End);
         const TextKeys::Cursor next = Text.Advance(FFirst, s.From, FShared);
-        const auto width = static_cast<std::uint32_t>(Width);
-        ForEachRun(C, s.Begin, s.End, [&](std::size_t b, std::size_t e) {
+        if (common >= static_cast<std::size_t>(Width)) {
+            // The level's keys all alike to their end, or alike so far.
+            if (sameLength && common == FFirstKey.size() && common < kLook) {
+                if (s.Level == 0) Queue(s.Begin, s.End, 1, s.From.Chars, next);
+            } else {
+                Queue(s.Begin, s.End, s.Level, s.At + static_cast<std::uint32_t>(common), next);
+            }
+            return;
+        }
+        C.Sort(s.Begin, s.End);
+        // Its runs are taken one at a time: there may be as many as half its rows.
+        FPending.push_back(
+            {s.Begin, s.End, s.Level, s.At + static_cast<std::uint32_t>(Width), next, true});
+    }
+
+    // The first run of a span sorted by its keys; the rest after it.
+    void NextRun(const Span &s) {
+        for (std::size_t b = s.Begin, e; b < s.End; b = e) {
+            for (e = b + 1; e < s.End && (C.K[e] ^ C.K[b]) >> C.Shift == 0;)
+                ++e;
+            if (e - b < 2) continue;
+            if (e < s.End) FPending.push_back({e, s.End, s.Level, s.At, s.From, true});
             if (!Ended(C.High(C.K[b])))
-                Queue(b, e, s.Level, s.At + width, next);
+                Queue(b, e, s.Level, s.At, s.From);
             else if (s.Level == 0)
-                Queue(b, e, 1, s.From.Chars, next);
-        });
+                Queue(b, e, 1, 0, s.From);
+            return;
+        }
     }
 
     Context &C;
     const TextKeys Text;
     const int Width; // key bytes a key holds
     std::vector<Span> FPending;
-    std::string FFirst, FBytes, FSecond;
+    std::string FFirst, FFirstKey, FBytes, FSecond;
     std::size_t FShared = 0;
     bool FSame = true;
     std::vector<Bytes> FRows;

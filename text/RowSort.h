@@ -24,6 +24,9 @@ struct SortSeparators {
 // when given (between phases and every few thousand rows), so that a caller can show a progress
 // window.
 //
+// `page` is the page the cells hold their text in (CellPage of the table's page). cellOf is
+// asked for most rows two or three times, in no particular order.
+//
 // Text: by the page's alphabet without regard to letter case (see Collation.h), trailing blanks
 // left out. Number: empty cells, then cells that are no number, then by value; the given
 // separators are read first, and a '.' decimal point with no grouping where the text makes no

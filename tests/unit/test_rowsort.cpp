@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -193,7 +197,7 @@ const OrderCase kOrderCases[] = {
      {CodePage::Win1251},
      {',', ' '},
      {{"", "   "},
-      {"???", "*****", "abc", "1 23", "12,3,4", "1E", "-"},
+      {"???", "*****", "abc", "1 23", "1234 567", "12,3,4", "1E", "-"},
       {"-INF"},
       {"-1,5E20"},
       {"-1 234,50", "-1234,5"},
@@ -235,7 +239,8 @@ const OrderCase kOrderCases[] = {
      {CodePage::Win1251},
      {},
      {{"", "    ", "00000000", "00.00.0000"},
-      {"abc", "31.02.2020", "20200230", "2020-01-01", "01.01.2020 25:00:00", "1.1.2020"},
+      {"abc", "31.02.2020", "20200230", "2020-01-01", "01.01.2020 25:00:00", "31.12.1999 23:59:60",
+       "31.12.1999 23:60", "1.1.2020"},
       {"00010101", "01.01.0001"},
       {"31.12.1999", "19991231", "31.12.1999 00:00:00"},
       {"31.12.1999 00:00:01"},
@@ -294,8 +299,9 @@ TEST(RowSort, OrdersEachCaseAndKeepsTiesInRecordOrderBothWays) {
             }
 }
 
-// Texts that share long beginnings and end in a few letters that differ in
-// case and accent only: long runs of equal first key bytes, and ties.
+// Texts that share long beginnings and end in a few pieces of a small set,
+// many of them alike but for case or accent: long runs of equal first key
+// bytes, and ties.
 std::vector<std::string> SharedBeginnings(CodePage page, std::mt19937 &random) {
     const bool cyrillic = page != CodePage::Win1252;
     const std::vector<std::string> starts =
@@ -366,8 +372,11 @@ TEST(RowSort, RunsTooLargeForWholeKeysSortByParts) {
                                          {"0", "0", "0"},    {"a", "A", "a"}, {"е", "Е", "ё"},
                                          {"ї", "Ї", "ї"},    {"я", "Я", "я"}};
     std::mt19937 random(5);
-    for (CodePage page : {CodePage::Utf8, CodePage::Win1251}) {
-        SCOPED_TRACE(CodePageName(page));
+    // The beginning in the same bytes throughout, or in either letter case.
+    for (auto [page, mixedCase] :
+         {std::pair{CodePage::Utf8, false}, std::pair{CodePage::Utf8, true},
+          std::pair{CodePage::Win1251, false}, std::pair{CodePage::Win1251, true}}) {
+        SCOPED_TRACE(std::string(CodePageName(page)) + (mixedCase ? ", either case" : ""));
         const std::vector<Symbol> &alphabet = page == CodePage::Utf8 ? utf8 : win1251;
         struct Text {
             std::vector<int> Symbols, Accents;
@@ -376,8 +385,10 @@ TEST(RowSort, RunsTooLargeForWholeKeysSortByParts) {
         Table t;
         for (int i = 0; i < 40'000; ++i) {
             Text text;
-            std::string s = "Товариство з обмеженою відповідальністю ";
-            for (unsigned n = 4 + random() % 3; n > 0; --n) {
+            std::string s = mixedCase && random() % 2 ? "ТОВАРИСТВО З ОБМЕЖЕНОЮ ВІДПОВІДАЛЬНІСТЮ "
+                                                      : "Товариство з обмеженою відповідальністю ";
+            // Either case, and as many symbols each: keys as long as each other.
+            for (unsigned n = mixedCase ? 5 : 4 + random() % 3; n > 0; --n) {
                 const int symbol = static_cast<int>(random() % alphabet.size());
                 const unsigned form = random() % 3;
                 s += form == 0   ? alphabet[symbol].Plain
