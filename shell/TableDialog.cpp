@@ -2,6 +2,7 @@
 
 #include "table/FolderList.h"
 #include "text/PathParts.h"
+#include "window/OpenOther.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,19 +26,6 @@ bool Exists(const std::string &path) {
 bool ExistsBesidesFolders(const std::string &path) {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-// The folder the dialog can show for `folder`: the folder itself when its
-// name survives Qt's text, else the nearest one above it that does.
-QString ShownFolder(std::string folder) {
-    for (;;) {
-        const QString dir = QFile::decodeName(QByteArray::fromStdString(folder));
-        if (QFile::encodeName(dir).toStdString() == folder && QFileInfo(dir).isDir())
-            return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-        const std::string up = FolderOf(folder);
-        if (up == folder) return QDir::currentPath();
-        folder = up;
-    }
 }
 
 // Qt's dialog shows a name that is not UTF-8 with its odd bytes replaced and

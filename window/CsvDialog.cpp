@@ -2,6 +2,7 @@
 
 #include "text/FileNameText.h"
 #include "text/PathParts.h"
+#include "window/OpenOther.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,19 +19,6 @@ struct CsvDialogTexts {
 };
 
 constexpr const char *kBomBoxName = "utf8Bom";
-
-// The folder the dialog can show for `folder`: the folder itself when its
-// name survives Qt's text, else the nearest one above it that does.
-QString ShownFolder(std::string folder) {
-    for (;;) {
-        const QString dir = QFile::decodeName(QByteArray::fromStdString(folder));
-        if (QFile::encodeName(dir).toStdString() == folder && QFileInfo(dir).isDir())
-            return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-        const std::string up = FolderOf(folder);
-        if (up == folder) return QDir::currentPath();
-        folder = up;
-    }
-}
 
 } // namespace
 

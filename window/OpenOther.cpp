@@ -6,8 +6,11 @@
 #include "window/TForm1.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSysInfo>
 
@@ -86,4 +89,15 @@ void TForm1::dragMoveEvent(QDragMoveEvent *e) {
 
 void TForm1::dropEvent(QDropEvent *e) {
     if (!TakeDrop(e)) QWidget::dropEvent(e);
+}
+
+QString ShownFolder(std::string folder) {
+    for (;;) {
+        const QString dir = QFile::decodeName(QByteArray::fromStdString(folder));
+        if (QFile::encodeName(dir).toStdString() == folder && QFileInfo(dir).isDir())
+            return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+        const std::string up = FolderOf(folder);
+        if (up == folder) return QDir::currentPath();
+        folder = up;
+    }
 }

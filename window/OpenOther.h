@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -25,3 +26,8 @@ TableOpening &Opening();
 // The local files of a text/uri-list (RFC 2483) as bytes, percent escapes
 // undone; comments, other schemes and other hosts are left out.
 std::vector<std::string> LocalFilesOfUriList(const QByteArray &uriList);
+
+// The folder a file dialog can start in for `folder` (bytes): the folder
+// itself when its name survives Qt's text, else the nearest one above it
+// that does.
+QString ShownFolder(std::string folder);
