@@ -1,13 +1,12 @@
 #include "table/TablePass.h"
 
-#include "text/NumberText.h"
+#include "table/ValuesAhead.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
-// The memo, number and value cells are written out of line, so that the
+// The memo and formatted cells are written out of line, so that the
 // text cells every table has keep the pass's loop small enough to inline.
 [[gnu::noinline]] void AppendMemo(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
                                   RecordRow &row) {
@@ -30,11 +29,11 @@ namespace {
     }
 }
 
-// A typed value from the field's bytes where they lie; a Visual FoxPro
-// varchar is text, converted as field text is.
-[[gnu::noinline]] void AppendValue(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row) {
-    const ValueKind kind = i < static_cast<int>(o.Kinds.size()) ? o.Kinds[i] : ValueKind::Text;
-    if (kind == ValueKind::Varying || kind == ValueKind::Text) {
+// A cell formatted from its bytes (a typed value, a number view); a Visual
+// FoxPro varchar is text, converted as field text is.
+[[gnu::noinline]] void AppendFormatted(const Tdbf &dbf, int i, const PassOptions &o,
+                                       RecordRow &row) {
+    if (!FormattedCell(o, i)) {
         const std::string_view value = dbf.ValueView(i);
         if (o.Oem)
             row.AppendOem(value);
@@ -42,28 +41,13 @@ namespace {
             row.Append(value);
         return;
     }
-    const std::string_view bytes = dbf.ValueBytes(i);
-    char text[kValueRoom];
-    const char *end = ValueChars(kind, reinterpret_cast<const std::uint8_t *>(bytes.data()),
-                                 static_cast<std::int32_t>(bytes.size()), text);
-    row.Append({text, static_cast<std::size_t>(end - text)});
+    char text[kCellRoom];
+    row.Append({text, static_cast<std::size_t>(FormatCell(dbf, i, o, text) - text)});
 }
 
-[[gnu::noinline]] void AppendNumber(const Tdbf &dbf, int i, const PassOptions &o, RecordRow &row) {
-    // At most the field's bytes, into zeros: a short field reads as if padded.
-    std::uint8_t raw[256] = {};
-    dbf.GetFieldData(i, raw);
-    char text[kNumberRoom];
-    const char *end = text;
-    try {
-        end = RawNumberChars(raw, i < static_cast<int>(o.Sizes.size()) ? o.Sizes[i] : 0, text);
-    } catch (const std::exception &) {
-        end = std::copy_n("???", 3, text);
-    }
-    row.Append({text, static_cast<std::size_t>(end - text)});
-}
-
-void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, RecordRow &row) {
+// ahead: the formatted cells of this record, or nullptr.
+void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
+                const ValuesAhead *ahead, RecordRow &row) {
     switch (o.Views[i]) {
     case ColumnView::Text:
         if (o.Oem)
@@ -72,10 +56,11 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo, Re
             row.Append(dbf.FieldView(i));
         break;
     case ColumnView::Value:
-        AppendValue(dbf, i, o, row);
-        break;
     case ColumnView::Number:
-        AppendNumber(dbf, i, o, row);
+        if (ahead && ahead->Covers(i))
+            row.Append(ahead->Cell(i));
+        else
+            AppendFormatted(dbf, i, o, row);
         break;
     case ColumnView::Memo:
         AppendMemo(dbf, i, o, memo, row);
@@ -98,7 +83,9 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
     MemoFile missing; // never opened: every memo it is asked for is missing
     MemoFile &memo = o.Memo ? *o.Memo : missing;
     std::string nulls; // the row's NULL marks, for a table that can hold NULLs
+    ValuesAhead ahead(dbf, o);
     for (std::int32_t r = 1; dbf.Next(); ++r) {
+        const ValuesAhead *formatted = ahead.Row(r) ? &ahead : nullptr;
         const std::string_view mark = dbf.Deleted() ? "*" : "";
         if (o.Nulls) nulls.clear();
         if (!whole) sink.PutMark(r, markCol, mark);
@@ -111,7 +98,7 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
                     nulls[i] = '1';
                     row.Append({});
                 } else {
-                    AppendCell(dbf, i, o, memo, row);
+                    AppendCell(dbf, i, o, memo, formatted, row);
                 }
                 continue;
             }

@@ -123,6 +123,7 @@ bool Tdbf::Open(int Mode) {
         }
     }
     FHandle = fd < 0 ? -1 : fd;
+    FBorrowed = false;
     FPos = 0;
     FBlockLen = 0;
 
@@ -346,8 +347,40 @@ void Tdbf::Seek(std::int32_t RecNo) {
     if (pos >= 0) FPos = pos;
 }
 
+std::unique_ptr<Tdbf> Tdbf::Alongside() const {
+    if (FHandle <= 0 || !FRecBuf || !FFields || FRecNo < 0) return nullptr;
+    auto twin = std::make_unique<Tdbf>(FOps);
+    twin->FHandle = FHandle;
+    twin->FBorrowed = true;
+    twin->FFieldCount = FFieldCount;
+    twin->FRecNo = FRecNo;
+    twin->FError = FError;
+    twin->FFileName = FFileName;
+    twin->FHeader = FHeader;
+    twin->FLayout = FLayout;
+    twin->FOpenFailure = FOpenFailure;
+    twin->FHeaderBytes = FHeaderBytes;
+    twin->FFileSize = FFileSize;
+    twin->FLanguageDriver = FLanguageDriver;
+    twin->FLongNames = FLongNames;
+    twin->FNullBits = FNullBits;
+    twin->FNullFlagsOffset = FNullFlagsOffset;
+    twin->FNullFlagsSize = FNullFlagsSize;
+    // The descriptors with the spare one behind them, as Open allocates them.
+    const auto fields = static_cast<std::size_t>(FFieldCount) + 1;
+    twin->FFields = std::make_unique<TDbfField[]>(fields);
+    std::copy_n(FFields.get(), fields, twin->FFields.get());
+    // The current record's bytes, wherever they lie here.
+    twin->FRecBuf = std::make_unique<std::uint8_t[]>(FHeader.RecordSize);
+    std::copy_n(FRec, FHeader.RecordSize, twin->FRecBuf.get());
+    twin->FRec = twin->FRecBuf.get();
+    twin->FPos = FPos;
+    return twin;
+}
+
 void Tdbf::Close() {
-    if (FHandle > 0) FOps.close(FHandle);
+    if (FHandle > 0 && !FBorrowed) FOps.close(FHandle);
+    FBorrowed = false;
     FHandle = 0;
     FRecNo = -1;
     FFields.reset();

@@ -102,6 +102,11 @@ class Tdbf {
 
     bool Open(int Mode);
     bool OpenShared();
+    // A second reader of this reader's open file, standing where this one
+    // stands, with the header and fields as read here; nullptr when nothing
+    // is open. It reads through this reader's descriptor (pread shares no
+    // file offset) and never closes it, so this reader stays open meanwhile.
+    std::unique_ptr<Tdbf> Alongside() const;
     bool Next();
     void Seek(std::int32_t RecNo);
     void Close();
@@ -125,6 +130,8 @@ class Tdbf {
     // The field's bytes, or of a Visual FoxPro varchar or varbinary marked
     // shorter than its field, the value's bytes alone.
     std::string_view ValueBytes(std::int32_t Index) const;
+    // The field's bytes as stored, those lying past the record cut off.
+    std::string_view FieldBytes(std::int32_t Index) const;
     // ValueBytes cut at the first NUL, as FieldView cuts a field's text.
     std::string_view ValueView(std::int32_t Index) const;
     // Copies the field's Size raw bytes; bytes lying outside the record are
@@ -161,7 +168,6 @@ class Tdbf {
     bool InBlock(std::size_t count) const;
     ReadResult ReadAt(void *dest, std::size_t count);
     ReadResult ReadRecord();
-    std::string_view FieldBytes(std::int32_t Index) const;
     // Takes the descriptors out of the header's first `have` bytes.
     void TakeDescriptors(const std::uint8_t *header, std::size_t have);
     void TakeNullFlags();
@@ -179,6 +185,7 @@ class Tdbf {
     std::int32_t FNullFlagsSize = 0;
 
     const DbfFileOps &FOps;
+    bool FBorrowed = false; // the descriptor is another reader's
     // FFieldCount descriptors and the 2 spare bytes behind them; allocated one
     // descriptor longer, but nothing is ever stored past that area.
     std::unique_ptr<TDbfField[]> FFields;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,12 +25,11 @@ inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
     return t;
 }();
 
-// How many decimal digits v has (1 for 0).
+// How many decimal digits v has (1 for 0): a guess from its bit width
+// (log10 2 is about 1233 / 4096), then one comparison.
 inline int DigitCount(std::uint64_t v) {
-    int n = 1;
-    while (n < 20 && v >= kPowersOfTen[static_cast<std::size_t>(n)])
-        ++n;
-    return n;
+    const int guess = std::bit_width(v | 1) * 1233 >> 12;
+    return guess + ((v | 1) >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
 // Exactly `width` digits of v (the lowest ones, zeros in front) at out.
@@ -50,17 +50,14 @@ inline char *UnsignedChars(std::uint64_t v, char *out) {
 
 // The digits of v at out with a separator between groups of three.
 inline char *GroupedChars(std::uint64_t v, char separator, char *out) {
-    char buf[32];
-    char *p = buf + sizeof buf;
+    const int digits = DigitCount(v);
+    char *const end = out + digits + (digits - 1) / 3;
+    char *p = end;
     for (; v >= 1000; v /= 1000) {
         p -= 3;
         FixedDigits(v % 1000, 3, p);
         *--p = separator;
     }
-    const int head = v >= 100 ? 3 : v >= 10 ? 2 : 1;
-    p -= head;
-    FixedDigits(v, head, p);
-    const auto n = static_cast<std::size_t>(buf + sizeof buf - p);
-    std::memcpy(out, p, n);
-    return out + n;
+    FixedDigits(v, static_cast<int>(p - out), out);
+    return end;
 }

@@ -1,3 +1,4 @@
+#include "text/Digits.h"
 #include "text/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -286,3 +287,30 @@ TEST(RawNumberText, EachSizeReadsItsOwnKindOfNumber) {
     DecimalSeparator = oldDecimal;
     ThousandSeparator = oldThousand;
 }
+
+namespace {
+
+// Every digit count's edges, and the grouping at each: beside the plain
+// decimal text of the standard library.
+TEST(Digits, CountAndGroupAtEveryPowerOfTen) {
+    std::vector<std::uint64_t> values = {0, 1, std::numeric_limits<std::uint64_t>::max()};
+    for (std::uint64_t p = 10;; p *= 10) {
+        values.insert(values.end(), {p - 1, p, p + 1});
+        if (p > std::numeric_limits<std::uint64_t>::max() / 10) break;
+    }
+    for (int bit = 0; bit < 64; ++bit)
+        values.push_back(std::uint64_t{1} << bit);
+    for (const std::uint64_t v : values) {
+        const std::string plain = std::to_string(v);
+        EXPECT_EQ(DigitCount(v), static_cast<int>(plain.size())) << v;
+        std::string grouped;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            if (i > 0 && (plain.size() - i) % 3 == 0) grouped += ' ';
+            grouped += plain[i];
+        }
+        char out[32];
+        EXPECT_EQ(std::string(out, GroupedChars(v, ' ', out)), grouped) << v;
+    }
+}
+
+} // namespace

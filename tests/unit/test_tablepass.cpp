@@ -1,0 +1,272 @@
+// The pass over a table with typed values and number views: the cells
+// formatted ahead by a second reader must be exactly the ones the pass
+// formats itself, however the table ends, wherever the pass stops, and when
+// the reader ahead fails.
+#include "table/TablePass.h"
+#include "table/ValuesAhead.h"
+#include "table/dbf1.h"
+#include "tests/support/DbfBuilder.h"
+#include "text/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+template <class T> std::string Bytes(T v) {
+    std::string s(sizeof v, '\0');
+    std::memcpy(s.data(), &v, sizeof v);
+    return s;
+}
+
+// A Visual FoxPro table of n records: a name, an integer, a double, a
+// currency, a date-time and a nullable integer, with the hidden NULL flags.
+DbfBuilder TypedTable(int n) {
+    DbfBuilder b;
+    b.version = 0x30;
+    b.Add("NAME", 10).Add("COUNT", 4, 'I').Add("RATE", 8, 'B').Add("PRICE", 8, 'Y');
+    b.Add("STAMP", 8, 'T').Add("MAYBE", 4, 'I', 0x02).Add("_NullFlags", 1, '0');
+    for (int i = 0; i < n; ++i) {
+        std::string name = "name" + std::to_string(i);
+        name.resize(10, ' ');
+        std::string r = (i % 11 == 3 ? "*" : " ") + name;
+        r += Bytes<std::int32_t>(i % 2 ? -i * 7919 : i * 1009);
+        r += Bytes<double>(i * 0.37 - 1234.5);
+        r += Bytes<std::int64_t>(std::int64_t{i} * 123457 - 900000000);
+        r += Bytes<std::int32_t>(i % 13 ? 2451545 + i % 5000 : 0);
+        r += Bytes<std::int32_t>(i * 7919 % 86400000);
+        r += Bytes<std::int32_t>(i);
+        r += static_cast<char>(i % 7 == 0 ? 1 : 0); // MAYBE is NULL
+        b.records.push_back(r);
+    }
+    return b;
+}
+
+// The number text these tests expect, whatever an earlier test left.
+struct SeparatorsAsFormatted {
+    const char decimal = DecimalSeparator, thousand = ThousandSeparator;
+    const std::int32_t digits = NumberDigits;
+    SeparatorsAsFormatted() {
+        DecimalSeparator = '.';
+        ThousandSeparator = ',';
+        NumberDigits = 2;
+    }
+    ~SeparatorsAsFormatted() {
+        DecimalSeparator = decimal;
+        ThousandSeparator = thousand;
+        NumberDigits = digits;
+    }
+};
+
+PassOptions TypedOptions() {
+    PassOptions o;
+    o.Views = {ColumnView::Text,  ColumnView::Value, ColumnView::Value,
+               ColumnView::Value, ColumnView::Value, ColumnView::Value};
+    o.Kinds = {ValueKind::Text,     ValueKind::Int32,    ValueKind::Double,
+               ValueKind::Currency, ValueKind::DateTime, ValueKind::Int32};
+    o.Sizes = {10, 4, 8, 8, 8, 4};
+    o.Nulls = true;
+    return o;
+}
+
+// Every Put and PutMark as a line of text; refuses rows from StopAt on.
+struct Collect : PassSink {
+    std::vector<std::string> Lines;
+    std::int32_t StopAt = INT32_MAX;
+    std::int32_t PauseEvery = 0; // a millisecond's pause every so many rows
+
+    bool Put(std::int32_t r, int first, const RecordRow &row) override {
+        if (r >= StopAt) return false;
+        std::string line = std::to_string(r) + "@" + std::to_string(first);
+        std::uint32_t from = 0;
+        for (int k = 0; k < row.Count(); ++k) {
+            line += '|';
+            line += row.Text().substr(from, row.Ends()[k] - from);
+            from = row.Ends()[k];
+        }
+        Lines.push_back(line);
+        return true;
+    }
+    void PutMark(std::int32_t r, int col, std::string_view mark) override {
+        Lines.push_back(std::to_string(r) + "#" + std::to_string(col) + "|" + std::string(mark));
+    }
+    void Step(std::int32_t r) override {
+        if (PauseEvery && r % PauseEvery == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
+struct PassRun {
+    std::vector<std::string> Lines;
+    PassResult Result;
+};
+
+PassRun Pass(const std::filesystem::path &table, const PassOptions &o, bool ahead,
+             std::int32_t stopAt = INT32_MAX, const DbfFileOps &ops = PosixFileOps(),
+             std::int32_t pauseEvery = 0) {
+    const std::int64_t saved = ValuesAhead::MinRecords;
+    ValuesAhead::MinRecords = ahead ? 0 : INT64_MAX;
+    Tdbf dbf(ops);
+    dbf.FFileName = table.string();
+    dbf.OpenShared();
+    Collect sink;
+    sink.StopAt = stopAt;
+    sink.PauseEvery = pauseEvery;
+    PassRun run;
+    run.Result = RunTablePass(dbf, o, sink);
+    run.Lines = std::move(sink.Lines);
+    ValuesAhead::MinRecords = saved;
+    return run;
+}
+
+void ExpectSame(const PassRun &ahead, const PassRun &alone) {
+    EXPECT_EQ(ahead.Result.Rows, alone.Result.Rows);
+    EXPECT_EQ(ahead.Result.Stopped, alone.Result.Stopped);
+    ASSERT_EQ(ahead.Lines.size(), alone.Lines.size());
+    for (std::size_t i = 0; i < ahead.Lines.size(); ++i)
+        ASSERT_EQ(ahead.Lines[i], alone.Lines[i]) << "line " << i;
+}
+
+TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
+    // Enough records for the batches to go round their ring several times.
+    const int n = 30011;
+    struct Case {
+        const char *what;
+        std::int32_t claimed; // the header's count; -1: the records there are
+        std::string tail;     // bytes after the end marker
+        bool endMarker;
+        bool numberViews; // COUNT and RATE shown as numbers, NAME skipped
+        std::int32_t stopAt;
+    };
+    const Case cases[] = {
+        {"every record", -1, "", true, false, INT32_MAX},
+        {"a header claiming more, a short record last", n + 500, "abc", false, false, INT32_MAX},
+        {"a header claiming fewer", n - 4000, "", true, false, INT32_MAX},
+        {"number views and a skipped column", -1, "", true, true, INT32_MAX},
+        {"the sink refusing a row mid-table", -1, "", true, false, 17000},
+        {"the sink refusing the first row", -1, "", true, true, 1},
+    };
+    TempDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DbfBuilder b = TypedTable(n);
+        b.recordCount = c.claimed;
+        b.endMarker = c.endMarker;
+        b.tail = c.tail;
+        b.WriteTo(dir / "t.dbf");
+        PassOptions o = TypedOptions();
+        if (c.numberViews) {
+            o.Views[0] = ColumnView::Skip;
+            o.Views[1] = o.Views[2] = ColumnView::Number;
+        }
+        const PassRun alone = Pass(dir / "t.dbf", o, false, c.stopAt);
+        const PassRun ahead = Pass(dir / "t.dbf", o, true, c.stopAt);
+        ExpectSame(ahead, alone);
+    }
+}
+
+TEST(TablePass, ShowsTheTypedValuesAndTheNulls) {
+    const SeparatorsAsFormatted separators;
+    TempDir dir;
+    TypedTable(30000).WriteTo(dir / "t.dbf");
+    const PassRun run = Pass(dir / "t.dbf", TypedOptions(), true);
+    ASSERT_EQ(run.Result.Rows, 30000);
+    ASSERT_EQ(run.Lines.size(), 30000u);
+    // Record 2 (i = 1): the odd integer, the double, the currency, the
+    // date-time; MAYBE is not NULL, so no NULL marks.
+    EXPECT_EQ(run.Lines[1], "2@0|name1     |-7919|-1,234.13|-89,987.6543|02.01.2000 00:00:08|1||");
+    // Record 29401 (i = 29400): NULL in MAYBE (index 5), its mark at the end.
+    EXPECT_EQ(run.Lines[29400],
+              "29401@0|name29400 |29664600|9,643.50|272,963.5800|18.01.2012 16:40:19|||000001");
+}
+
+// Reads fail for every thread but the one that started the pass, past the
+// first records: the reader ahead gives up there and the pass goes on alone.
+const DbfFileOps &FailingAheadOps() {
+    static std::thread::id passThread;
+    static const DbfFileOps ops{PosixFileOps().open,
+                                [](int fd, void *buf, std::size_t count, off_t offset) -> ssize_t {
+                                    if (std::this_thread::get_id() != passThread &&
+                                        offset > 600000) {
+                                        errno = EIO;
+                                        return -1;
+                                    }
+                                    return ::pread(fd, buf, count, offset);
+                                },
+                                PosixFileOps().close};
+    passThread = std::this_thread::get_id();
+    return ops;
+}
+
+// The reader's first read is slow, and the pass slow throughout: the pass
+// formats the first batches itself, and the reader reads past them and then
+// formats the later ones.
+const DbfFileOps &LateAheadOps() {
+    static std::thread::id passThread;
+    static bool first;
+    static const DbfFileOps ops{PosixFileOps().open,
+                                [](int fd, void *buf, std::size_t count, off_t offset) -> ssize_t {
+                                    if (std::this_thread::get_id() != passThread &&
+                                        std::exchange(first, false))
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                                    return ::pread(fd, buf, count, offset);
+                                },
+                                PosixFileOps().close};
+    passThread = std::this_thread::get_id();
+    first = true;
+    return ops;
+}
+
+TEST(TablePass, WhenTheReaderAheadIsLateThePassTakesBatchesItself) {
+    TempDir dir;
+    TypedTable(30000).WriteTo(dir / "t.dbf");
+    const PassRun alone = Pass(dir / "t.dbf", TypedOptions(), false);
+    const PassRun ahead = Pass(dir / "t.dbf", TypedOptions(), true, INT32_MAX, LateAheadOps(), 250);
+    ExpectSame(ahead, alone);
+}
+
+TEST(TablePass, WhenTheReaderAheadFailsThePassFormatsTheRestItself) {
+    TempDir dir;
+    TypedTable(30000).WriteTo(dir / "t.dbf");
+    const PassRun alone = Pass(dir / "t.dbf", TypedOptions(), false);
+    const PassRun ahead = Pass(dir / "t.dbf", TypedOptions(), true, INT32_MAX, FailingAheadOps());
+    ExpectSame(ahead, alone);
+}
+
+TEST(TablePass, ASecondReaderReadsOnFromWhereTheFirstStandsAndLeavesItsFileOpen) {
+    TempDir dir;
+    TypedTable(5).WriteTo(dir / "t.dbf");
+    Tdbf closed;
+    EXPECT_EQ(closed.Alongside(), nullptr);
+
+    Tdbf dbf;
+    dbf.FFileName = (dir / "t.dbf").string();
+    ASSERT_TRUE(dbf.OpenShared());
+    ASSERT_TRUE(dbf.Next());
+    ASSERT_TRUE(dbf.Next());
+    {
+        const auto twin = dbf.Alongside();
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(twin->FFieldCount, 6); // the NULL flags field left the list there too
+        EXPECT_EQ(twin->FieldText(0), "name1     ");
+        for (const char *name : {"name2     ", "name3     ", "name4     "}) {
+            ASSERT_TRUE(twin->Next());
+            EXPECT_EQ(twin->FieldText(0), name);
+        }
+        EXPECT_FALSE(twin->Next());
+    }
+    // The second reader is gone; the first reads on through the same descriptor.
+    ASSERT_TRUE(dbf.Next());
+    EXPECT_EQ(dbf.FieldText(0), "name2     ");
+    EXPECT_TRUE(dbf.IsNull(5) == false);
+}
+
+} // namespace
