@@ -5,7 +5,8 @@
 // the same table when they are installed (each peer run once: ogr2ogr takes
 // seconds). A table with a memo field then gets its memo view switched on: that
 // refresh, the search again, and a paint of the long cells.
-// Usage: bench_window TABLE [--word WORD] [--runs N]
+// Usage: bench_window TABLE [--word WORD] [--runs N] [--load-only]
+// (--load-only: the load's line alone, for loads timed by turns)
 #include "bench/Timing.h"
 #include "window/CsvDialog.h"
 #include "window/Params.h"
@@ -147,15 +148,21 @@ void SaveSection(TForm1 &form, const char *table, int runs) {
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_window TABLE [--word WORD] [--runs N]\n");
+        std::fprintf(stderr, "usage: bench_window TABLE [--word WORD] [--runs N] [--load-only]\n");
         return 2;
     }
     const char *table = argv[1];
     const char *word = "QQQZZZ";
     int runs = 3;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--word")) word = argv[i + 1];
-        if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
+    bool loadOnly = false;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--load-only")) {
+            loadOnly = true;
+        } else if (i + 1 < argc) {
+            if (!std::strcmp(argv[i], "--word")) word = argv[i + 1];
+            if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
+            ++i;
+        }
     }
     int qargc = 1;
     QApplication app(qargc, argv);
@@ -169,6 +176,7 @@ int main(int argc, char **argv) {
                 "page %s\n",
                 load, form.Grid->RowCount(), form.Grid->ColCount(), rssAfterLoad / 1024,
                 CodePageName(loadedPage));
+    if (loadOnly) return 0;
     form.resize(1280, 900);
     form.show();
     QApplication::processEvents();

@@ -351,9 +351,9 @@ section_memo() {
 loads_by_turns() {
     local i plain=() other=() load
     for ((i = 0; i < RUNS; i++)); do
-        load=$(in_process "$TABLE" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
+        load=$(in_process "$TABLE" --load-only | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
         plain+=("$load")
-        load=$(in_process "$1" --runs 1 | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
+        load=$(in_process "$1" --load-only | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')
         other+=("$load")
     done
     echo "load of the plain table: ${plain[*]} ms; of $2: ${other[*]} ms" >&2
