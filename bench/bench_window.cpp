@@ -5,9 +5,12 @@
 // the same table when they are installed (each peer run once: ogr2ogr takes
 // seconds). A table with a memo field then gets its memo view switched on: that
 // refresh, the search again, and a paint of the long cells.
-// Usage: bench_window TABLE [--word WORD] [--runs N] [--load-only]
-// (--load-only: the load's line alone, for loads timed by turns)
+// Usage: bench_window TABLE [--word WORD] [--runs N] [--load-only] [--one-thread]
+// --load-only prints the load's line alone, for loads timed by turns;
+// --one-thread has the pass format typed values itself, without the second
+// reader that formats them ahead.
 #include "bench/Timing.h"
+#include "table/ValuesAhead.h"
 #include "window/CsvDialog.h"
 #include "window/Params.h"
 #include "window/TForm1.h"
@@ -148,7 +151,9 @@ void SaveSection(TForm1 &form, const char *table, int runs) {
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_window TABLE [--word WORD] [--runs N] [--load-only]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_window TABLE [--word WORD] [--runs N] [--load-only] [--one-thread]\n");
         return 2;
     }
     const char *table = argv[1];
@@ -158,6 +163,8 @@ int main(int argc, char **argv) {
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--load-only")) {
             loadOnly = true;
+        } else if (!std::strcmp(argv[i], "--one-thread")) {
+            ValuesAhead::MinRecords = INT64_MAX;
         } else if (i + 1 < argc) {
             if (!std::strcmp(argv[i], "--word")) word = argv[i + 1];
             if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));

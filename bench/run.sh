@@ -365,16 +365,32 @@ loads_by_turns() {
 
 # The same records and fields as a Visual FoxPro table, four of them typed
 # and shown as their values: B4 an integer, B8 a double, QTY a currency and
-# BORN a date-time. Loads of it and of the plain table by turns, the best of each.
+# BORN a date-time. Loads of the plain table, of this one, and of this one
+# with its values formatted by the pass alone (--one-thread), by turns; the
+# best and the median of each.
 section_vfp() {
     [[ $WITH_GUI == ON ]] || die "the vfp section needs WITH_GUI=ON"
     local t=$OUT/vfp-$RECORDS.dbf
     [[ -s $t ]] || { say "generating $t"; "$DBFGEN" "$t" --records "$RECORDS" --vfp; }
     say "vfp: the load of $t beside the load of $TABLE (offscreen)"
     warm_up "$t" "$TABLE"
-    local plain_best typed_best
-    read -r plain_best typed_best < <(loads_by_turns "$t" "the Visual FoxPro table")
+    local i plain=() typed=() alone=()
+    load_of() { in_process "$@" --load-only | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p'; }
+    for ((i = 0; i < RUNS; i++)); do
+        plain+=("$(load_of "$TABLE")")
+        typed+=("$(load_of "$t")")
+        alone+=("$(load_of "$t" --one-thread)")
+    done
+    echo "loads of the plain table: ${plain[*]} ms"
+    echo "of the Visual FoxPro table: ${typed[*]} ms"
+    echo "of it with one thread: ${alone[*]} ms"
+    local plain_best plain_median typed_best typed_median alone_best alone_median
+    read -r plain_best plain_median < <(printf '%s\n' "${plain[@]}" | best_median)
+    read -r typed_best typed_median < <(printf '%s\n' "${typed[@]}" | best_median)
+    read -r alone_best alone_median < <(printf '%s\n' "${alone[@]}" | best_median)
     add_row "vfp I,Y,T,B: load (peer: plain table's load)" "$typed_best" "$plain_best" 1.2001 "at most 1.2 times the plain load"
+    add_row "vfp: load, medians (peer: plain, median)" "$typed_median" "$plain_median" 0 "reference"
+    add_row "vfp, one thread (peer: plain table's load)" "$alone_best" "$plain_best" 0 "reference: no second reader"
 }
 
 # The same records in other code pages: written in Windows-1251 (language

@@ -147,8 +147,18 @@ void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::
 
 char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, char *out) {
     if (size <= 0 || !raw) size = 0;
+    // The usual sizes copied as whole words; a shorter field padded with zeros.
     std::uint8_t b[8] = {};
-    if (size > 0) std::memcpy(b, raw, static_cast<std::size_t>(std::min(size, 8)));
+    if (size >= 8) {
+        std::memcpy(b, raw, 8);
+    } else if (size >= 4) {
+        std::memcpy(b, raw, 4);
+        for (int i = 4; i < size; ++i)
+            b[i] = raw[i];
+    } else {
+        for (int i = 0; i < size; ++i)
+            b[i] = raw[i];
+    }
     switch (kind) {
     case ValueKind::Text:
     case ValueKind::Varying:
