@@ -84,8 +84,8 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
     MemoFile &memo = o.Memo ? *o.Memo : missing;
     std::string nulls; // the row's NULL marks, for a table that can hold NULLs
     ValuesAhead ahead(dbf, o);
-    for (std::int32_t r = 1; dbf.Next(); ++r) {
-        const ValuesAhead *formatted = ahead.Row(r) ? &ahead : nullptr;
+    for (std::int32_t r = 1; ahead.Next(r); ++r) {
+        const ValuesAhead *formatted = ahead.Formatted();
         const std::string_view mark = dbf.Deleted() ? "*" : "";
         if (o.Nulls) nulls.clear();
         if (!whole) sink.PutMark(r, markCol, mark);

@@ -4,6 +4,7 @@
 #include "text/ValueText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <system_error>
@@ -12,10 +13,11 @@ namespace {
 
 static_assert(kCellRoom >= kValueRoom && kCellRoom >= kNumberRoom);
 
-// Batches small enough that the pass seldom waits for one being formatted,
-// enough of them that the reader can run ahead; each of 256 KB at most.
+// Batches small enough that the pass seldom waits for one, enough of them
+// that the reader can run ahead; each of about 1.3 MB at most.
 constexpr std::size_t kBatches = 8;
 constexpr std::size_t kBatchCells = 4096;
+constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 
 } // namespace
 
@@ -46,7 +48,7 @@ char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
                       static_cast<std::int32_t>(bytes.size()), out);
 }
 
-ValuesAhead::ValuesAhead(const Tdbf &dbf, const PassOptions &o) : FOptions(o) {
+ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(o) {
     std::vector<int> slots(o.Views.size(), -1);
     for (int i = 0; i < static_cast<int>(o.Views.size()); ++i) {
         if (!FormattedCell(o, i)) continue;
@@ -58,19 +60,25 @@ ValuesAhead::ValuesAhead(const Tdbf &dbf, const PassOptions &o) : FOptions(o) {
         std::thread::hardware_concurrency() == 1)
         return;
     const std::size_t columns = FColumns.size();
-    FPerBatch = static_cast<std::int32_t>(std::clamp<std::size_t>(kBatchCells / columns, 64, 1024));
+    FRecordSize = dbf.FHeader.RecordSize;
+    FPerBatch = static_cast<std::int32_t>(std::clamp<std::size_t>(
+        std::min(kBatchCells / columns, kBatchBytes / std::max<std::size_t>(FRecordSize, 1)), 1,
+        1024));
     const std::size_t cells = static_cast<std::size_t>(FPerBatch) * columns;
     try {
         FReader = dbf.Alongside();
-        if (!FReader) return;
+        if (FReader) FView = FReader->Alongside();
+        if (!FView) return;
         FBatches.resize(kBatches);
         for (Batch &b : FBatches) {
+            b.Records = std::make_unique_for_overwrite<std::uint8_t[]>(
+                static_cast<std::size_t>(FPerBatch) * FRecordSize);
             b.Text = std::make_unique_for_overwrite<char[]>(cells * kCellRoom);
             b.Ends = std::make_unique_for_overwrite<std::uint32_t[]>(cells);
         }
         FThread = std::thread(&ValuesAhead::Work, this);
     } catch (const std::bad_alloc &) {
-        return; // the pass formats every cell itself
+        return; // the pass reads and formats every record itself
     } catch (const std::system_error &) {
         return;
     }
@@ -79,9 +87,11 @@ ValuesAhead::ValuesAhead(const Tdbf &dbf, const PassOptions &o) : FOptions(o) {
 }
 
 ValuesAhead::~ValuesAhead() {
-    if (!FThread.joinable()) return;
-    Quit();
-    FThread.join();
+    if (FThread.joinable()) {
+        Quit();
+        FThread.join();
+    }
+    FDbf.KeepRecord();
 }
 
 void ValuesAhead::Quit() {
@@ -95,29 +105,34 @@ void ValuesAhead::Quit() {
 void ValuesAhead::Work() {
     for (std::int64_t j = 0;; ++j) {
         Batch *b = nullptr;
-        bool mine = false;
         {
             std::unique_lock lock(FLock);
             FRoom.wait(lock, [&] { return FStop || j - FPassed < std::ssize(FBatches); });
             if (FStop) break;
             b = &FBatches[static_cast<std::size_t>(j) % FBatches.size()];
-            mine = b->Index != j; // else the pass took it
-            if (mine) {
-                b->Index = j;
-                b->Ready = false;
-                b->Count = 0;
-            }
+            b->Index = j;
+            b->Read = b->Formatting = b->Formatted = false;
+            b->Count = 0;
         }
         bool more = false;
         try {
-            more = mine ? Fill(*b) : Skip(j);
+            more = ReadBatch(*b);
         } catch (...) {
-            more = false; // what was formatted stands; the pass does the rest
+            more = false; // the records read stand; the pass reads the rest
         }
-        if (mine) {
+        bool format = false;
+        {
+            // A batch the pass already waits for is the pass's to format.
+            const std::lock_guard lock(FLock);
+            b->Read = true;
+            format = b->Formatting = FPassed < j && b->Count > 0;
+        }
+        FReady.notify_one();
+        if (format) {
+            FormatBatch(*b);
             {
                 const std::lock_guard lock(FLock);
-                b->Ready = true;
+                b->Formatted = true;
             }
             FReady.notify_one();
         }
@@ -130,18 +145,14 @@ void ValuesAhead::Work() {
     FReady.notify_one();
 }
 
-// Formats the records of b's batch; false once the reader has no more.
-bool ValuesAhead::Fill(Batch &b) {
+// Reads the records of b's batch into it; false once the reader has no more.
+bool ValuesAhead::ReadBatch(Batch &b) {
     const std::int64_t first = b.Index * FPerBatch + 1;
-    char *const text = b.Text.get();
-    char *p = text;
-    std::uint32_t *ends = b.Ends.get();
+    std::uint8_t *const records = b.Records.get();
     while (b.Count < FPerBatch) {
         if (!FReader->Next()) return false;
-        for (const int i : FColumns) {
-            p = FormatCell(*FReader, i, FOptions, p);
-            *ends++ = static_cast<std::uint32_t>(p - text);
-        }
+        std::memcpy(records + static_cast<std::size_t>(b.Count) * FRecordSize,
+                    FReader->RecordBytes(), FRecordSize);
         ++b.Count;
         // The pass makes no row past this one.
         if (first + b.Count - 1 == INT32_MAX) return false;
@@ -149,49 +160,58 @@ bool ValuesAhead::Fill(Batch &b) {
     return true;
 }
 
-// Reads past the records of a batch the pass formats itself.
-bool ValuesAhead::Skip(std::int64_t index) {
-    const std::int64_t first = index * FPerBatch + 1;
-    for (std::int64_t r = first; r < first + FPerBatch; ++r)
-        if (!FReader->Next() || r == INT32_MAX) return false;
-    return true;
+void ValuesAhead::FormatBatch(Batch &b) {
+    char *const text = b.Text.get();
+    char *p = text;
+    std::uint32_t *ends = b.Ends.get();
+    for (std::int32_t k = 0; k < b.Count; ++k) {
+        FView->UseRecord(b.Records.get() + static_cast<std::size_t>(k) * FRecordSize);
+        for (const int i : FColumns) {
+            p = FormatCell(*FView, i, FOptions, p);
+            *ends++ = static_cast<std::uint32_t>(p - text);
+        }
+    }
 }
 
-// The pass has reached batch j: every batch before it is done with, and j
-// is the reader's (waited for while it is being formatted) or the pass's.
+// The pass has reached batch j, and is done with every batch before it: it
+// waits for j's records, and for its cells while the reader formats them.
 void ValuesAhead::Enter(std::int64_t j) {
     FBatch = j;
     FCurrent = nullptr;
+    FFormatted = false;
     Batch &b = FBatches[static_cast<std::size_t>(j) % FBatches.size()];
     {
-        std::unique_lock lock(FLock);
+        const std::lock_guard lock(FLock);
         FPassed = j;
-        if (b.Index == j) {
-            FReady.wait(lock, [&] { return b.Ready; });
-            FCurrent = &b;
-        } else if (FDone) {
-            FOn = false; // nothing more will come
-        } else {
-            b.Index = j; // the reader will read past it
-        }
     }
     FRoom.notify_one();
+    std::unique_lock lock(FLock);
+    FReady.wait(lock, [&] { return (b.Index == j && b.Read) || FDone; });
+    if (b.Index != j || !b.Read) {
+        FOn = false; // the reader ended before this batch
+        return;
+    }
+    FReady.wait(lock, [&] { return !b.Formatting || b.Formatted; });
+    FCurrent = &b;
+    FFormatted = b.Formatting;
 }
 
-bool ValuesAhead::Row(std::int32_t r) {
-    if (!FOn) return false;
-    const std::int64_t j = (std::int64_t{r} - 1) / FPerBatch;
-    if (j != FBatch) Enter(j);
-    if (!FCurrent) return false;
-    const std::int64_t at = std::int64_t{r} - 1 - j * FPerBatch;
-    if (at >= FCurrent->Count) {
-        // The reader ended before this record: the pass goes on alone.
+bool ValuesAhead::Next(std::int32_t r) {
+    if (FOn) {
+        const std::int64_t j = (std::int64_t{r} - 1) / FPerBatch;
+        if (j != FBatch) Enter(j);
+        const std::int64_t at = std::int64_t{r} - 1 - j * FPerBatch;
+        if (FOn && at < FCurrent->Count) {
+            FDbf.UseRecord(FCurrent->Records.get() + static_cast<std::size_t>(at) * FRecordSize);
+            FRowAt = static_cast<std::size_t>(at) * FColumns.size();
+            return true;
+        }
+        // The reader ended before this record: the pass reads on itself.
         FOn = false;
+        FFormatted = false;
         Quit();
-        return false;
     }
-    FRowAt = static_cast<std::size_t>(at) * FColumns.size();
-    return true;
+    return FDbf.Next();
 }
 
 std::string_view ValuesAhead::Cell(int i) const {

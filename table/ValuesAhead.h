@@ -1,7 +1,9 @@
-// The cells a pass formats from their bytes (typed values, number views) are
-// formatted ahead on a second thread, by a second reader of the same file,
-// so that the pass's own thread only copies their text. Where that thread
-// could not start, or ends early, the pass formats those cells itself.
+// A table whose cells are partly formatted from their bytes (typed values,
+// number views) is read on a second thread: that thread reads the records a
+// batch at a time and formats those cells of each batch the pass has not
+// reached, so that the pass only converts text and copies. A batch the pass
+// reaches first it formats itself. Where the thread could not start, or its
+// reads end early, the pass reads on through its own reader.
 #pragma once
 
 #include "table/TablePass.h"
@@ -25,16 +27,19 @@ class ValuesAhead {
   public:
     // Starts reading dbf's records from where it stands, when some column is
     // formatted and the table is long enough to be worth a thread.
-    ValuesAhead(const Tdbf &dbf, const PassOptions &o);
+    ValuesAhead(Tdbf &dbf, const PassOptions &o);
+    // Leaves dbf's current record in dbf's own memory.
     ~ValuesAhead();
     ValuesAhead(const ValuesAhead &) = delete;
     ValuesAhead &operator=(const ValuesAhead &) = delete;
 
-    // Makes the pass's record r (1 for the first record after the start, as
-    // the pass counts) the current one; false when its cells are not here,
-    // and from then on for every later record. Records are asked in order.
-    bool Row(std::int32_t r);
-    // Whether the current record has column i's cell here.
+    // Makes the pass's record r (1 for the first one after the start) current
+    // in dbf, as dbf.Next() would; records are asked in order.
+    bool Next(std::int32_t r);
+    // The current record's formatted cells, or nullptr where the pass
+    // formats them itself.
+    const ValuesAhead *Formatted() const { return FFormatted ? this : nullptr; }
+    // Whether column i's cell is among the formatted cells.
     bool Covers(int i) const {
         return i < static_cast<int>(FSlot.size()) && FSlot[static_cast<std::size_t>(i)] >= 0;
     }
@@ -45,39 +50,44 @@ class ValuesAhead {
     static inline std::int64_t MinRecords = 20000;
 
   private:
-    // Batch j holds records j * FPerBatch + 1 on. The reader formats each
-    // batch the pass has not taken for itself; the pass takes a batch the
-    // reader has not reached, so that neither side waits for a slow other.
+    // Batch j holds records j * FPerBatch + 1 on, in slot j % the slots.
     struct Batch {
-        std::int64_t Index = -1; // the batch the slot is claimed for, by either side
-        bool Ready = false;      // the reader is done with it
-        std::int32_t Count = 0;  // records formatted
+        std::int64_t Index = -1; // the batch the slot holds
+        bool Read = false;       // its records are there
+        bool Formatting = false; // the reader formats its cells
+        bool Formatted = false;  // and has
+        std::int32_t Count = 0;  // records read
+        std::unique_ptr<std::uint8_t[]> Records;
         std::unique_ptr<char[]> Text;
         std::unique_ptr<std::uint32_t[]> Ends; // Count * columns, from 0 in each batch
     };
     void Work();
-    bool Fill(Batch &b);
-    bool Skip(std::int64_t index);
-    void Enter(std::int64_t index);
+    bool ReadBatch(Batch &b);
+    void FormatBatch(Batch &b);
+    void Enter(std::int64_t j);
     void Quit();
 
+    Tdbf &FDbf; // the pass's reader
     const PassOptions &FOptions;
     std::vector<int> FColumns; // the columns covered, in order
     std::vector<int> FSlot;    // per column its place among them, or -1
     std::unique_ptr<Tdbf> FReader;
+    std::unique_ptr<Tdbf> FView; // the thread's view of a record of a batch
+    std::size_t FRecordSize = 0;
     std::int32_t FPerBatch = 0;
-    std::vector<Batch> FBatches; // batch j in slot j % size
+    std::vector<Batch> FBatches;
 
     std::mutex FLock;
     std::condition_variable FRoom, FReady;
-    std::int64_t FPassed = 0; // batches the pass is done with
-    bool FDone = false;       // the reader has read its last record
-    bool FStop = false;       // the pass needs no more
+    std::int64_t FPassed = -1; // the batch the pass is in; those before it are done with
+    bool FDone = false;        // the reader has read its last record
+    bool FStop = false;        // the pass needs no more
 
     // The pass's side.
     bool FOn = false;
     std::int64_t FBatch = -1;        // the current record's batch
-    const Batch *FCurrent = nullptr; // nullptr: the pass formats that batch
+    const Batch *FCurrent = nullptr; // the current record's batch
+    bool FFormatted = false;         // the reader formatted it
     std::size_t FRowAt = 0;          // the current record's first cell in FCurrent
     std::thread FThread;
 };

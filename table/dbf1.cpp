@@ -378,6 +378,19 @@ std::unique_ptr<Tdbf> Tdbf::Alongside() const {
     return twin;
 }
 
+void Tdbf::UseRecord(const std::uint8_t *Bytes) {
+    FRec = Bytes;
+    FRecNo = FRecNo < INT32_MAX ? FRecNo + 1 : FRecNo;
+    FPos += FHeader.RecordSize;
+    FError = false;
+}
+
+void Tdbf::KeepRecord() {
+    if (!FRec || !FRecBuf || FRec == FRecBuf.get()) return;
+    std::memmove(FRecBuf.get(), FRec, FHeader.RecordSize);
+    FRec = FRecBuf.get();
+}
+
 void Tdbf::Close() {
     if (FHandle > 0 && !FBorrowed) FOps.close(FHandle);
     FBorrowed = false;

@@ -107,6 +107,15 @@ class Tdbf {
     // is open. It reads through this reader's descriptor (pread shares no
     // file offset) and never closes it, so this reader stays open meanwhile.
     std::unique_ptr<Tdbf> Alongside() const;
+    // Makes a record that a reader alongside read the current one, as if Next
+    // had read it here: its RecordSize bytes stay the caller's, valid until
+    // the next Next, UseRecord or KeepRecord. The position moves past it.
+    void UseRecord(const std::uint8_t *Bytes);
+    // Copies the current record into this reader's own buffer, so that it no
+    // longer depends on the memory UseRecord was given.
+    void KeepRecord();
+    // The current record's RecordSize bytes (nullptr before the first).
+    const std::uint8_t *RecordBytes() const { return FRec; }
     bool Next();
     void Seek(std::int32_t RecNo);
     void Close();

@@ -241,7 +241,7 @@ TEST(TablePass, WhenTheReaderAheadFailsThePassFormatsTheRestItself) {
     ExpectSame(ahead, alone);
 }
 
-TEST(TablePass, ASecondReaderReadsOnFromWhereTheFirstStandsAndLeavesItsFileOpen) {
+TEST(TablePass, ASecondReaderReadsAlongsideAndTheFirstTakesItsRecords) {
     TempDir dir;
     TypedTable(5).WriteTo(dir / "t.dbf");
     Tdbf closed;
@@ -266,7 +266,20 @@ TEST(TablePass, ASecondReaderReadsOnFromWhereTheFirstStandsAndLeavesItsFileOpen)
     // The second reader is gone; the first reads on through the same descriptor.
     ASSERT_TRUE(dbf.Next());
     EXPECT_EQ(dbf.FieldText(0), "name2     ");
-    EXPECT_TRUE(dbf.IsNull(5) == false);
+    EXPECT_FALSE(dbf.IsNull(5));
+
+    // A record read alongside becomes the current one, and the position
+    // moves past it; kept, it no longer depends on the memory it came in.
+    std::string record(dbf.RecordBytes(), dbf.RecordBytes() + dbf.FHeader.RecordSize);
+    record.replace(1, 10, "borrowed  ");
+    dbf.UseRecord(reinterpret_cast<const std::uint8_t *>(record.data()));
+    EXPECT_EQ(dbf.FieldText(0), "borrowed  ");
+    dbf.KeepRecord();
+    record.assign(record.size(), 'x');
+    EXPECT_EQ(dbf.FieldText(0), "borrowed  ");
+    ASSERT_TRUE(dbf.Next());
+    EXPECT_EQ(dbf.FieldText(0), "name4     "); // name3 was the record used
+    EXPECT_FALSE(dbf.Next());
 }
 
 } // namespace
