@@ -1,7 +1,9 @@
 // The window's load and refreshes on a fuzzed table: FormCreate, one number
-// view if a column can have one, then the "Win" and "OEM" refreshes.
+// view if a column can have one, then the "Win" and "OEM" refreshes; typed
+// values and number views formatted by the second reader.
 #include "fuzz/BlockPool.h"
 #include "fuzz/MemTable.h"
+#include "table/ValuesAhead.h"
 #include "window/Params.h"
 #include "window/TForm1.h"
 
@@ -15,6 +17,9 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QApplication app(*argc, *argv); // one for the whole process
+    // The second reader of typed values and number views on every table,
+    // however few records its header claims.
+    ValuesAhead::MinRecords = 0;
     return 0;
 }
 
