@@ -116,6 +116,13 @@ inline void Touch(const std::filesystem::path &p) {
     std::ofstream(p) << "x";
 }
 
+// A value's bytes as the machine holds it (little-endian), for a record.
+template <class T> std::string RawBytes(T v) {
+    std::string s(sizeof v, '\0');
+    std::memcpy(s.data(), &v, sizeof v);
+    return s;
+}
+
 // A whole file's bytes (empty when it cannot be read), and a file written whole.
 inline std::string FileBytes(const std::filesystem::path &p) {
     std::ifstream in(p, std::ios::binary);

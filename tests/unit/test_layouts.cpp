@@ -7,16 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
 
 using namespace std::string_literals;
-
-void Write(const std::filesystem::path &p, const std::string &bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string U16(int v) {
     return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
@@ -48,7 +43,7 @@ std::string DBase2(int count) {
 
 TEST(Layouts, DBaseTwoCountsInSixteenBitsAndStartsItsRecordsAt521) {
     TempDir dir;
-    Write(dir / "t.dbf", DBase2(2));
+    WriteFileBytes(dir / "t.dbf", DBase2(2));
     Tdbf r;
     r.FFileName = (dir / "t.dbf").string();
     ASSERT_TRUE(r.OpenShared());
@@ -84,7 +79,7 @@ TEST(Layouts, DBaseTwoTakesAtMostThirtyTwoFields) {
     }
     h.resize(521, '\0');
     TempDir dir;
-    Write(dir / "t.dbf", h);
+    WriteFileBytes(dir / "t.dbf", h);
     Tdbf r;
     r.FFileName = (dir / "t.dbf").string();
     r.OpenShared();
@@ -120,7 +115,7 @@ std::string DBase7() {
 
 TEST(Layouts, DBaseSevenHasLongNamesAndNoBogusColumns) {
     TempDir dir;
-    Write(dir / "t.dbf", DBase7());
+    WriteFileBytes(dir / "t.dbf", DBase7());
     Tdbf r;
     r.FFileName = (dir / "t.dbf").string();
     ASSERT_TRUE(r.OpenShared());
@@ -148,7 +143,7 @@ TEST(Layouts, TheFieldListEndsAtItsTerminator) {
     b.Record({"abcd", "12"});
     std::string bytes = b.Bytes();
     std::memcpy(&bytes[32 * 3 + 1], "..\\northwind.dbc", 16);
-    Write(dir / "t.dbf", bytes);
+    WriteFileBytes(dir / "t.dbf", bytes);
     Tdbf r;
     r.FFileName = (dir / "t.dbf").string();
     ASSERT_TRUE(r.OpenShared());

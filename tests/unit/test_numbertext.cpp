@@ -1,5 +1,7 @@
-#include "text/Digits.h"
 #include "text/NumberText.h"
+
+#include "tests/support/NumberSeparators.h"
+#include "text/Digits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct Separators {
-    char decimal, thousand;
-    int digits;
-    Separators(char d, char t, int n)
-        : decimal(DecimalSeparator), thousand(ThousandSeparator), digits(NumberDigits) {
-        DecimalSeparator = d;
-        ThousandSeparator = t;
-        NumberDigits = n;
-    }
-    ~Separators() {
-        DecimalSeparator = decimal;
-        ThousandSeparator = thousand;
-        NumberDigits = digits;
-    }
-};
 
 struct Case {
     double value;
@@ -86,7 +72,7 @@ TEST(NumberToText, CasesWithEitherSeparatorConvention) {
     // Comma for thousands with full stop for decimals, and the other way round.
     for (auto [decimal, thousand] : {std::pair{'.', ','}, std::pair{',', '.'}}) {
         for (const Case &c : kCases) {
-            Separators s(decimal, thousand, c.digits);
+            NumberSeparators s(decimal, thousand, c.digits);
             const std::string expected = std::string(c.text).find('E') != std::string::npos
                                              ? Localised(c.text, decimal, '?')
                                              : Localised(c.text, decimal, thousand);
@@ -103,7 +89,7 @@ TEST(NumberToText, NaNIsAnInvalidOperation) {
 }
 
 TEST(NumberToText, ReadsTheDigitsSettingAtEveryCall) {
-    Separators s('.', ',', 2);
+    NumberSeparators s('.', ',', 2);
     EXPECT_EQ(NumberToText(1.23456), "1.23");
     NumberDigits = 4;
     EXPECT_EQ(NumberToText(1.23456), "1.2346");
@@ -245,7 +231,7 @@ TEST(NumberToText, IsTheReferenceTextForEveryKindOfDoubleAndDecimals) {
     }
     int wrong = 0;
     for (int digits : {0, 2, 4, 7}) {
-        Separators s('.', ',', digits);
+        NumberSeparators s('.', ',', digits);
         for (double v : values)
             for (double x : {v, -v}) {
                 if (std::isnan(x) || std::isinf(x)) continue;

@@ -6,26 +6,19 @@
 #include "table/ValuesAhead.h"
 #include "table/dbf1.h"
 #include "tests/support/DbfBuilder.h"
-#include "text/NumberText.h"
+#include "tests/support/NumberSeparators.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
-
-template <class T> std::string Bytes(T v) {
-    std::string s(sizeof v, '\0');
-    std::memcpy(s.data(), &v, sizeof v);
-    return s;
-}
 
 // A Visual FoxPro table of n records: a name, an integer, a double, a
 // currency, a date-time and a nullable integer, with the hidden NULL flags.
@@ -38,33 +31,17 @@ DbfBuilder TypedTable(int n) {
         std::string name = "name" + std::to_string(i);
         name.resize(10, ' ');
         std::string r = (i % 11 == 3 ? "*" : " ") + name;
-        r += Bytes<std::int32_t>(i % 2 ? -i * 7919 : i * 1009);
-        r += Bytes<double>(i * 0.37 - 1234.5);
-        r += Bytes<std::int64_t>(std::int64_t{i} * 123457 - 900000000);
-        r += Bytes<std::int32_t>(i % 13 ? 2451545 + i % 5000 : 0);
-        r += Bytes<std::int32_t>(i * 7919 % 86400000);
-        r += Bytes<std::int32_t>(i);
+        r += RawBytes<std::int32_t>(i % 2 ? -i * 7919 : i * 1009);
+        r += RawBytes<double>(i * 0.37 - 1234.5);
+        r += RawBytes<std::int64_t>(std::int64_t{i} * 123457 - 900000000);
+        r += RawBytes<std::int32_t>(i % 13 ? 2451545 + i % 5000 : 0);
+        r += RawBytes<std::int32_t>(i * 7919 % 86400000);
+        r += RawBytes<std::int32_t>(i);
         r += static_cast<char>(i % 7 == 0 ? 1 : 0); // MAYBE is NULL
         b.records.push_back(r);
     }
     return b;
 }
-
-// The number text these tests expect, whatever an earlier test left.
-struct SeparatorsAsFormatted {
-    const char decimal = DecimalSeparator, thousand = ThousandSeparator;
-    const std::int32_t digits = NumberDigits;
-    SeparatorsAsFormatted() {
-        DecimalSeparator = '.';
-        ThousandSeparator = ',';
-        NumberDigits = 2;
-    }
-    ~SeparatorsAsFormatted() {
-        DecimalSeparator = decimal;
-        ThousandSeparator = thousand;
-        NumberDigits = digits;
-    }
-};
 
 PassOptions TypedOptions() {
     PassOptions o;
@@ -174,7 +151,7 @@ TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
 }
 
 TEST(TablePass, ShowsTheTypedValuesAndTheNulls) {
-    const SeparatorsAsFormatted separators;
+    const NumberSeparators separators('.', ',', 2);
     TempDir dir;
     TypedTable(30000).WriteTo(dir / "t.dbf");
     const PassRun run = Pass(dir / "t.dbf", TypedOptions(), true);

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string Raw(const void *p, std::size_t n) {
-    return std::string(static_cast<const char *>(p), n);
-}
-template <class T> std::string Raw(T v) {
-    return Raw(&v, sizeof v);
-}
-
 // Fixed separators for number text, whatever the machine's locale.
 struct NumberSettings {
     NumberSettings() {
@@ -40,7 +33,8 @@ DbfBuilder NumberTable() {
     auto rec = [&](std::string text, std::uint8_t b1, std::uint16_t b2, std::int32_t b4, double b8,
                    char flag = ' ') {
         text.resize(5, ' ');
-        b.records.push_back(std::string(1, flag) + text + Raw(b1) + Raw(b2) + Raw(b4) + Raw(b8));
+        b.records.push_back(std::string(1, flag) + text + RawBytes(b1) + RawBytes(b2) +
+                            RawBytes(b4) + RawBytes(b8));
     };
     rec("\xA0\xA1", 255, 65535, -1, 0.0); // "аб" in the OEM page
     rec("x", 7, 513, INT32_MIN, 1234.5);
@@ -107,7 +101,7 @@ TEST(Refresh, NumberColumnsShowTheirRawBytes) {
     // Choosing the checked item again gives the text back.
     ChooseNumberView(*f, 3);
     EXPECT_EQ(f->AsNumber()[3], 0);
-    EXPECT_EQ(Cell(*f, 3, 1), Raw(std::int32_t(-1)));
+    EXPECT_EQ(Cell(*f, 3, 1), RawBytes(std::int32_t(-1)));
 }
 
 TEST(ViewOptions, MenuOffersTheOneNumberViewThatFits) {
