@@ -165,56 +165,53 @@ TEST(TablePass, ShowsTheTypedValuesAndTheNulls) {
               "29401@0|name29400 |29664600|9,643.50|272,963.5800|18.01.2012 16:40:19|||000001");
 }
 
-// Reads fail for every thread but the one that started the pass, past the
-// first records: the reader ahead gives up there and the pass goes on alone.
-const DbfFileOps &FailingAheadOps() {
-    static std::thread::id passThread;
-    static const DbfFileOps ops{PosixFileOps().open,
-                                [](int fd, void *buf, std::size_t count, off_t offset) -> ssize_t {
-                                    if (std::this_thread::get_id() != passThread &&
-                                        offset > 600000) {
-                                        errno = EIO;
-                                        return -1;
-                                    }
-                                    return ::pread(fd, buf, count, offset);
-                                },
-                                PosixFileOps().close};
-    passThread = std::this_thread::get_id();
-    return ops;
-}
+// What the reads of every thread but the pass's own do: fail past the first
+// records, or wait 40 ms on the first read.
+enum class OtherReads { FailPastStart, LateAtFirst };
 
-// The reader's first read is slow, and the pass slow throughout: the pass
-// formats the first batches itself, and the reader reads past them and then
-// formats the later ones.
-const DbfFileOps &LateAheadOps() {
+const DbfFileOps &OtherThreadOps(OtherReads how) {
     static std::thread::id passThread;
+    static OtherReads mode;
     static bool first;
-    static const DbfFileOps ops{PosixFileOps().open,
-                                [](int fd, void *buf, std::size_t count, off_t offset) -> ssize_t {
-                                    if (std::this_thread::get_id() != passThread &&
-                                        std::exchange(first, false))
-                                        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-                                    return ::pread(fd, buf, count, offset);
-                                },
-                                PosixFileOps().close};
+    static const DbfFileOps ops{
+        PosixFileOps().open,
+        [](int fd, void *buf, std::size_t count, off_t offset) -> ssize_t {
+            if (std::this_thread::get_id() != passThread) {
+                if (mode == OtherReads::FailPastStart && offset > 600000) {
+                    errno = EIO;
+                    return -1;
+                }
+                if (mode == OtherReads::LateAtFirst && std::exchange(first, false))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            }
+            return ::pread(fd, buf, count, offset);
+        },
+        PosixFileOps().close};
     passThread = std::this_thread::get_id();
+    mode = how;
     first = true;
     return ops;
 }
 
+// The reader's first read is late, and the pass slow throughout: the pass
+// formats the first batches itself, and the reader formats the later ones.
 TEST(TablePass, WhenTheReaderAheadIsLateThePassTakesBatchesItself) {
     TempDir dir;
     TypedTable(30000).WriteTo(dir / "t.dbf");
     const PassRun alone = Pass(dir / "t.dbf", TypedOptions(), false);
-    const PassRun ahead = Pass(dir / "t.dbf", TypedOptions(), true, INT32_MAX, LateAheadOps(), 250);
+    const PassRun ahead = Pass(dir / "t.dbf", TypedOptions(), true, INT32_MAX,
+                               OtherThreadOps(OtherReads::LateAtFirst), 250);
     ExpectSame(ahead, alone);
 }
 
-TEST(TablePass, WhenTheReaderAheadFailsThePassFormatsTheRestItself) {
+// The reader's reads fail past the first records: it gives up there, and the
+// pass reads and formats the rest itself.
+TEST(TablePass, WhenTheReaderAheadFailsThePassReadsOnItself) {
     TempDir dir;
     TypedTable(30000).WriteTo(dir / "t.dbf");
     const PassRun alone = Pass(dir / "t.dbf", TypedOptions(), false);
-    const PassRun ahead = Pass(dir / "t.dbf", TypedOptions(), true, INT32_MAX, FailingAheadOps());
+    const PassRun ahead = Pass(dir / "t.dbf", TypedOptions(), true, INT32_MAX,
+                               OtherThreadOps(OtherReads::FailPastStart));
     ExpectSame(ahead, alone);
 }
 
