@@ -14,8 +14,11 @@ namespace {
 static_assert(kCellRoom >= kValueRoom && kCellRoom >= kNumberRoom);
 
 // Batches small enough that the pass seldom waits for one, enough of them
-// that the reader can run ahead; each of about 1.3 MB at most.
+// that the reader can run ahead; each of about 1.3 MB at most. The reader
+// formats a batch's records a few at a time, so that the pass, reaching the
+// batch, finds all but the last few either formatted or left to it.
 constexpr std::size_t kBatches = 8;
+constexpr std::int32_t kFormatStep = 16;
 constexpr std::size_t kBatchCells = 4096;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 
@@ -69,8 +72,9 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
         FReader = dbf.Alongside();
         if (FReader) FView = FReader->Alongside();
         if (!FView) return;
-        FBatches.resize(kBatches);
-        for (Batch &b : FBatches) {
+        FBatches = std::make_unique<Batch[]>(kBatches);
+        for (std::size_t k = 0; k < kBatches; ++k) {
+            Batch &b = FBatches[k];
             b.Records = std::make_unique_for_overwrite<std::uint8_t[]>(
                 static_cast<std::size_t>(FPerBatch) * FRecordSize);
             b.Text = std::make_unique_for_overwrite<char[]>(cells * kCellRoom);
@@ -107,12 +111,14 @@ void ValuesAhead::Work() {
         Batch *b = nullptr;
         {
             std::unique_lock lock(FLock);
-            FRoom.wait(lock, [&] { return FStop || j - FPassed < std::ssize(FBatches); });
+            FRoom.wait(lock, [&] { return FStop || j - FPassed < std::int64_t{kBatches}; });
             if (FStop) break;
-            b = &FBatches[static_cast<std::size_t>(j) % FBatches.size()];
+            b = &FBatches[static_cast<std::size_t>(j) % kBatches];
             b->Index = j;
-            b->Read = b->Formatting = b->Formatted = false;
+            b->Read = false;
             b->Count = 0;
+            b->Claimed.store(0, std::memory_order_relaxed);
+            b->Ready.store(0, std::memory_order_relaxed);
         }
         bool more = false;
         try {
@@ -120,22 +126,12 @@ void ValuesAhead::Work() {
         } catch (...) {
             more = false; // the records read stand; the pass reads the rest
         }
-        bool format = false;
         {
-            // A batch the pass already waits for is the pass's to format.
             const std::lock_guard lock(FLock);
             b->Read = true;
-            format = b->Formatting = FPassed < j && b->Count > 0;
         }
         FReady.notify_one();
-        if (format) {
-            FormatBatch(*b);
-            {
-                const std::lock_guard lock(FLock);
-                b->Formatted = true;
-            }
-            FReady.notify_one();
-        }
+        FormatBatch(*b);
         if (!more) break;
     }
     {
@@ -149,37 +145,49 @@ void ValuesAhead::Work() {
 bool ValuesAhead::ReadBatch(Batch &b) {
     const std::int64_t first = b.Index * FPerBatch + 1;
     std::uint8_t *const records = b.Records.get();
-    while (b.Count < FPerBatch) {
+    // The pass makes no row past INT32_MAX.
+    const auto room = static_cast<std::int32_t>(
+        std::min<std::int64_t>(FPerBatch, std::int64_t{INT32_MAX} - first + 1));
+    b.Count = FReader->NextRecords(records, room);
+    // Where the records stop short, Next tells the end from a failed read.
+    while (b.Count < room) {
         if (!FReader->Next()) return false;
         std::memcpy(records + static_cast<std::size_t>(b.Count) * FRecordSize,
                     FReader->RecordBytes(), FRecordSize);
         ++b.Count;
-        // The pass makes no row past this one.
-        if (first + b.Count - 1 == INT32_MAX) return false;
     }
-    return true;
+    return room == FPerBatch;
 }
 
+// Formats b's records a few at a time, as long as the pass has not taken the batch.
 void ValuesAhead::FormatBatch(Batch &b) {
     char *const text = b.Text.get();
-    char *p = text;
-    std::uint32_t *ends = b.Ends.get();
-    for (std::int32_t k = 0; k < b.Count; ++k) {
-        FView->UseRecord(b.Records.get() + static_cast<std::size_t>(k) * FRecordSize);
-        for (const int i : FColumns) {
-            p = FormatCell(*FView, i, FOptions, p);
-            *ends++ = static_cast<std::uint32_t>(p - text);
+    std::uint32_t *const ends = b.Ends.get();
+    std::size_t cell = 0;
+    for (std::int32_t k = 0; k < b.Count;) {
+        std::int32_t expected = k;
+        const std::int32_t to = std::min(k + kFormatStep, b.Count);
+        if (!b.Claimed.compare_exchange_strong(expected, to, std::memory_order_acq_rel)) return;
+        char *p = text + (cell ? ends[cell - 1] : 0);
+        for (; k < to; ++k) {
+            FView->UseRecord(b.Records.get() + static_cast<std::size_t>(k) * FRecordSize);
+            for (const int i : FColumns) {
+                p = FormatCell(*FView, i, FOptions, p);
+                ends[cell++] = static_cast<std::uint32_t>(p - text);
+            }
         }
+        b.Ready.store(to, std::memory_order_release);
     }
 }
 
 // The pass has reached batch j, and is done with every batch before it: it
-// waits for j's records, and for its cells while the reader formats them.
+// waits for j's records, and takes the batch from the reader, which formats
+// only the records it has set out to.
 void ValuesAhead::Enter(std::int64_t j) {
     FBatch = j;
     FCurrent = nullptr;
-    FFormatted = false;
-    Batch &b = FBatches[static_cast<std::size_t>(j) % FBatches.size()];
+    FClaimed = FSeenReady = 0;
+    Batch &b = FBatches[static_cast<std::size_t>(j) % kBatches];
     {
         const std::lock_guard lock(FLock);
         FPassed = j;
@@ -191,19 +199,22 @@ void ValuesAhead::Enter(std::int64_t j) {
         FOn = false; // the reader ended before this batch
         return;
     }
-    FReady.wait(lock, [&] { return !b.Formatting || b.Formatted; });
     FCurrent = &b;
-    FFormatted = b.Formatting;
+    FClaimed = b.Claimed.fetch_or(kTaken, std::memory_order_acq_rel);
 }
 
 bool ValuesAhead::Next(std::int32_t r) {
     if (FOn) {
         const std::int64_t j = (std::int64_t{r} - 1) / FPerBatch;
         if (j != FBatch) Enter(j);
-        const std::int64_t at = std::int64_t{r} - 1 - j * FPerBatch;
+        const auto at = static_cast<std::int32_t>(std::int64_t{r} - 1 - j * FPerBatch);
         if (FOn && at < FCurrent->Count) {
             FDbf.UseRecord(FCurrent->Records.get() + static_cast<std::size_t>(at) * FRecordSize);
             FRowAt = static_cast<std::size_t>(at) * FColumns.size();
+            // A record the reader is still at is formatted here rather than waited for.
+            if (at >= FSeenReady && at < FClaimed)
+                FSeenReady = FCurrent->Ready.load(std::memory_order_acquire);
+            FFormatted = at < FSeenReady;
             return true;
         }
         // The reader ended before this record: the pass reads on itself.

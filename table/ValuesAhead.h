@@ -1,13 +1,14 @@
 // A table whose cells are partly formatted from their bytes (typed values,
 // number views) is read on a second thread: that thread reads the records a
-// batch at a time and formats those cells of each batch the pass has not
-// reached, so that the pass only converts text and copies. A batch the pass
-// reaches first it formats itself. Where the thread could not start, or its
-// reads end early, the pass reads on through its own reader.
+// batch at a time and formats those cells of each batch, a few records at a
+// time, until the pass reaches the batch; the pass formats the rest itself,
+// so that neither waits for the other's formatting. Where the thread could
+// not start, or its reads end early, the pass reads on through its own reader.
 #pragma once
 
 #include "table/TablePass.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -54,13 +55,16 @@ class ValuesAhead {
     struct Batch {
         std::int64_t Index = -1; // the batch the slot holds
         bool Read = false;       // its records are there
-        bool Formatting = false; // the reader formats its cells
-        bool Formatted = false;  // and has
         std::int32_t Count = 0;  // records read
+        // Records the reader has set out to format, with kTaken once the
+        // pass has reached the batch: the reader formats no more of it then.
+        std::atomic<std::int32_t> Claimed{0};
+        std::atomic<std::int32_t> Ready{0}; // records whose cells are there
         std::unique_ptr<std::uint8_t[]> Records;
         std::unique_ptr<char[]> Text;
         std::unique_ptr<std::uint32_t[]> Ends; // Count * columns, from 0 in each batch
     };
+    static constexpr std::int32_t kTaken = std::int32_t{1} << 30;
     void Work();
     bool ReadBatch(Batch &b);
     void FormatBatch(Batch &b);
@@ -75,7 +79,7 @@ class ValuesAhead {
     std::unique_ptr<Tdbf> FView; // the thread's view of a record of a batch
     std::size_t FRecordSize = 0;
     std::int32_t FPerBatch = 0;
-    std::vector<Batch> FBatches;
+    std::unique_ptr<Batch[]> FBatches;
 
     std::mutex FLock;
     std::condition_variable FRoom, FReady;
@@ -87,7 +91,9 @@ class ValuesAhead {
     bool FOn = false;
     std::int64_t FBatch = -1;        // the current record's batch
     const Batch *FCurrent = nullptr; // the current record's batch
-    bool FFormatted = false;         // the reader formatted it
+    std::int32_t FClaimed = 0;       // its records the reader formats
+    std::int32_t FSeenReady = 0;     // of those, the ones seen formatted
+    bool FFormatted = false;         // the reader formatted the current record
     std::size_t FRowAt = 0;          // the current record's first cell in FCurrent
     std::thread FThread;
 };

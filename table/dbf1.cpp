@@ -335,6 +335,39 @@ bool Tdbf::Next() {
     return !FError && !atEnd;
 }
 
+std::int32_t Tdbf::NextRecords(std::uint8_t *Dest, std::int32_t Max) {
+    if (!FRecBuf || FRecNo < 0 || FPos < 0 || Max <= 0) return 0;
+    const std::size_t size = FHeader.RecordSize;
+    // No record numbered past INT32_MAX, as Next refuses one.
+    Max = static_cast<std::int32_t>(std::min<std::int64_t>(Max, INT32_MAX - std::int64_t{FRecNo}));
+    const std::size_t want = size * static_cast<std::size_t>(Max);
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n =
+            FOps.pread(FHandle, Dest + got, want - got, FPos + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break; // Next retries a failed read, and tells a short one
+        got += static_cast<std::size_t>(n);
+    }
+    auto count = static_cast<std::int32_t>(got / size);
+    // From the header's count on, a record starting with the end mark ends the table.
+    const std::int64_t marked = std::int64_t{FHeader.RecordCount} - FRecNo - 1;
+    for (std::int64_t i = std::max<std::int64_t>(marked, 0); i < count; ++i) {
+        if (Dest[static_cast<std::size_t>(i) * size] == kEndMarker) {
+            count = static_cast<std::int32_t>(i);
+            break;
+        }
+    }
+    if (count == 0) return 0;
+    FBlockLen = 0; // the block no longer stands at the position
+    std::memcpy(FRecBuf.get(), Dest + static_cast<std::size_t>(count - 1) * size, size);
+    FRec = FRecBuf.get();
+    FRecNo += count;
+    FPos += static_cast<std::int64_t>(size) * count;
+    FError = false;
+    return count;
+}
+
 void Tdbf::Seek(std::int32_t RecNo) {
     std::int64_t n = static_cast<std::int64_t>(RecNo) - 1;
     if (n < 0)

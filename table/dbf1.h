@@ -114,6 +114,12 @@ class Tdbf {
     // Copies the current record into this reader's own buffer, so that it no
     // longer depends on the memory UseRecord was given.
     void KeepRecord();
+    // Reads up to Max records into Dest (Max * RecordSize bytes), one after
+    // another, as Next would read them but in one read; the number read. It
+    // stops before anything Next would not give as a whole record (a failed
+    // or short read, the end mark), where Next then goes on. The last record
+    // read is the current one, in this reader's own memory.
+    std::int32_t NextRecords(std::uint8_t *Dest, std::int32_t Max);
     // The current record's RecordSize bytes (nullptr before the first).
     const std::uint8_t *RecordBytes() const { return FRec; }
     bool Next();

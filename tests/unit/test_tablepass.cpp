@@ -122,6 +122,7 @@ TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
         bool endMarker;
         bool numberViews; // COUNT and RATE shown as numbers, NAME skipped
         std::int32_t stopAt;
+        int marked = -1; // a record whose first byte is the end mark
     };
     const Case cases[] = {
         {"every record", -1, "", true, false, INT32_MAX},
@@ -130,6 +131,11 @@ TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
         {"number views and a skipped column", -1, "", true, true, INT32_MAX},
         {"the sink refusing a row mid-table", -1, "", true, false, 17000},
         {"the sink refusing the first row", -1, "", true, true, 1},
+        // From the header's count on, a record starting with the end mark
+        // ends the table; before it, it is a record like any other.
+        {"an end mark at the header's count", 20000, "", true, false, INT32_MAX, 19999},
+        {"an end mark just before it", 20000, "", true, false, INT32_MAX, 19998},
+        {"an end mark past it", 20000, "", true, false, INT32_MAX, 25000},
     };
     TempDir dir;
     for (const Case &c : cases) {
@@ -138,6 +144,7 @@ TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
         b.recordCount = c.claimed;
         b.endMarker = c.endMarker;
         b.tail = c.tail;
+        if (c.marked >= 0) b.records[static_cast<std::size_t>(c.marked)][0] = '\x1A';
         b.WriteTo(dir / "t.dbf");
         PassOptions o = TypedOptions();
         if (c.numberViews) {
