@@ -3,6 +3,7 @@
 #include "fuzz/MemTable.h"
 #include "table/dbf1.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::uint8_t buf[256];
     std::size_t sink = 0;
+    const auto recordSize = static_cast<std::size_t>(r.FHeader.RecordSize);
+    std::vector<std::string> records; // as Next reads them, for the batch reads below
     for (int rec = 0; r.Next(); ++rec) {
+        records.emplace_back(reinterpret_cast<const char *>(r.RecordBytes()), recordSize);
         sink += r.Deleted();
         for (std::int32_t i = -1; i <= r.FFieldCount; ++i) {
             const std::string text = r.FieldText(i);
@@ -47,6 +51,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     r.OpenShared();
     r.Seek(2);
     if (r.Next()) sink += r.FieldView(0).size();
+    r.Close();
+
+    // Batches of records read at once, then Next where a batch stops short,
+    // as the reader ahead of a pass reads: the same records, in order.
+    r.OpenShared();
+    const std::int32_t per = 1 + (size ? data[0] % 7 : 0);
+    std::vector<std::uint8_t> batch(recordSize * static_cast<std::size_t>(per));
+    std::vector<std::string> batched;
+    while (batched.size() < records.size()) {
+        const std::int32_t n = r.NextRecords(batch.data(), per);
+        for (std::int32_t k = 0; k < n; ++k)
+            batched.emplace_back(reinterpret_cast<const char *>(batch.data()) + k * recordSize,
+                                 recordSize);
+        if (n > 0 && std::memcmp(r.RecordBytes(), batched.back().data(), recordSize) != 0)
+            __builtin_trap();
+        if (n == per) continue;
+        if (!r.Next()) break;
+        batched.emplace_back(reinterpret_cast<const char *>(r.RecordBytes()), recordSize);
+    }
+    batched.resize(std::min(batched.size(), records.size()));
+    if (batched != records) __builtin_trap();
     r.Close();
     volatile std::size_t keep = sink;
     (void)keep;

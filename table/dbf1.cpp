@@ -336,8 +336,8 @@ bool Tdbf::Next() {
 }
 
 std::int32_t Tdbf::NextRecords(std::uint8_t *Dest, std::int32_t Max) {
-    if (!FRecBuf || FRecNo < 0 || FPos < 0 || Max <= 0) return 0;
     const std::size_t size = FHeader.RecordSize;
+    if (!FRecBuf || size == 0 || FRecNo < 0 || FPos < 0 || Max <= 0) return 0;
     // No record numbered past INT32_MAX, as Next refuses one.
     Max = static_cast<std::int32_t>(std::min<std::int64_t>(Max, INT32_MAX - std::int64_t{FRecNo}));
     const std::size_t want = size * static_cast<std::size_t>(Max);
