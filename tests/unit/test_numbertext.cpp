@@ -252,9 +252,7 @@ TEST(RawNumberText, EachSizeReadsItsOwnKindOfNumber) {
     double half = 1234.5;
     std::uint8_t b8[8];
     std::memcpy(b8, &half, 8);
-    const char oldDecimal = DecimalSeparator, oldThousand = ThousandSeparator;
-    DecimalSeparator = '.';
-    ThousandSeparator = ',';
+    const NumberSeparators separators('.', ',', NumberDigits);
     struct Case {
         const std::uint8_t *raw;
         std::int32_t size;
@@ -270,8 +268,6 @@ TEST(RawNumberText, EachSizeReadsItsOwnKindOfNumber) {
     }
     std::string out;
     EXPECT_THROW(RawNumberText(ff, 8, out), EInvalidOp) << "all bits set but the sign: a NaN";
-    DecimalSeparator = oldDecimal;
-    ThousandSeparator = oldThousand;
 }
 
 namespace {

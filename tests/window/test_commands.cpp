@@ -1,5 +1,6 @@
 #include "tests/window/FormFixture.h"
 
+#include "tests/support/NumberSeparators.h"
 #include "text/NumberText.h"
 
 #include <QAction>
@@ -15,16 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Fixed separators for number text, whatever the machine's locale.
-struct NumberSettings {
-    NumberSettings() {
-        DecimalSeparator = '.';
-        ThousandSeparator = ',';
-        NumberDigits = 2;
-    }
-    ~NumberSettings() { NumberDigits = 2; }
-};
 
 // A table of one text field and the four raw number sizes.
 DbfBuilder NumberTable() {
@@ -79,7 +70,7 @@ TEST(Refresh, ClickingTheSelectedSwitchReadsNothing) {
 }
 
 TEST(Refresh, NumberColumnsShowTheirRawBytes) {
-    NumberSettings ns;
+    const NumberSeparators separators('.', ',', 2); // whatever the machine's locale
     TempDir dir;
     NumberTable().WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
@@ -148,7 +139,7 @@ TEST(ViewOptions, TableWithoutFieldsOffersNoNumberView) {
 }
 
 TEST(ViewOptions, DecimalsLabelStaysWithinZeroAndSevenAndShowsAtTheNextRefresh) {
-    NumberSettings ns;
+    const NumberSeparators separators('.', ',', 2); // whatever the machine's locale
     TempDir dir;
     NumberTable().WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
