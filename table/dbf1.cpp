@@ -264,26 +264,28 @@ Tdbf::ReadResult Tdbf::Fill(std::size_t count, bool readAhead) {
     if (!InBlock(count)) {
         // Only the bytes a read delivers are ever looked at: no need to clear the block.
         if (!FBlock) FBlock = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
-        const std::size_t want = readAhead ? kBlockSize : count;
         FBlockStart = FPos;
-        FBlockLen = 0;
-        while (FBlockLen < want) {
-            const ssize_t n = FOps.pread(FHandle, FBlock.get() + FBlockLen, want - FBlockLen,
-                                         FBlockStart + static_cast<off_t>(FBlockLen));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                FBlockLen = 0;
-                return {true, 0};
-            }
-            if (n == 0) break;
-            FBlockLen += static_cast<std::size_t>(n);
-            // A regular file only delivers less at its end; stop once the
-            // request is served rather than asking again for the rest.
-            if (FBlockLen >= count) break;
-        }
+        // Once the request is served, the rest of the block is not asked for again.
+        const ReadResult r = ReadFrom(FBlock.get(), readAhead ? kBlockSize : count, FPos, count);
+        FBlockLen = r.failed ? 0 : r.count;
+        if (r.failed) return {true, 0};
     }
     const std::size_t have = FBlockLen - static_cast<std::size_t>(FPos - FBlockStart);
     return {false, std::min(count, have)};
+}
+
+Tdbf::ReadResult Tdbf::ReadFrom(std::uint8_t *dest, std::size_t want, std::int64_t at,
+                                std::size_t enough) const {
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = FOps.pread(FHandle, dest + got, want - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {true, got};
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        if (got >= enough) break;
+    }
+    return {false, got};
 }
 
 // An exact read (the header and the descriptors), copied out of the block.
@@ -341,15 +343,8 @@ std::int32_t Tdbf::NextRecords(std::uint8_t *Dest, std::int32_t Max) {
     // No record numbered past INT32_MAX, as Next refuses one.
     Max = static_cast<std::int32_t>(std::min<std::int64_t>(Max, INT32_MAX - std::int64_t{FRecNo}));
     const std::size_t want = size * static_cast<std::size_t>(Max);
-    std::size_t got = 0;
-    while (got < want) {
-        const ssize_t n =
-            FOps.pread(FHandle, Dest + got, want - got, FPos + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break; // Next retries a failed read, and tells a short one
-        got += static_cast<std::size_t>(n);
-    }
-    auto count = static_cast<std::int32_t>(got / size);
+    // The records before a failed read stand; Next retries it, and tells a short one.
+    auto count = static_cast<std::int32_t>(ReadFrom(Dest, want, FPos, want).count / size);
     // From the header's count on, a record starting with the end mark ends the table.
     const std::int64_t marked = std::int64_t{FHeader.RecordCount} - FRecNo - 1;
     for (std::int64_t i = std::max<std::int64_t>(marked, 0); i < count; ++i) {

@@ -180,6 +180,10 @@ class Tdbf {
     // Makes count bytes from the position on lie in the block if the file
     // has them; the count says how many do.
     ReadResult Fill(std::size_t count, bool readAhead);
+    // Reads up to want bytes at at into dest, stopping early at the file's
+    // end, or once enough are there (a regular file gives less only at its end).
+    ReadResult ReadFrom(std::uint8_t *dest, std::size_t want, std::int64_t at,
+                        std::size_t enough) const;
     bool InBlock(std::size_t count) const;
     ReadResult ReadAt(void *dest, std::size_t count);
     ReadResult ReadRecord();
