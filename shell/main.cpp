@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
@@ -38,6 +40,16 @@ class ViewerApplication : public QApplication {
         return false;
     }
 };
+
+// Qt paints large areas on its global thread pool, a thread a core, each with
+// a stack of the system's size: on a machine of many cores under a limit of
+// address space a thread fails to start and the paint waits for it for ever.
+// A few threads with small stacks paint as well.
+void BoundPaintThreads() {
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setStackSize(512 * 1024);
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), 4));
+}
 
 // Prints what --help or --version asks for; false for any other start.
 bool PrintStartText(StartMode mode) {
@@ -104,6 +116,7 @@ int main(int argc, char *argv[]) {
         NoDisplayLine = NoDisplayText().toLocal8Bit();
     }
     const std::unique_ptr<ViewerApplication> app = ConnectToDisplay(argc, argv);
+    BoundPaintThreads();
     // The arguments as bytes, after Qt took its own options out of them.
     SetParamBytes(std::vector<std::string>(argv, argv + argc));
     InstallTranslations(UserLanguages());
