@@ -98,6 +98,10 @@ window of its own.
         <source>UTF-8 с меткой BOM</source>
         <translation>UTF-8 with a BOM</translation>
     </message>
+    <message>
+        <source>Первый столбец DELETED: «*» у удалённых записей</source>
+        <translation>First column DELETED: “*” for deleted records</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>

@@ -98,6 +98,10 @@
         <source>UTF-8 с меткой BOM</source>
         <translation>UTF-8 з міткою BOM</translation>
     </message>
+    <message>
+        <source>Первый столбец DELETED: «*» у удалённых записей</source>
+        <translation>Перший стовпець DELETED: «*» у вилучених записів</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>

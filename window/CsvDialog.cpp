@@ -19,6 +19,7 @@ struct CsvDialogTexts {
 };
 
 constexpr const char *kBomBoxName = "utf8Bom";
+constexpr const char *kDeletedBoxName = "deletedMarks";
 
 } // namespace
 
@@ -50,14 +51,23 @@ std::unique_ptr<QFileDialog> MakeCsvDialog(QWidget *parent, const std::string &f
     dialog->selectFile(name);
     auto *bom = new QCheckBox(CsvDialogTexts::tr("UTF-8 с меткой BOM"), dialog.get());
     bom->setObjectName(kBomBoxName);
+    auto *deleted = new QCheckBox(
+        CsvDialogTexts::tr("Первый столбец DELETED: «*» у удалённых записей"), dialog.get());
+    deleted->setObjectName(kDeletedBoxName);
     // Below the dialog's own rows, across all its columns.
-    if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout())) {
         grid->addWidget(bom, grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addWidget(deleted, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return dialog;
 }
 
 QCheckBox *BomBox(const QFileDialog &dialog) {
     return dialog.findChild<QCheckBox *>(kBomBoxName);
+}
+
+QCheckBox *DeletedBox(const QFileDialog &dialog) {
+    return dialog.findChild<QCheckBox *>(kDeletedBoxName);
 }
 
 std::optional<CsvTarget> AskForCsvInDialog(QWidget *parent, const std::string &folder,
@@ -66,6 +76,7 @@ std::optional<CsvTarget> AskForCsvInDialog(QWidget *parent, const std::string &f
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QCheckBox *bom = BomBox(*dialog);
+    const QCheckBox *deleted = DeletedBox(*dialog);
     return CsvTarget{QFile::encodeName(dialog->selectedFiles().constFirst()).toStdString(),
-                     bom && bom->isChecked()};
+                     bom && bom->isChecked(), deleted && deleted->isChecked()};
 }

@@ -1,5 +1,6 @@
 // Where the rows shown are saved as CSV (Ctrl+S), and how the file is asked
-// for: Qt's own file dialog with a check box for the byte order mark.
+// for: Qt's own file dialog with check boxes for the byte order mark and a
+// first column marking the deleted records.
 #pragma once
 
 #include <QString>
@@ -15,8 +16,9 @@ class QFileDialog;
 class QWidget;
 
 struct CsvTarget {
-    std::string Path; // as bytes
-    bool Bom = false; // UTF-8 led by its byte order mark
+    std::string Path;          // as bytes
+    bool Bom = false;          // UTF-8 led by its byte order mark
+    bool DeletedMarks = false; // a first column with "*" for each deleted record
 };
 
 // The name proposed for a table's CSV: the table's name without its last
@@ -35,10 +37,12 @@ CsvSaving &Saving();
 
 // The dialog, starting in `folder` (or the nearest folder above it that Qt can
 // name) with `name` proposed; it does not ask about replacing a file, the
-// window does. Its check box for the byte order mark is BomBox's.
+// window does. Its check boxes for the byte order mark and the deletion
+// marks are BomBox's and DeletedBox's.
 std::unique_ptr<QFileDialog> MakeCsvDialog(QWidget *parent, const std::string &folder,
                                            const QString &name);
 QCheckBox *BomBox(const QFileDialog &dialog);
+QCheckBox *DeletedBox(const QFileDialog &dialog);
 // Shows that dialog.
 std::optional<CsvTarget> AskForCsvInDialog(QWidget *parent, const std::string &folder,
                                            const QString &name);

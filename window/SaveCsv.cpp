@@ -1,10 +1,12 @@
 // The rows shown, in the order shown, saved as a CSV file (Ctrl+S): the
-// field names first, then each row's cells as the grid shows them.
+// field names first, then each row's cells as the grid shows them, numbers
+// and dates in the one form a program reads whatever the user's locale.
 #include "window/TForm1.h"
 
 #include "table/SafeFile.h"
 #include "text/CsvText.h"
 #include "text/FileNameText.h"
+#include "text/NumberText.h"
 #include "text/PathParts.h"
 #include "window/CsvDialog.h"
 #include "window/MessageBoxes.h"
@@ -44,24 +46,48 @@ bool AskToReplace(QWidget *owner, const std::string &path) {
     return box.exec() == QMessageBox::Yes;
 }
 
-// Row 0 (the field names) and shown rows 1..rows, cells 0..cols-1 of each;
+constexpr std::string_view kDeletedMark = "*";
+
+// The name of the deletion marks' column: what a program reading the file
+// looks for, unless a field has taken it.
+std::string_view MarkColumnName(const StringGrid &grid, int cols) {
+    constexpr std::string_view kName = "DELETED";
+    for (int col = 0; col < cols; ++col)
+        if (CutTrailingBlanks(grid.Cell(col, 0)) == kName) return "_DELETED";
+    return kName;
+}
+
+// Row 0 (the field names) and shown rows 1..rows, cells 0..cols-1 of each in
+// the form of its column, after a column of the deletion marks if asked for;
 // false when the save was cancelled.
-bool WriteRows(const StringGrid &grid, int cols, int rows, bool bom, SafeFile &file,
-               PassProgress &progress) {
+bool WriteRows(const StringGrid &grid, const std::vector<CsvForm> &forms, int rows,
+               const CsvTarget &target, SafeFile &file, PassProgress &progress) {
+    const auto cols = static_cast<int>(forms.size());
     const CsvFields fields(grid.TextPage());
-    std::string block;
+    const CsvSeparators separators{DecimalSeparator, ThousandSeparator};
+    std::string block, scratch;
     block.reserve(kBlock + kBlock / 4);
-    if (bom) block = "\xEF\xBB\xBF";
+    if (target.Bom) block = "\xEF\xBB\xBF";
     std::vector<std::uint32_t> ends(static_cast<std::size_t>(cols));
     for (int row = 0; row <= rows; ++row) {
         const std::size_t rowStart = block.size();
+        if (target.DeletedMarks) {
+            if (row == 0)
+                block.append(MarkColumnName(grid, cols));
+            else if (grid.Cell(grid.ColCount(), row) == kDeletedMark)
+                block.append(kDeletedMark);
+            if (cols > 0) block.push_back(',');
+        }
         std::string_view text;
         const bool packed = grid.RowText(row, cols, text, ends.data());
         for (int col = 0; col < cols; ++col) {
             if (col > 0) block.push_back(',');
-            const std::size_t from = col > 0 ? ends[static_cast<std::size_t>(col) - 1] : 0;
-            fields.Append(packed ? text.substr(from, ends[static_cast<std::size_t>(col)] - from)
-                                 : grid.Cell(col, row),
+            const auto c = static_cast<std::size_t>(col);
+            const std::size_t from = col > 0 ? ends[c - 1] : 0;
+            const std::string_view cell =
+                packed ? text.substr(from, ends[c] - from) : grid.Cell(col, row);
+            // The field names are text in every column.
+            fields.Append(row == 0 ? cell : MachineCell(forms[c], cell, separators, scratch),
                           block);
         }
         CsvFields::EndRow(block, rowStart);
@@ -95,8 +121,18 @@ void TForm1::SaveCsvClick(QObject *) {
         const int rows = ShownRecordRows();
         // Up until the file is on the disk, which can take a while of its own.
         PassProgress progress(rows, PassProgress::Kind::Save);
-        if (WriteRows(*Grid, static_cast<int>(FColumns.size()), rows, target->Bom, file, progress))
-            file.Commit();
+        std::vector<CsvForm> forms;
+        for (std::size_t col = 0; col < FColumns.size(); ++col) {
+            const TColumn &c = FColumns[col];
+            // As the sort reads the column: numbers, dates, or text.
+            const SortKind kind = SortKindOf(static_cast<int>(col));
+            const bool stored = c.ShownKind() == ValueKind::Text && !c.AsNumber;
+            forms.push_back(kind == SortKind::Date ? CsvForm::Date
+                            : kind == SortKind::Number
+                                ? stored ? CsvForm::StoredNumber : CsvForm::Number
+                                : CsvForm::Text);
+        }
+        if (WriteRows(*Grid, forms, rows, *target, file, progress)) file.Commit();
     } catch (const SafeFileError &e) {
         throw UserError(SaveCsv::tr("Не удалось сохранить файл %1: %2.")
                             .arg(Readable(target->Path), QString::fromLocal8Bit(e.what()))

@@ -121,6 +121,117 @@ TEST(CsvRow, EndsInCrLfAndALoneEmptyFieldIsQuoted) {
     }
 }
 
+// --- numbers and dates in the one form a program reads ----------------------
+
+std::string Machine(CsvForm form, std::string_view cell, CsvSeparators separators) {
+    std::string scratch = "left over";
+    return std::string(MachineCell(form, cell, separators, scratch));
+}
+
+TEST(CsvMachine, NumbersLoseTheUsersSeparatorsAndTheirBlanks) {
+    // Ukrainian (a no-break space of Windows-1251 between groups), English, a blank between
+    // groups as UTF-8 writes it, and a full stop between groups.
+    const CsvSeparators uk{',', '\xA0'}, en{'.', ','}, blank{',', ' '}, dots{',', '.'};
+    struct Case {
+        CsvSeparators Separators;
+        const char *Cell, *Expected;
+    };
+    const Case cases[] = {
+        {uk, "1,2000", "1.2000"},
+        {uk,
+         "1\xA0"
+         "234\xA0"
+         "567,50",
+         "1234567.50"},
+        {uk,
+         "-1\xA0"
+         "234,5000",
+         "-1234.5000"},
+        {uk, "  -3  ", "-3"},
+        {uk, "0,00", "0.00"},
+        {uk, "12.1235", "12.1235"}, // written by hand with a full stop: read as such
+        {uk, "1,2345E20", "1.2345E20"},
+        {uk, "-5E16", "-5E16"},
+        {uk, "1,5e-300", "1.5e-300"},
+        {en, "1,234.50", "1234.50"},
+        {en, "-9,223,372,036,854,775,808", "-9223372036854775808"},
+        {en, "999", "999"},
+        {blank, "12 345,6", "12345.6"},
+        {dots, "1.234,5", "1234.5"},
+        {dots, "1.5", "1.5"}, // no group of three: the full stop read as the decimal point
+        // Neither a number with the separators nor with a full stop: as it is, blanks cut.
+        {uk, "???", "???"},
+        {uk, " INF ", "INF"},
+        {uk, "", ""},
+        {uk, "     ", ""},
+        {en, "1,5", "1,5"},         // a group of one digit
+        {en, "12,3456", "12,3456"}, // a group of four
+        {en, "1,234,", "1,234,"},
+        {uk, "1,", "1,"},
+        {uk, ",5", ",5"},
+        {uk, "-", "-"},
+        {uk, "--1", "--1"},
+        {uk, "1E", "1E"},
+        {uk, "1 2", "1 2"},
+        {uk, "0x1F", "0x1F"},
+        {uk, "12a", "12a"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Machine(CsvForm::Number, c.Cell, c.Separators), c.Expected) << c.Cell;
+}
+
+TEST(CsvMachine, StoredNumbersAndTextKeepTheirCharacters) {
+    const CsvSeparators uk{',', '\xA0'};
+    struct Case {
+        CsvForm Form;
+        const char *Cell, *Expected;
+    };
+    const Case cases[] = {
+        {CsvForm::StoredNumber, "      18", "18"},
+        {CsvForm::StoredNumber, "  -12.1235 ", "-12.1235"},
+        {CsvForm::StoredNumber, "        ", ""},
+        {CsvForm::StoredNumber, "********", "********"},
+        {CsvForm::StoredNumber, "1,5", "1,5"}, // the field's text, not the user's number
+        {CsvForm::Text, "  1,5  ", "  1,5  "},
+        {CsvForm::Text, "20240229", "20240229"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Machine(c.Form, c.Cell, uk), c.Expected) << c.Cell;
+}
+
+TEST(CsvMachine, DatesAndDateTimesInIsoFormOnlyWhenTheyAreDates) {
+    struct Case {
+        const char *Cell, *Expected;
+    };
+    const Case cases[] = {
+        {"20240229", "2024-02-29"},
+        {"19991231", "1999-12-31"},
+        {"00010101", "0001-01-01"},
+        {"29.02.2024", "2024-02-29"},
+        {"01.01.0001 00:00:00", "0001-01-01 00:00:00"},
+        {"31.12.9999 23:59:59", "9999-12-31 23:59:59"},
+        {"05.06.2021 07:08", "2021-06-05 07:08"},
+        // Empty dates as D fields hold them.
+        {"", ""},
+        {"        ", ""},
+        {"00000000", ""},
+        {"0000", ""},
+        // No day of the calendar, or no date at all: the text kept, blanks cut.
+        {"20230229", "20230229"},
+        {"20241301", "20241301"},
+        {"20240100", "20240100"},
+        {"00000101", "00000101"},
+        {" 2024 1 ", "2024 1"},
+        {"2024-02-29", "2024-02-29"},
+        {"1.2.2024", "1.2.2024"},
+        {"29.02.2024 7:08:09", "29.02.2024 7:08:09"},
+        {"29.02.2024 07:08:09.5", "29.02.2024 07:08:09.5"},
+        {"abcdefgh", "abcdefgh"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Machine(CsvForm::Date, c.Cell, CsvSeparators{}), c.Expected) << c.Cell;
+}
+
 // --- the file written beside its target ------------------------------------
 
 // Which call fails, with which errno; a write may first take `budget` bytes

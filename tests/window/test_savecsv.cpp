@@ -5,19 +5,24 @@
 // replaced, so that no test waits on a person.
 #include "tests/window/FormFixture.h"
 
+#include "tests/support/NumberSeparators.h"
 #include "text/CodePage.h"
 #include "window/CsvDialog.h"
 #include "window/PassProgress.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -81,21 +86,24 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string &text) {
 }
 
 // What a cell is to read as in the file: its text as the grid shows it, in
-// UTF-8, without the blanks at its end.
-std::string ShownText(const TForm1 &f, int col, int row) {
+// UTF-8, without the blanks at its end (a number field's at its start too).
+std::string ShownText(const TForm1 &f, int col, int row, bool number) {
     std::u16string shown;
     AppendPageText(f.Grid->TextPage(), f.Grid->Cell(col, row), shown);
     std::string text;
     EXPECT_TRUE(EncodeInPage(CodePage::Utf8, shown, text));
-    return text.substr(0, text.find_last_not_of(' ') + 1);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return number && row > 0 ? text.substr(std::min(text.size(), text.find_first_not_of(' ')))
+                             : text;
 }
 
+// The rows of MixedTable, whose last column is a number field.
 std::vector<std::vector<std::string>> ShownRows(const TForm1 &f, int cols) {
     std::vector<std::vector<std::string>> rows;
     for (int r = 0; r <= f.ShownRecordRows(); ++r) {
         rows.emplace_back();
         for (int c = 0; c < cols; ++c)
-            rows.back().push_back(ShownText(f, c, r));
+            rows.back().push_back(ShownText(f, c, r, c == cols - 1));
     }
     return rows;
 }
@@ -131,7 +139,7 @@ TEST(SaveCsv, TheFileReadsAsTheCellsShown) {
     EXPECT_EQ(ParseCsv(text), ShownRows(*f, 3));
     // The names, a field quoted only where it must be, UTF-8 letters.
     EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
-              "NAME,NOTE,SUM\r\n\"Иванов, И.\",\"a,b\",  12.50\r\n");
+              "NAME,NOTE,SUM\r\n\"Иванов, И.\",\"a,b\",12.50\r\n");
     EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"t.csv", "t.dbf"}));
 }
 
@@ -157,6 +165,101 @@ TEST(SaveCsv, OnlyTheRecordsReadNotTheRowsAHeaderClaimsPastThem) {
     Save(*f, dir / "t.csv");
     // A lone empty field is written "", so that the row is not read as a blank line.
     EXPECT_EQ(FileBytes(dir / "t.csv"), "A\r\nx\r\n\"\"\r\n");
+}
+
+std::string Le(std::uint64_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += static_cast<char>(v >> (8 * i) & 0xFF);
+    return s;
+}
+
+// Visual FoxPro numbers and dates of every kind beside number and date
+// fields as stored, and an 8-byte field to be seen as a number; the second
+// record deleted.
+void WriteValueTable(const fs::path &path) {
+    DbfBuilder b;
+    b.version = 0x30;
+    b.Add("ID", 6, 'N').Add("AMOUNT", 10, 'N').Add("PRICE", 8, 'Y').Add("RATE", 8, 'B');
+    b.Add("CNT", 4, 'I').Add("WHEN", 8, 'T').Add("D", 8, 'D').Add("RAW", 8).Add("NAME", 5);
+    auto row = [](char mark, std::string id, std::string amount, std::int64_t price, double rate,
+                  std::int32_t cnt, std::string when, std::string date, double raw,
+                  std::string name) {
+        id.insert(0, 6 - id.size(), ' ');
+        amount.insert(0, 10 - amount.size(), ' ');
+        name.resize(5, ' ');
+        return std::string(1, mark) + id + amount + Le(static_cast<std::uint64_t>(price), 8) +
+               Le(std::bit_cast<std::uint64_t>(rate), 8) + Le(static_cast<std::uint32_t>(cnt), 4) +
+               when + date + Le(std::bit_cast<std::uint64_t>(raw), 8) + name;
+    };
+    const std::string noon = Le(2451545, 4) + Le(43200000, 4), none(8, '\0');
+    b.records = {
+        row(' ', "18", "12.1235", 12000, 1234567.5, -42, noon, "20240229", -1234.5, "Smith"),
+        row('*', "-3", "", -5, std::nan(""), 0, none, "        ", 0, "a,b"),
+        row(' ', "0", "0.5000", 0, 0.25, 7, none, "20230229", 0.25, ""),
+    };
+    std::string bytes = b.Bytes();
+    bytes[32 + 3 * 32 + 17] = 2; // RATE's decimals, as a maker writes them
+    WriteFileBytes(path, bytes);
+}
+
+void ChooseView(TForm1 &f, int col, QAction *item) {
+    f.Grid->SetCol(col);
+    emit f.PopupMenu1->aboutToShow();
+    ASSERT_TRUE(item->isVisible());
+    item->trigger();
+}
+
+std::string SavedBytes(TForm1 &f, const fs::path &target, bool marks) {
+    FakeSaving saving;
+    saving.answer = CsvTarget{target.string(), false, marks};
+    EXPECT_EQ(MessageOf([&] { f.NCsv->trigger(); }), "");
+    return FileBytes(target);
+}
+
+TEST(SaveCsv, NumbersAndDatesInOneFormWhateverTheSeparatorsWithTheMarksWhenAskedFor) {
+    // Ukrainian: a decimal comma and a no-break space of Windows-1251 between groups.
+    const NumberSeparators separators(',', '\xA0', 2);
+    TempDir dir;
+    WriteValueTable(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    ChooseView(*f, 7, f->NN8);
+    ASSERT_EQ(Cell(*f, 2, 1), "1,2000");
+    ASSERT_EQ(Cell(*f, 7, 1), "-1\xA0"
+                              "234,50");
+    const std::string names = "ID,AMOUNT,PRICE,RATE,CNT,WHEN,D,RAW,NAME\r\n";
+    const std::string rows[] = {
+        "18,12.1235,1.2000,1234567.50,-42,2000-01-01 12:00:00,2024-02-29,-1234.50,Smith\r\n",
+        "-3,,-0.0005,???,0,,,,\"a,b\"\r\n",
+        "0,0.5000,0.0000,0.25,7,,20230229,0.25,\r\n",
+    };
+    EXPECT_EQ(SavedBytes(*f, dir / "plain.csv", false), names + rows[0] + rows[1] + rows[2]);
+    EXPECT_EQ(SavedBytes(*f, dir / "marks.csv", true),
+              "DELETED," + names + "," + rows[0] + "*," + rows[1] + "," + rows[2]);
+    // The grid keeps the user's separators.
+    EXPECT_EQ(Cell(*f, 2, 1), "1,2000");
+    EXPECT_EQ(Cell(*f, 0, 1), "    18");
+
+    // The date view gives the same dates; one it cannot show is an empty cell.
+    ChooseView(*f, 6, f->ND);
+    std::string expected = names + rows[0] + rows[1] + rows[2];
+    expected.replace(expected.find(",20230229,"), 10, ",,");
+    EXPECT_EQ(SavedBytes(*f, dir / "dates.csv", false), expected);
+
+    // Sorted descending by CNT, each row keeps its own mark.
+    f->SortBy(4, -1);
+    EXPECT_EQ(SavedBytes(*f, dir / "sorted.csv", true).substr(0, 60),
+              ("DELETED," + names + ",0,0.5000,0.0000,0.25,7,,,0.25,\r\n*,-3,").substr(0, 60));
+}
+
+TEST(SaveCsv, TheMarksColumnGivesWayToAFieldOfItsName) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("DELETED", 1, 'L').Add("N", 3, 'N');
+    b.Record({"T", "  5"}, '*').Record({"F", " -1"});
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    EXPECT_EQ(SavedBytes(*f, dir / "t.csv", true), "_DELETED,DELETED,N\r\n*,T,5\r\n,F,-1\r\n");
 }
 
 TEST(SaveCsv, AsksInTheTablesFolderWithItsNameFromAnywhereInTheWindow) {
@@ -294,7 +397,7 @@ TEST(CsvDialog, ProposesTheTablesNameAsCsv) {
         EXPECT_EQ(ProposedCsvName(c.Path), c.Name) << c.Path;
 }
 
-TEST(CsvDialog, StartsInTheFolderWithTheNameAndTheBoxOff) {
+TEST(CsvDialog, StartsInTheFolderWithTheNameAndTheBoxesOff) {
     TempDir dir;
     fs::create_directory(dir / "sub");
     struct Case {
@@ -312,32 +415,36 @@ TEST(CsvDialog, StartsInTheFolderWithTheNameAndTheBoxOff) {
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         // The window asks about replacing a file itself, also when the dialog is replaced.
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-        const QCheckBox *bom = BomBox(*dialog);
-        ASSERT_NE(bom, nullptr);
-        EXPECT_FALSE(bom->isChecked());
-        EXPECT_GE(dialog->layout()->indexOf(bom), 0);
+        for (const QCheckBox *box : {BomBox(*dialog), DeletedBox(*dialog)}) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_FALSE(box->isChecked());
+            EXPECT_GE(dialog->layout()->indexOf(box), 0);
+        }
     }
 }
 
-TEST(CsvDialog, GivesThePathTypedAndTheBox) {
+TEST(CsvDialog, GivesThePathTypedAndTheBoxes) {
     TempDir dir;
     struct Case {
         QString Typed;
         bool Check;
+        bool Marks;
         bool Accept;
         std::optional<fs::path> Path;
     };
     const Case cases[] = {
-        {"out.csv", true, true, dir / "out.csv"},
-        {"out", false, true, dir / "out.csv"}, // the suffix added
-        {"out.txt", false, true, dir / "out.txt"},
-        {"out.csv", true, false, std::nullopt},
+        {"out.csv", true, false, true, dir / "out.csv"},
+        {"out", false, true, true, dir / "out.csv"}, // the suffix added
+        {"out.txt", false, false, true, dir / "out.txt"},
+        {"out.csv", true, true, true, dir / "out.csv"},
+        {"out.csv", true, true, false, std::nullopt},
     };
     for (const Case &c : cases) {
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             if (c.Check) BomBox(*dialog)->click();
+            if (c.Marks) DeletedBox(*dialog)->click();
             dialog->findChild<QLineEdit *>("fileNameEdit")->setText(c.Typed);
             if (c.Accept)
                 static_cast<QDialog *>(dialog)->accept(); // as Enter would
@@ -349,6 +456,7 @@ TEST(CsvDialog, GivesThePathTypedAndTheBox) {
         if (!got) continue;
         EXPECT_EQ(got->Path, c.Path->string());
         EXPECT_EQ(got->Bom, c.Check);
+        EXPECT_EQ(got->DeletedMarks, c.Marks);
     }
 }
 
