@@ -44,7 +44,7 @@ class GridCanvas {
     void TextRect(const TRect &r, int x, int y, std::string_view s);
     // The same, but a text that runs past the cell shows "…" where it is cut:
     // at its end, or with fromRight at its start, the text then ending at the
-    // cell's right edge; so a cut number never reads as a smaller one.
+    // cell's right edge as in a number column (its field name).
     void TextRectCut(const TRect &r, int x, int y, std::string_view s, bool fromRight);
     // A number: drawn at x when it fits the cell; else without the blanks a
     // numeric field pads it with, right-aligned as in a number column; and when
