@@ -44,8 +44,13 @@ class GridCanvas {
     void TextRect(const TRect &r, int x, int y, std::string_view s);
     // The same, but a text that runs past the cell shows "…" where it is cut:
     // at its end, or with fromRight at its start, the text then ending at the
-    // cell's right edge; so a cut number never reads as a smaller one.
+    // cell's right edge as in a number column (its field name).
     void TextRectCut(const TRect &r, int x, int y, std::string_view s, bool fromRight);
+    // A number: drawn at x when it fits the cell; else without the blanks a
+    // numeric field pads it with, right-aligned as in a number column; and when
+    // even that is too wide, as "#" across the cell, as spreadsheets show it,
+    // since any part of a number would read as another number.
+    void NumberRect(const TRect &r, int x, int y, std::string_view s);
     QPainter &Painter() { return FPainter; }
     CodePage Page() const { return FPage; }
 
@@ -58,6 +63,8 @@ class GridCanvas {
 // Whether text this many pixels wide, drawn at the grid's text margin, runs
 // past the right edge of a cell this wide.
 bool TextIsCut(int textWidth, int cellWidth);
+// A number's text without the blanks on either side that pad a numeric field.
+std::string_view NumberText(std::string_view s);
 
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -138,7 +145,9 @@ class StringGrid : public QAbstractScrollArea {
     bool MouseToCell(const QPoint &p, int &col, int &row) const;
 
     // The cell's text, as painted, when its column is too narrow to show it
-    // whole; empty when it fits. Past 1,000 characters it ends in "…".
+    // whole; empty when it fits. Past 1,000 characters it ends in "…". In a
+    // number column's data rows it is the number (NumberText), which shows
+    // whole or not at all.
     QString CutCellText(int col, int row) const;
     // The plain text the tooltip over a viewport point shows: CellToolTip's
     // when set, else CutCellText's; empty for none.
@@ -157,6 +166,9 @@ class StringGrid : public QAbstractScrollArea {
     // text beneath would only be painted over, so they are left out.
     bool OnDrawCellCoversCell = false;
     std::function<void(char16_t &Key)> OnKeyPress;
+    // Whether a column's data cells hold numbers, as the window knows its
+    // columns; the tooltip of a number too wide to show then holds it whole.
+    std::function<bool(int col)> NumberColumn;
     // Decides the tooltip's plain text for a cell instead of CutCellText.
     std::function<QString(int col, int row)> CellToolTip;
 

@@ -142,6 +142,28 @@ void GridCanvas::TextRectCut(const TRect &r, int x, int y, std::string_view s, b
     DrawText(r, x, y, text.left(n) + ellipsis);
 }
 
+void GridCanvas::NumberRect(const TRect &r, int x, int y, std::string_view s) {
+    const int cellWidth = r.Right - r.Left;
+    const QFontMetrics metrics(FPainter.font());
+    std::u16string scratch;
+    QString text = ToQString(s, scratch, FPage);
+    if (!TextIsCut(metrics.horizontalAdvance(text), cellWidth)) {
+        DrawText(r, x, y, text);
+        return;
+    }
+    text = ToQString(NumberText(s), scratch, FPage);
+    int width = metrics.horizontalAdvance(text);
+    if (TextIsCut(width, cellWidth)) {
+        // As many "#" as fit where the number would stand, one at least.
+        const QChar hash('#');
+        qsizetype n = (cellWidth - kTextMargin) / std::max(1, metrics.horizontalAdvance(hash)) + 1;
+        width = metrics.horizontalAdvance(text.fill(hash, n));
+        while (n > 1 && TextIsCut(width, cellWidth))
+            width = metrics.horizontalAdvance(text.fill(hash, --n));
+    }
+    DrawText(r, std::max(r.Left, r.Right - kTextMargin - width), y, text);
+}
+
 int GridCanvas::TextWidth(std::string_view s) const {
     std::u16string scratch;
     return QFontMetrics(FPainter.font()).horizontalAdvance(ToQString(s, scratch, FPage));

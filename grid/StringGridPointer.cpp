@@ -44,10 +44,18 @@ bool TextIsCut(int textWidth, int cellWidth) {
     return textWidth > 0 && kTextMargin + textWidth > cellWidth;
 }
 
+std::string_view NumberText(std::string_view s) {
+    s = ShownText(s);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    return s;
+}
+
 // ---- tooltips ----
 
 QString StringGrid::CutCellText(int col, int row) const {
-    const std::string_view s = ShownText(Cell(col, row));
+    const bool number = row >= d->FixedRows && NumberColumn && NumberColumn(col);
+    const std::string_view s = number ? NumberText(Cell(col, row)) : ShownText(Cell(col, row));
     if (s.empty()) return {};
     std::u16string scratch;
     const QString text = ToQString(Prefix(s, kMeasuredChars, d->Page), scratch, d->Page);

@@ -1,5 +1,5 @@
 // Number columns right-aligned, deleted records on pale green, NULLs in grey,
-// and "…" where a column cuts a text.
+// "…" where a column cuts a text, and "#" for a number too wide to show.
 #include "window/TForm1.h"
 
 #include "table/FieldKinds.h"
@@ -12,14 +12,23 @@ const QColor kNullInk(150, 150, 150);
 constexpr std::string_view kNullText = ".NULL.";
 } // namespace
 
+bool TForm1::HoldsNumbers(int col) const {
+    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size()) return false;
+    const TColumn &c = FColumns[col];
+    // A numeric field's text is a number too, though it shows where it stands.
+    return c.AsNumber || IsNumberKind(c.ShownKind()) || c.FieldType == 'N' || c.FieldType == 'F';
+}
+
 void TForm1::GridDrawCell(QObject *, int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas) {
     const TRect r = Rect;
     int offset = 2;
     std::string_view s = Grid->Cell(ACol, ARow);
     const bool known = ACol >= 0 && static_cast<std::size_t>(ACol) < FColumns.size();
+    bool null = false;
     if (FHoldsNulls && known && ARow > 0 && s.empty()) {
         const std::string_view nulls = Grid->Cell(Grid->ColCount() + 1, ARow);
         if (static_cast<std::size_t>(ACol) < nulls.size() && nulls[ACol] == '1') {
+            null = true;
             s = kNullText;
             Canvas.FontColor = kNullInk;
         }
@@ -37,6 +46,9 @@ void TForm1::GridDrawCell(QObject *, int ACol, int ARow, const TRect &Rect, Grid
     const TGridRect sel = Grid->Selection();
     const bool outside = ACol < sel.Left || ACol > sel.Right || ARow > sel.Bottom || ARow < sel.Top;
     if (outside && Grid->Cell(Grid->ColCount(), ARow) == "*") Canvas.BrushColor = kDeletedRecord;
-    // A cut number shows its last digits, so that it never reads as a smaller one.
-    Canvas.TextRectCut(r, r.Left + offset, r.Top + 2, s, number);
+    // Any part of a number would read as another number, so it shows whole or as "#".
+    if (ARow >= Grid->FixedRows() && !null && HoldsNumbers(ACol))
+        Canvas.NumberRect(r, r.Left + offset, r.Top + 2, s);
+    else
+        Canvas.TextRectCut(r, r.Left + offset, r.Top + 2, s, number);
 }

@@ -156,6 +156,7 @@ void TForm1::WireEvents() {
     // GridDrawCell fills every cell and draws its text itself, so the grid's
     // own drawing of the same cell beneath it would never be seen.
     Grid->OnDrawCellCoversCell = true;
+    Grid->NumberColumn = [this](int col) { return HoldsNumbers(col); };
 
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     // The menu acts on the focused cell: a right click outside the selection

@@ -195,6 +195,9 @@ class TForm1 : public QWidget {
     // value (as a double click on its header line measures); a column already
     // wider, the width it was loaded with above all, keeps its width.
     void FitValueColumn(int col);
+    // Whether a column's cells are numbers: a number or typed value view, a
+    // numeric field's text. The painter and the tooltips show them whole or not at all.
+    bool HoldsNumbers(int col) const;
 
     CodePage FPage = CodePage::DosCyrillic;
     CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;

@@ -257,6 +257,25 @@ TEST_F(GridPaint, FocusFrameOnlyWithFocus) {
     EXPECT_EQ(frameInk(Render()), 0);
 }
 
+namespace {
+
+// What a drawing on a canvas in the grid's font, black on white, paints in a
+// picture a little wider than the cell r.
+QImage PaintCanvas(const StringGrid &grid, const TRect &r,
+                   const std::function<void(GridCanvas &)> &draw) {
+    QImage img(r.Right + 10, r.Bottom, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(grid.font());
+    GridCanvas canvas(p);
+    canvas.BrushColor = Qt::white;
+    canvas.FontColor = Qt::black;
+    draw(canvas);
+    return img;
+}
+
+} // namespace
+
 // A text cut by its cell ends in "…" where it is cut: a number drawn from the
 // right keeps its last digits, a text its first bytes; a text that fits is
 // drawn as TextRect draws it.
@@ -264,15 +283,7 @@ TEST(GridCanvasCut, TheEllipsisStandsWhereTheTextIsCut) {
     StringGrid grid;
     const TRect r{0, 0, 40, 20};
     auto paint = [&](const std::function<void(GridCanvas &)> &draw) {
-        QImage img(r.Right + 10, r.Bottom, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        p.setFont(grid.font());
-        GridCanvas canvas(p);
-        canvas.BrushColor = Qt::white;
-        canvas.FontColor = Qt::black;
-        draw(canvas);
-        return img;
+        return PaintCanvas(grid, r, draw);
     };
     const std::string number = "-2147483648", text = "Kovalenko Petro";
     auto widthOf = [&](const std::string &s) {
@@ -308,6 +319,66 @@ TEST(GridCanvasCut, TheEllipsisStandsWhereTheTextIsCut) {
 
     EXPECT_EQ(paint([&](GridCanvas &c) { c.TextRectCut(r, 5, 2, "12", true); }),
               paint([&](GridCanvas &c) { c.TextRect(r, 5, 2, "12"); }));
+}
+
+// A number shows whole or not at all: where it fits, where the caller puts it
+// (right-aligned, or where a numeric field's blanks place it); cut by a pixel,
+// its padding blanks give way first, then "#" fills the cell as spreadsheets
+// fill it, so that no part of it reads as another number.
+TEST(GridCanvasNumber, ShowsWholeOrAsHashesNeverInPart) {
+    StringGrid grid;
+    auto paint = [&](int width, const std::function<void(GridCanvas &, const TRect &)> &draw) {
+        const TRect r{3, 0, 3 + width, 20};
+        return PaintCanvas(grid, r, [&](GridCanvas &c) { draw(c, r); });
+    };
+    const QFontMetrics fm(grid.font());
+    auto widthOf = [&](const std::string &s) {
+        return fm.horizontalAdvance(QString::fromLatin1(s));
+    };
+    // The shown text drawn plainly: at x, or right-aligned when x is negative.
+    auto plain = [&](int width, const std::string &shown, int x) {
+        return paint(width, [&](GridCanvas &c, const TRect &r) {
+            c.TextRect(r, x >= 0 ? r.Left + x : r.Right - 2 - widthOf(shown), 2, shown);
+        });
+    };
+    // The most "#" that leave two pixels at the cell's left, at least one.
+    auto hashes = [&](int width) {
+        std::string h = "#";
+        while (2 + widthOf(h + "#") <= width)
+            h += "#";
+        return h;
+    };
+    const std::string big = "1428670.45", tiny = "-0.0001", padded = "     4256.88";
+    const int wBig = widthOf(big), wTiny = widthOf(tiny), wPadded = widthOf(padded);
+    struct Case {
+        const char *what;
+        std::string text;
+        int width;
+        int x;             // where the caller draws it: from the left, or right-aligned (-1)
+        std::string shown; // what the cell must show
+        int shownX;
+    } cases[] = {
+        {"fits, right-aligned", big, wBig + 6, -1, big, -1},
+        {"fits exactly", big, wBig + 2, -1, big, -1},
+        {"one pixel short", big, wBig + 1, -1, hashes(wBig + 1), -1},
+        {"far too narrow", big, wBig / 2, -1, hashes(wBig / 2), -1},
+        {"negative, fits", tiny, wTiny + 2, -1, tiny, -1},
+        {"negative, one pixel short", tiny, wTiny + 1, -1, hashes(wTiny + 1), -1},
+        {"padded field, fits where it stands", padded, wPadded + 2, 2, padded, 2},
+        {"padded field, its blanks give way", padded, wPadded + 1, 2, "4256.88", -1},
+        {"padded field, too narrow for its digits", padded, widthOf("4256.88") + 1, 2,
+         hashes(widthOf("4256.88") + 1), -1},
+        {"narrower than one #", big, 4, -1, "#", 0},
+    };
+    for (const Case &c : cases) {
+        const QImage drawn = paint(c.width, [&](GridCanvas &canvas, const TRect &r) {
+            canvas.NumberRect(r, c.x >= 0 ? r.Left + c.x : r.Right - 2 - widthOf(c.text), 2,
+                              c.text);
+        });
+        EXPECT_EQ(drawn, plain(c.width, c.shown, c.shownX)) << c.what << ": not " << c.shown;
+    }
+    // The hashes fill the cell: more than a token three in a cell a number was cut in.
+    EXPECT_GT(hashes(wBig + 1).size(), 3u);
 }
 
 TEST_F(GridPaint, TheSortArrowPointsTheWayOfTheSort) {

@@ -99,6 +99,38 @@ TEST_F(GridPointer, CutTextAndCutHeaderNamesGiveTheirWholeTextDecoded) {
     }
 }
 
+// In the data rows of the columns the window calls numbers, a number shows
+// whole or as "#": the tooltip holds it, without its padding blanks, exactly
+// when even the bare number is too wide. Header names stay text.
+TEST_F(GridPointer, ANumberTooWideToShowIsWholeInTheTooltip) {
+    grid->SetRowCount(10);
+    grid->NumberColumn = [](int col) { return col == 1; };
+    const struct Case {
+        const char *what;
+        int col, row;
+        std::string bytes;
+        int width;
+        const char *tip;
+    } cases[] = {
+        {"one pixel short", 1, 1, "1428670.45", Advance("1428670.45") + 1, "1428670.45"},
+        {"fits exactly", 1, 1, "1428670.45", Advance("1428670.45") + 2, ""},
+        {"negative, one pixel short", 1, 2, "-0.0001", Advance("-0.0001") + 1, "-0.0001"},
+        {"padding that gives way", 1, 3, "     12.50", Advance("12.50") + 2, ""},
+        {"too narrow for the digits", 1, 3, "     12.50", Advance("12.50") + 1, "12.50"},
+        {"a field name is text", 1, 0, "  12", Advance("12") + 2, "  12"},
+        {"a text column keeps its blanks", 2, 3, "     12.50", Advance("12.50") + 2, "     12.50"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetCell(c.col, c.row, c.bytes);
+        grid->SetColWidth(c.col, c.width);
+        EXPECT_EQ(grid->CutCellText(c.col, c.row), QString::fromUtf8(c.tip));
+    }
+    Rest(Center(1, 2));
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(ShownTip(), "-0.0001");
+}
+
 TEST_F(GridPointer, NoTooltipOffTheCells) {
     grid->SetColCount(2);
     grid->SetRowCount(3);
