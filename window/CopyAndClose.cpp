@@ -26,9 +26,11 @@ void TForm1::CopyWithNamesClick(QObject *) {
 }
 
 void TForm1::CopySelection(bool withNames) {
-    const TGridRect sel = Grid->Selection();
+    TGridRect sel = Grid->Selection();
     // The field names lead the block unless it already begins with them.
     const bool names = withNames && sel.Top > 0;
+    // A grid of names alone has its current cell past them: no row to copy.
+    sel.Bottom = std::min(sel.Bottom, Grid->RowCount() - 1);
     // Rows past the last one written hold only empty cells, which are never
     // quoted: count them at once, so that a selection down a lying header's
     // two billion rows is refused without walking it.
@@ -60,7 +62,7 @@ void TForm1::CopySelection(bool withNames) {
     };
     if (names) {
         appendRow(0);
-        text += u"\r\n";
+        if (sel.Top <= sel.Bottom) text += u"\r\n";
     }
     for (std::int64_t y = sel.Top; y <= sel.Bottom; ++y) {
         appendRow(static_cast<int>(y));
