@@ -45,7 +45,9 @@ int StringGrid::RowCount() const {
 
 void StringGrid::SetRowCount(int n) {
     d->RowCount = std::max(1, n);
-    if (d->FixedRows >= d->RowCount) d->FixedRows = d->RowCount - 1;
+    // Header rows stay header rows with nothing below them; such a grid has
+    // no current cell to show.
+    if (d->FixedRows > d->RowCount) d->FixedRows = d->RowCount;
     ClampPositions();
     UpdateScrollBars();
     viewport()->update();
@@ -56,7 +58,7 @@ int StringGrid::FixedRows() const {
 }
 
 void StringGrid::SetFixedRows(int n) {
-    d->FixedRows = std::clamp(n, 0, d->RowCount - 1);
+    d->FixedRows = std::clamp(n, 0, d->RowCount);
     ClampPositions();
     UpdateScrollBars();
     viewport()->update();
@@ -207,7 +209,7 @@ void StringGrid::SetCol(int col) {
 }
 
 void StringGrid::SetRow(int row) {
-    row = std::clamp(row, d->FixedRows, d->RowCount - 1);
+    row = ClampRow(row);
     if (row == d->Row) return;
     MoveTo(d->Col, row, false);
     if (OnClick) OnClick();
@@ -220,6 +222,7 @@ TGridRect StringGrid::Selection() const {
 }
 
 void StringGrid::SelectAll() {
+    if (d->FixedRows >= d->RowCount) return; // no data rows to select
     d->AllSelected = true;
     d->AnchorCol = d->Col;
     d->AnchorRow = d->Row;
@@ -242,14 +245,21 @@ bool StringGrid::MoveTo(int col, int row, bool extend) {
     return changed;
 }
 
+// Within the data rows; with none, the row after the header rows, which is
+// never shown.
+int StringGrid::ClampRow(std::int64_t row) const {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(row, d->FixedRows, std::max(d->FixedRows, d->RowCount - 1)));
+}
+
 void StringGrid::ClampPositions() {
-    const int lastRow = d->RowCount - 1;
     d->Col = std::clamp(d->Col, 0, d->ColCount - 1);
     d->AnchorCol = std::clamp(d->AnchorCol, 0, d->ColCount - 1);
-    d->Row = std::clamp(d->Row, d->FixedRows, lastRow);
-    d->AnchorRow = std::clamp(d->AnchorRow, d->FixedRows, lastRow);
+    d->Row = ClampRow(d->Row);
+    d->AnchorRow = ClampRow(d->AnchorRow);
     d->LeftCol = std::clamp(d->LeftCol, 0, d->ColCount - 1);
-    d->TopRow = std::clamp(d->TopRow, d->FixedRows, lastRow);
+    d->TopRow = ClampRow(d->TopRow);
+    if (d->FixedRows >= d->RowCount) d->AllSelected = false;
 }
 
 // ---- geometry ----
@@ -474,8 +484,7 @@ void StringGrid::keyPressEvent(QKeyEvent *e) {
     if (top != d->TopRow)
         d->TopRow = static_cast<int>(std::clamp<std::int64_t>(top, d->FixedRows, MaxTopRow()));
     const int c = static_cast<int>(std::clamp<std::int64_t>(col, 0, d->ColCount - 1));
-    const int r = static_cast<int>(std::clamp<std::int64_t>(row, d->FixedRows, d->RowCount - 1));
-    if (MoveTo(c, r, shift) && OnClick) OnClick();
+    if (MoveTo(c, ClampRow(row), shift) && OnClick) OnClick();
 }
 
 void StringGrid::wheelEvent(QWheelEvent *e) {
@@ -484,9 +493,7 @@ void StringGrid::wheelEvent(QWheelEvent *e) {
     const int notches = d->WheelRest / QWheelEvent::DefaultDeltasPerStep;
     if (notches == 0) return;
     d->WheelRest -= notches * QWheelEvent::DefaultDeltasPerStep;
-    const int r = static_cast<int>(
-        std::clamp<std::int64_t>(std::int64_t{d->Row} - notches, d->FixedRows, d->RowCount - 1));
-    if (MoveTo(d->Col, r, false) && OnClick) OnClick();
+    if (MoveTo(d->Col, ClampRow(std::int64_t{d->Row} - notches), false) && OnClick) OnClick();
 }
 
 // ---- mouse ----
@@ -541,8 +548,7 @@ void StringGrid::mouseMoveEvent(QMouseEvent *e) {
         else
             col = ColAt(p.x());
         const int c = std::clamp(col, 0, d->ColCount - 1);
-        const int r =
-            static_cast<int>(std::clamp<std::int64_t>(row, d->FixedRows, d->RowCount - 1));
+        const int r = ClampRow(row);
         if (c != d->Col || r != d->Row) MoveTo(c, r, true);
         return;
     }

@@ -75,7 +75,9 @@ class StringGrid : public QAbstractScrollArea {
     int ColCount() const;
     void SetColCount(int n); // below 1 gives 1
     int RowCount() const;
-    void SetRowCount(int n); // below 1 gives 1; not above FixedRows lowers FixedRows to n - 1
+    // Below 1 gives 1; below FixedRows lowers FixedRows to n. With no rows
+    // below the fixed ones the current row is the one after them, never shown.
+    void SetRowCount(int n);
     int FixedRows() const;
     void SetFixedRows(int n);
     int DefaultRowHeight() const; // 20
@@ -195,6 +197,7 @@ class StringGrid : public QAbstractScrollArea {
     int ColLeft(int col) const;
     int SplitterAt(const QPoint &p) const;
     bool MoveTo(int col, int row, bool extend);
+    int ClampRow(std::int64_t row) const;
     void ClampPositions();
     void ScrollIntoView();
     void UpdateScrollBars();

@@ -543,6 +543,30 @@ window of its own.
         <source>Файл мемо %1 не удалось прочитать, поэтому вместо текстов мемо показано «???».</source>
         <translation>The memo file %1 could not be read, so &quot;???&quot; shows in place of the memo texts.</translation>
     </message>
+    <message>
+        <source>%1/%2 из %3</source>
+        <translation>%1/%2 of %3</translation>
+    </message>
+    <message>
+        <source>Строка среди показанных, их число и число записей таблицы</source>
+        <translation>The row among the rows shown, their count, and the count of the table's records</translation>
+    </message>
+    <message>
+        <source>Показаны только строки с текстом «%1»</source>
+        <translation>Only the rows holding “%1” show</translation>
+    </message>
+    <message>
+        <source>Удалённые записи скрыты</source>
+        <translation>Deleted records are hidden</translation>
+    </message>
+    <message>
+        <source>Бледно-зелёные строки — удалённые записи</source>
+        <translation>Pale green rows are deleted records</translation>
+    </message>
+    <message>
+        <source>Сначала введите текст в поле поиска: останутся только строки с ним.</source>
+        <translation>Type a text in the search box first: only the rows holding it will show.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>

@@ -543,6 +543,30 @@
         <source>Файл мемо %1 не удалось прочитать, поэтому вместо текстов мемо показано «???».</source>
         <translation>Файл мемо %1 не вдалося прочитати, тому замість текстів мемо показано «???».</translation>
     </message>
+    <message>
+        <source>%1/%2 из %3</source>
+        <translation>%1/%2 з %3</translation>
+    </message>
+    <message>
+        <source>Строка среди показанных, их число и число записей таблицы</source>
+        <translation>Рядок серед показаних, їх кількість і кількість записів таблиці</translation>
+    </message>
+    <message>
+        <source>Показаны только строки с текстом «%1»</source>
+        <translation>Показано лише рядки з текстом «%1»</translation>
+    </message>
+    <message>
+        <source>Удалённые записи скрыты</source>
+        <translation>Вилучені записи приховано</translation>
+    </message>
+    <message>
+        <source>Бледно-зелёные строки — удалённые записи</source>
+        <translation>Блідо-зелені рядки — вилучені записи</translation>
+    </message>
+    <message>
+        <source>Сначала введите текст в поле поиска: останутся только строки с ним.</source>
+        <translation>Спершу введіть текст у поле пошуку: залишаться лише рядки з ним.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -26,9 +27,11 @@ void TForm1::CopyWithNamesClick(QObject *) {
 }
 
 void TForm1::CopySelection(bool withNames) {
-    const TGridRect sel = Grid->Selection();
+    TGridRect sel = Grid->Selection();
     // The field names lead the block unless it already begins with them.
     const bool names = withNames && sel.Top > 0;
+    // A grid of names alone has its current cell past them: no row to copy.
+    sel.Bottom = std::min(sel.Bottom, Grid->RowCount() - 1);
     // Rows past the last one written hold only empty cells, which are never
     // quoted: count them at once, so that a selection down a lying header's
     // two billion rows is refused without walking it.
@@ -60,7 +63,7 @@ void TForm1::CopySelection(bool withNames) {
     };
     if (names) {
         appendRow(0);
-        text += u"\r\n";
+        if (sel.Top <= sel.Bottom) text += u"\r\n";
     }
     for (std::int64_t y = sel.Top; y <= sel.Bottom; ++y) {
         appendRow(static_cast<int>(y));
@@ -71,14 +74,60 @@ void TForm1::CopySelection(bool withNames) {
     clipboard->setText(QString::fromStdU16String(text));
 }
 
+namespace {
+// "row/shown", or "row/shown of records" while rows are hidden.
+QString PositionText(const QString &row, const QString &shown, const QString &records,
+                     bool hidden) {
+    if (!hidden) return row + "/" + shown;
+    return TForm1::tr("%1/%2 из %3").arg(row, shown, records);
+}
+
+// A number's digits all as the font's widest digit: no count of as many
+// digits draws wider.
+QString WidestOfDigits(std::int64_t n, const QFontMetrics &metrics) {
+    QChar widest = '0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest))
+            widest = QChar(d);
+    return QString(QString::number(n).size(), widest);
+}
+} // namespace
+
+int TForm1::PositionLabelWidth() const {
+    // The widest text the label can show for this table, in this language,
+    // so that the panel right of it never moves while scrolling or hiding rows.
+    const QFontMetrics metrics(Label1->font());
+    const QString most = WidestOfDigits(std::max(FRecordRows, 0), metrics);
+    int width = 0;
+    for (bool hidden : {false, true})
+        width = std::max(width, metrics.horizontalAdvance(PositionText(most, most, most, hidden)));
+    // Never narrower than the text it holds (the caption before the load).
+    return std::max(width + 1, Label1->sizeHint().width());
+}
+
 void TForm1::GridClick(QObject *) {
-    // Where the current row stands among the rows shown; a filter that
-    // leaves none shows one empty row, which is no record.
-    const bool none = Grid->HasRowOrder() && FShownRecords == 0 && Grid->RowCount() - 1 == 1 &&
-                      Grid->StoredRow(1) < 0;
-    const int count = none ? 0 : Grid->RowCount() - 1;
-    Label1->setText(QString::number(none ? 0 : Grid->Row()) + "/" + QString::number(count));
-    Label1->adjustSize();
+    // Where the current row stands among the rows shown, and while some are
+    // hidden the count of all the records; with no rows shown, no row is current.
+    const int shown = Grid->RowCount() - Grid->FixedRows();
+    const int row = shown > 0 ? Grid->Row() - Grid->FixedRows() + 1 : 0;
+    const bool hidden = RowsHidden();
+    Label1->setText(PositionText(QString::number(row), QString::number(shown),
+                                 QString::number(FRecordRows), hidden));
+    QStringList tip;
+    if (!hidden) {
+        tip << tr("Строка среди показанных и их число. Бледно-зелёные строки — "
+                  "удалённые записи");
+    } else {
+        tip << tr("Строка среди показанных, их число и число записей таблицы");
+        if (FFilterOn && !FFilterQuery.isEmpty())
+            tip << tr("Показаны только строки с текстом «%1»").arg(FFilterQuery);
+        if (FHideDeleted)
+            tip << tr("Удалённые записи скрыты");
+        else
+            tip << tr("Бледно-зелёные строки — удалённые записи");
+    }
+    Label1->setToolTip(tip.join('\n'));
+    if (Label1->width() != PositionLabelWidth()) LayOut();
 }
 
 void TForm1::GridKeyPress(QObject *, char16_t &Key) {
@@ -88,9 +137,7 @@ void TForm1::GridKeyPress(QObject *, char16_t &Key) {
 void TForm1::Edit1KeyPress(QObject *, char16_t &Key) {
     if (Key == 13 && FFilterOn) {
         // While only found rows show, Enter renews them with the new text.
-        FFilterQuery = Edit1->text();
-        ApplyRowOrder();
-        ShowSearchMissed(!FFilterQuery.isEmpty() && FShownRecords == 0);
+        RenewFilter();
     } else if (Key == 13)
         SpeedButton1Click(Edit1);
     else if (Key == 27)

@@ -44,7 +44,7 @@ void TForm1::ApplyRowOrder() {
     const int keepRecord = Grid->StoredRow(Grid->Row());
     const int col = Grid->Col();
     const bool filtering = FFilterOn && !FFilterQuery.isEmpty();
-    if (FSortDirection == 0 && !filtering && !FHideDeleted) {
+    if (FSortDirection == 0 && !RowsHidden()) {
         if (Grid->HasRowOrder()) Grid->ClearRowOrder(FRecordRows + 1);
     } else {
         // The records read; a header that claims more leaves empty rows past them.
@@ -72,9 +72,8 @@ void TForm1::ApplyRowOrder() {
         }
         FShownRecords = static_cast<int>(rows.size());
         const int tail = filtering ? 0 : FRecordRows - last;
-        // With nothing to show, one empty row stands below the names.
-        const bool none = rows.empty() && tail == 0;
-        Grid->SetRowOrder(std::move(rows), none ? -1 : last + 1, none ? 1 : tail);
+        // With nothing to show the names stand alone, no cell current.
+        Grid->SetRowOrder(std::move(rows), tail > 0 ? last + 1 : -1, tail);
     }
     Grid->SetSortMark(FSortCol, FSortDirection);
     // The record that was current stays current while it is shown.
@@ -117,11 +116,37 @@ void TForm1::HeaderClick(int col) {
 }
 
 void TForm1::FilterClick(QObject *) {
+    if (!FFilterOn && Edit1->text().isEmpty()) {
+        RefuseEmptyFilter();
+        return;
+    }
     FFilterOn = !FFilterOn;
     FFilterQuery = FFilterOn ? Edit1->text() : QString();
     NFilter->setChecked(FFilterOn);
     ApplyRowOrder();
-    if (FFilterOn && !FFilterQuery.isEmpty()) ShowSearchMissed(FShownRecords == 0);
+    if (FFilterOn) ShowSearchMissed(FShownRecords == 0);
+}
+
+void TForm1::RenewFilter() {
+    if (Edit1->text().isEmpty()) {
+        RefuseEmptyFilter();
+        return;
+    }
+    FFilterQuery = Edit1->text();
+    ApplyRowOrder();
+    ShowSearchMissed(FShownRecords == 0);
+}
+
+void TForm1::RefuseEmptyFilter() {
+    // An empty text would show every row under a filter no one could see.
+    NFilter->setChecked(FFilterOn);
+    ShowMessageBox(this, false,
+                   tr("Сначала введите текст в поле поиска: останутся только строки с ним."));
+    Edit1->setFocus();
+}
+
+bool TForm1::RowsHidden() const {
+    return (FFilterOn && !FFilterQuery.isEmpty()) || FHideDeleted;
 }
 
 void TForm1::HideDeletedClick(QObject *) {

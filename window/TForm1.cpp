@@ -89,8 +89,7 @@ void TForm1::BuildControls() {
     RadioButton2->setToolTip(tr("Текст таблицы в кодировке Windows"));
     Label2->setToolTip(tr("Знаков после запятой у чисел 8 байт: щелчок прибавляет, правый "
                           "щелчок убавляет; действует при следующем обновлении"));
-    Label1->setToolTip(tr("Строка среди показанных и их число. Бледно-зелёные строки — "
-                          "удалённые записи"));
+    // Label1's text and tooltip are GridClick's.
 
     Grid = new StringGrid(this);
     Grid->setFrameShape(QFrame::Box);
@@ -233,7 +232,8 @@ void TForm1::WireEvents() {
     Grid->OnKeyPress = [this](char16_t &key) { SafeCall(this, [&] { GridKeyPress(Grid, key); }); };
     Edit1->installEventFilter(this);
     Label2->installEventFilter(this);
-    // The position label grows with the row number; the panel follows it.
+    // The position label keeps the width LayOut gives it; a text set elsewhere
+    // must not resize it.
     Label1->installEventFilter(this);
 
     connect(SpeedButton1, &QToolButton::clicked, this,
@@ -316,10 +316,9 @@ void TForm1::LayOut() {
     auto s = [this](int v) { return qRound(v * FScale); };
     const int panelHeight = s(23);
     Panel1->setGeometry(0, 0, width(), panelHeight);
-    Label1->move(s(8), s(4));
-    Label1->adjustSize();
-    // A position of seven digits and more runs past the search box's place:
-    // the controls to its right move over so that the whole of it shows.
+    // As wide as the widest position of the table: a long one moves the
+    // controls right of it over once, at the load, and never while scrolling.
+    Label1->setGeometry(s(8), s(4), PositionLabelWidth(), Label1->sizeHint().height());
     const int shift = qMax(0, Label1->geometry().right() + 1 + s(4) - s(96));
     auto x = [&](int v) { return s(v) + shift; };
     Edit1->setGeometry(x(96), 0, s(161), s(22));

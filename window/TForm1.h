@@ -171,6 +171,14 @@ class TForm1 : public QWidget {
     // How a column's cells compare when it is sorted by: as it shows them.
     SortKind SortKindOf(int col) const;
     void CheckRowOrderItems();
+    // The filter renewed with the search box's text (Enter while it is on);
+    // an empty box is refused with a word rather than filtering by nothing.
+    void RenewFilter();
+    void RefuseEmptyFilter();
+    // The filter or the hiding of deleted records leaves rows out.
+    bool RowsHidden() const;
+    // The position label's width: its widest text for the records the load found.
+    int PositionLabelWidth() const;
     void CopySelection(bool withNames);
     // Takes a drag or drop event that carries local files; false for any other.
     bool TakeDrop(QEvent *e);

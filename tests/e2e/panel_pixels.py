@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads the tool panel off a screenshot of the viewer's window and checks that
 the position label shows whole, clear of the search box, and that the "Win"
-switch's circle stands clear of the "OEM" caption.
+switch's circle stands clear of the "OEM" caption. Its last line says where
+the search box and the switches stand.
 
 The controls are found by their colours: the panel is the colour of its top
 left corner down to the grid's frame; the search box is the first long run of
@@ -93,6 +94,8 @@ def main():
         print("panel: " + p, file=sys.stderr)
     print(f"panel {height} px high; label ink {label[0]}..{label[-1]} of about {whole} px, "
           f"search box from {frame}; caption ends {caption[-1]}, next circle from {outline}")
+    # Where the controls stand, for comparing one screenshot with another.
+    print(f"placed: search box {frame}, switches {circles[0][0]} {circles[1][0]}")
     return 1 if problems else 0
 
 

@@ -24,12 +24,11 @@ TEST_F(Grid, StartsFiveByFiveWithOneHeaderRow) {
     EXPECT_EQ(grid->Row(), 1);
 }
 
-TEST_F(Grid, CountsHaveMinimumsAndFewRowsLowerFixedRows) {
+TEST_F(Grid, CountsHaveMinimumsAndAOneRowGridIsItsHeaderAlone) {
     struct Case {
-        int cols, rows, wantCols, wantRows, wantFixed;
+        int cols, rows, wantCols, wantRows;
     } cases[] = {
-        {0, 0, 1, 1, 0}, {-7, -3, 1, 1, 0},       {1, 1, 1, 1, 0},
-        {3, 2, 3, 2, 1}, {12, 1000, 12, 1000, 1},
+        {0, 0, 1, 1}, {-7, -3, 1, 1}, {1, 1, 1, 1}, {3, 2, 3, 2}, {12, 1000, 12, 1000},
     };
     for (const Case &c : cases) {
         StringGrid g;
@@ -38,20 +37,36 @@ TEST_F(Grid, CountsHaveMinimumsAndFewRowsLowerFixedRows) {
         SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows);
         EXPECT_EQ(g.ColCount(), c.wantCols);
         EXPECT_EQ(g.RowCount(), c.wantRows);
-        EXPECT_EQ(g.FixedRows(), c.wantFixed);
-        // The current row is a data row: row 0 once there is no header row.
-        EXPECT_EQ(g.Row(), c.wantFixed);
+        EXPECT_EQ(g.FixedRows(), 1);
+        // The current row is the first data row, or with none the row after
+        // the header, which is no row of the grid.
+        EXPECT_EQ(g.Row(), 1);
     }
 }
 
-TEST_F(Grid, OneRowGridMakesRowZeroAnOrdinaryDataRow) {
+TEST_F(Grid, AHeaderWithNoRowsBelowHasNoCurrentCellToMoveOrSelect) {
+    grid->SetColCount(3);
     grid->SetRowCount(1);
-    ASSERT_EQ(grid->FixedRows(), 0);
+    std::vector<int> headerClicks;
+    grid->OnHeaderClick = [&](int col) { headerClicks.push_back(col); };
     Press(Center(2, 0));
     Release(Center(2, 0));
-    EXPECT_EQ(grid->Row(), 0);
-    EXPECT_EQ(grid->Col(), 2);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(headerClicks, std::vector<int>{2}); // a header click, no move
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_End})
+        QTest::keyClick(grid.get(), key, Qt::ControlModifier);
+    const QPoint head = Center(0, 0);
+    QWheelEvent wheel(head, View()->mapToGlobal(head), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(View(), &wheel);
+    grid->SetRow(0);
+    grid->SelectAll();
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->CellRect(grid->Col(), grid->Row()).Right, 0); // never on screen
+    EXPECT_GT(grid->Selection().Top, grid->RowCount() - 1);
+    // Rows again: the first is current.
+    grid->SetRowCount(3);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_GT(grid->CellRect(grid->Col(), 1).Right, 0);
 }
 
 TEST_F(Grid, ShrinkingCountsClampsCurrentCellAndSelection) {

@@ -84,6 +84,22 @@ TEST_F(GridPaint, HeaderIsNeverSelectedEvenWhenSelectionSpansAllColumns) {
     }
 }
 
+TEST_F(GridPaint, AGridOfItsHeaderAlonePaintsNoCellSelectedOrFocused) {
+    grid->SetRow(3);
+    grid->SetRowCount(1);
+    const QImage img = Render();
+    for (int c = 0; c < 6; ++c) {
+        const TRect head = grid->CellRect(c, 0);
+        if (head.Right <= head.Left) continue;
+        EXPECT_EQ(Inside(img, head), kButton) << c;
+    }
+    int marked = 0; // neither the highlight nor the focus frame's ink anywhere
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            marked += img.pixelColor(x, y) == kHighlight || img.pixelColor(x, y) == kHighlightText;
+    EXPECT_EQ(marked, 0);
+}
+
 TEST_F(GridPaint, TextStartsTwoPixelsInAndIsConvertedFromCp1251) {
     grid->SetCell(1, 2, "Hg\xC0\xFF"); // "Hg" and Cyrillic capital A, small ya
     grid->SetRow(8);

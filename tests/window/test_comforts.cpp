@@ -239,10 +239,13 @@ TEST(SelectAll, NothingToSelectWithoutRecords) {
     TempDir dir;
     auto f = Table(dir, {});
     Show(*f);
-    ASSERT_EQ(Sel(*f), Rect(0, 0, 0, 0)); // the names row is the only one
+    // The names row is the only one, a header: the cell current is past it.
+    ASSERT_EQ(Sel(*f), Rect(0, 1, 0, 1));
     f->Grid->setFocus();
     QTest::keyClick(f->Grid, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(Sel(*f), Rect(0, 0, 0, 0));
+    EXPECT_EQ(Sel(*f), Rect(0, 1, 0, 1));
+    QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "");
 }
 
 // Spans the block with Shift and the arrows, then copies with the names.
@@ -288,10 +291,10 @@ TEST(CopyWithNames, TheFieldNamesLeadTheBlockAsCopyWritesIt) {
 
 TEST(CopyWithNames, ABlockHoldingTheNamesHasThemOnce) {
     TempDir dir;
-    // No records: the grid has no fixed row, and the names are the block.
+    // No records: the names of the columns spanned, and no row below them.
     auto f = Table(dir, {});
     Show(*f);
-    ASSERT_EQ(f->Grid->Selection().Top, 0);
+    ASSERT_EQ(f->Grid->RowCount(), 1);
     EXPECT_EQ(CopyWithNames(*f, {0, 0}, {1, 0}), "NAME\tCITY");
 }
 

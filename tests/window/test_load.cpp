@@ -114,7 +114,7 @@ TEST(Load, EmptyTableKeepsOnlyTheNameRow) {
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     EXPECT_EQ(f->Grid->RowCount(), 1);
-    EXPECT_EQ(f->Grid->FixedRows(), 0);
+    EXPECT_EQ(f->Grid->FixedRows(), 1);
     EXPECT_EQ(Cell(*f, 1, 0), "B");
     EXPECT_EQ(f->Label1->text(), "1/0");
 }

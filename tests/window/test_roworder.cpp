@@ -159,7 +159,7 @@ TEST(Filter, ShowsOnlyRowsHoldingTheTextAndCombinesWithSortAndHiding) {
     EXPECT_TRUE(f->NFilter->isChecked());
     EXPECT_EQ(Records(*f), (std::vector<int>{2, 3, 5}));
     EXPECT_EQ(Pos(*f), (At{0, 3})); // record 5 stays current
-    EXPECT_EQ(f->Label1->text(), "3/3");
+    EXPECT_EQ(f->Label1->text(), "3/3 из 5");
     f->SortBy(1, -1);
     EXPECT_EQ(Records(*f), (std::vector<int>{5, 3, 2}));
     f->HideDeletedClick(f->NHideDeleted);
@@ -177,17 +177,115 @@ TEST(Filter, ShowsOnlyRowsHoldingTheTextAndCombinesWithSortAndHiding) {
     EXPECT_EQ(f->Grid->StoredRow(f->Grid->Row()), 5);
 }
 
-TEST(Filter, NoHitLeavesOneEmptyRowAndSaysSo) {
+TEST(Filter, NoHitLeavesTheNamesAloneAndSaysSo) {
     TempDir dir;
     auto f = Table(dir, {{"pear", "1", ""}, {"plum", "2", ""}});
     f->Edit1->setText("grape");
     f->FilterClick(f->NFilter);
-    EXPECT_EQ(f->Label1->text(), "0/0");
+    EXPECT_EQ(f->Label1->text(), "0/0 из 2");
     EXPECT_EQ(f->Grid->FixedRows(), 1); // the names stay a header
-    EXPECT_EQ(Cell(*f, 0, 1), "");
+    EXPECT_EQ(f->Grid->RowCount(), 1);  // with no row below them to be current
     EXPECT_EQ(f->Edit1->palette().color(QPalette::Base), QColor(255, 220, 220));
     f->FilterClick(f->NFilter);
     EXPECT_EQ(f->Label1->text(), "1/2");
+    EXPECT_EQ(Records(*f), (std::vector<int>{1, 2}));
+}
+
+// The label counts the rows shown and, while some are hidden, all the
+// records; its tooltip says what hides them.
+TEST(Position, TheLabelSaysWhenRowsAreHiddenAndTheTooltipSaysWhy) {
+    TempDir dir;
+    auto f = Table(
+        dir,
+        {{"pear", "1", ""}, {"apple", "2", "", '*'}, {"plum", "3", ""}, {"apple pie", "4", ""}});
+    struct Case {
+        bool filter, hide;
+        At at;
+        const char *label;
+        std::vector<const char *> tip; // parts the tooltip holds
+        std::vector<const char *> notTip;
+    } cases[] = {
+        {false, false, {0, 3}, "3/4", {"Строка среди показанных и их число"}, {"скрыты", "«"}},
+        {true, false, {0, 2}, "2/2 из 4", {"«apple»", "Бледно-зелёные"}, {"скрыты"}},
+        {false, true, {1, 1}, "1/3 из 4", {"Удалённые записи скрыты"}, {"«", "Бледно-зелёные"}},
+        {true, true, {0, 1}, "1/1 из 4", {"«apple»", "Удалённые записи скрыты"}, {}},
+    };
+    f->Edit1->setText("apple");
+    for (const Case &c : cases) {
+        if (c.filter != f->NFilter->isChecked()) f->FilterClick(f->NFilter);
+        if (c.hide != f->NHideDeleted->isChecked()) f->HideDeletedClick(f->NHideDeleted);
+        MoveTo(*f, c.at);
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(f->Label1->text(), c.label);
+        const QString tip = f->Label1->toolTip();
+        for (const char *part : c.tip)
+            EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << tip.toStdString();
+        for (const char *part : c.notTip)
+            EXPECT_FALSE(tip.contains(QString::fromUtf8(part))) << tip.toStdString();
+    }
+    // Sorted alone, nothing is hidden.
+    f->FilterClick(f->NFilter);
+    f->HideDeletedClick(f->NHideDeleted);
+    f->SortBy(0, 1); // record 4 current, after "apple"
+    EXPECT_EQ(f->Label1->text(), "2/4");
+}
+
+TEST(Position, NoRecordsReadZeroOfZeroWithNoCellCurrent) {
+    TempDir dir;
+    struct Case {
+        std::vector<Rec> recs;
+        int claimed;
+        const char *label;
+    } cases[] = {
+        {{}, -1, "0/0"},
+        {{{"one", "1", ""}}, -1, "1/1"},
+        {{{"a", "", ""}, {"b", "", ""}}, 40, "40/40"}, // a header claiming more
+    };
+    for (const Case &c : cases) {
+        auto f = Table(dir, c.recs, c.claimed);
+        f->Grid->setFocus();
+        QTest::keyClick(f->Grid, Qt::Key_End, Qt::ControlModifier);
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(f->Label1->text(), c.label);
+    }
+    // Sorting or hiding an empty table shows no row to be current either.
+    auto f = Table(dir, {});
+    f->HideDeletedClick(f->NHideDeleted);
+    EXPECT_EQ(f->Label1->text(), "0/0 из 0");
+    f->HideDeletedClick(f->NHideDeleted);
+    f->SortBy(0, 1);
+    EXPECT_EQ(f->Label1->text(), "0/0");
+    EXPECT_EQ(f->Grid->RowCount(), 1);
+}
+
+// Ctrl+Shift+F, or Enter while only found rows show, with nothing in the
+// search box: a word says to type a text, and the rows stay as they were.
+TEST(Filter, AnEmptySearchBoxIsRefusedWithAWord) {
+    TempDir dir;
+    auto f = Table(dir, {{"pear", "1", ""}, {"plum", "2", ""}, {"apple", "3", ""}});
+    f->show();
+    QString said = MessageOf([&] { f->FilterClick(f->NFilter); });
+    EXPECT_TRUE(said.contains("текст")) << said.toStdString();
+    EXPECT_FALSE(f->NFilter->isChecked());
+    EXPECT_FALSE(f->Grid->HasRowOrder());
+    EXPECT_EQ(f->Label1->text(), "1/3");
+    // Enter then searches, as it always does without the filter.
+    f->Edit1->setText("pl");
+    QTest::keyClick(f->Edit1, Qt::Key_Return);
+    EXPECT_EQ(Pos(*f), (At{0, 2}));
+
+    f->FilterClick(f->NFilter); // on, by "pl"
+    ASSERT_EQ(Records(*f), (std::vector<int>{2, 3}));
+    f->Edit1->clear();
+    said = MessageOf([&] { QTest::keyClick(f->Edit1, Qt::Key_Return); });
+    EXPECT_TRUE(said.contains("текст")) << said.toStdString();
+    EXPECT_TRUE(f->NFilter->isChecked());
+    EXPECT_EQ(Records(*f), (std::vector<int>{2, 3})); // still by "pl"
+    EXPECT_EQ(f->Label1->text(), "1/2 из 3");
+    // Off needs no text.
+    f->FilterClick(f->NFilter);
+    EXPECT_FALSE(f->NFilter->isChecked());
+    EXPECT_EQ(f->Label1->text(), "2/3");
 }
 
 TEST(RowOrder, SearchCopyAndGoToWalkTheRowsShown) {

@@ -136,54 +136,60 @@ std::vector<QWidget *> PanelRow(const TForm1 &f) {
     return {f.Label1, f.Edit1, f.SpeedButton1, f.RadioButton1, f.RadioButton2, f.Label2};
 }
 
-TEST(Panel, ALongPositionPushesTheControlsOverAndAShortOneLetsThemBack) {
+// The label is as wide as the widest position the table can show, so the
+// controls right of it stay where the load put them however the focus moves
+// and rows are hidden; a long count moves them over once, as far as needed.
+TEST(Panel, TheControlsStayPutWhileTheFocusMovesAndRowsAreHidden) {
     TempDir dir;
-    struct Step {
-        std::int32_t records; // as the header claims; two are stored
-        Qt::Key key;          // with Ctrl, in the grid
-        const char *label;
-        bool fits; // the label leaves the search box at its designed place
-    } steps[] = {
-        {40, Qt::Key_Home, "1/40", true},
-        {40, Qt::Key_End, "40/40", true},
-        {1000000, Qt::Key_End, "1000000/1000000", false},
-        {1000000, Qt::Key_Home, "1/1000000", true},
-        {8323072, Qt::Key_End, "8323072/8323072", false},
-        {2147483646, Qt::Key_End, "2147483646/2147483646", false},
-    };
-    std::int32_t loaded = -1;
-    std::unique_ptr<TForm1> f;
-    for (const auto &step : steps) {
-        if (step.records != loaded) {
-            DbfBuilder b;
-            b.Add("A", 3).Record({"a1"}).Record({"a2"});
-            b.recordCount = step.records;
-            b.WriteTo(dir / "t.dbf");
-            f = Shown(dir / "t.dbf");
-            f->Grid->setFocus();
-            loaded = step.records;
-        }
-        QTest::keyClick(f->Grid, step.key, Qt::ControlModifier);
-        SCOPED_TRACE(step.label);
-        ASSERT_EQ(f->Label1->text(), step.label);
+    struct Case {
+        std::int32_t records; // as the header claims; at most two are stored
+        bool fits;            // the label leaves the search box at its designed place
+    } cases[] = {{0, true}, {1, true}, {40, true}, {1000000, false}, {2147483646, false}};
+    for (const Case &c : cases) {
+        DbfBuilder b;
+        b.Add("A", 3);
+        if (c.records > 0) b.Record({"a1"}, '*');
+        if (c.records > 1) b.Record({"a2"});
+        b.recordCount = c.records;
+        b.WriteTo(dir / "t.dbf");
+        auto f = Shown(dir / "t.dbf");
+        f->Grid->setFocus();
+        SCOPED_TRACE(c.records);
         const double scale = f->font().pixelSize() / 13.0;
         auto s = [&](int v) { return qRound(v * scale); };
-        const QRect label = f->Label1->geometry();
-        EXPECT_EQ(label.topLeft(), QPoint(s(8), s(4)));
-        EXPECT_GE(label.width(), f->Label1->sizeHint().width()); // the whole text shows
-        // Everything right of the label moves by one amount, and only as far as needed.
+        std::vector<QRect> placed;
+        for (QWidget *w : PanelRow(*f))
+            placed.push_back(w->geometry());
         const int shift = f->Edit1->x() - s(96);
-        if (step.fits) {
+        if (c.fits) {
             EXPECT_EQ(shift, 0);
         } else {
             EXPECT_GT(shift, 0);
-            EXPECT_LE(f->Edit1->x() - label.right(), s(8));
+            EXPECT_LE(f->Edit1->x() - placed[0].right(), s(8)); // no further than needed
         }
-        EXPECT_EQ(f->Edit1->geometry(), QRect(s(96) + shift, 0, s(161), s(22)));
-        EXPECT_EQ(f->SpeedButton1->geometry(), QRect(s(256) + shift, 0, s(33), s(22)));
+        EXPECT_EQ(f->SpeedButton1->x(), s(256) + shift);
         EXPECT_EQ(f->RadioButton1->x(), s(296) + shift);
-        EXPECT_GE(f->RadioButton2->x(), s(352) + shift);
-        EXPECT_GE(f->Label2->x(), s(408) + shift);
+
+        const std::function<void()> steps[] = {
+            [&] { QTest::keyClick(f->Grid, Qt::Key_Home, Qt::ControlModifier); },
+            [&] { QTest::keyClick(f->Grid, Qt::Key_Down); },
+            [&] { QTest::keyClick(f->Grid, Qt::Key_End, Qt::ControlModifier); },
+            [&] { f->HideDeletedClick(f->NHideDeleted); },
+            [&] { QTest::keyClick(f->Grid, Qt::Key_End, Qt::ControlModifier); },
+            [&] { f->Edit1->setText("a"); },
+            [&] { f->FilterClick(f->NFilter); },
+            [&] { f->HideDeletedClick(f->NHideDeleted); },
+            [&] { f->FilterClick(f->NFilter); },
+        };
+        for (const auto &step : steps) {
+            step();
+            QApplication::processEvents();
+            SCOPED_TRACE(f->Label1->text().toStdString());
+            EXPECT_GE(f->Label1->width(), f->Label1->sizeHint().width()); // the whole text shows
+            const std::vector<QWidget *> row = PanelRow(*f);
+            for (std::size_t i = 0; i < row.size(); ++i)
+                EXPECT_EQ(row[i]->geometry(), placed[i]) << row[i]->metaObject()->className();
+        }
         // In order, and clear of each other; the flat search button may sit on
         // the box's last column, as designed.
         const std::vector<QWidget *> row = PanelRow(*f);
