@@ -24,7 +24,7 @@ struct Structure {
     Q_DECLARE_TR_FUNCTIONS(Structure)
 };
 
-QString TypeName(char type, std::uint8_t version, TDbfLayout layout) {
+QString TypeName(char type, std::uint8_t version) {
     const bool fox = IsVisualFoxPro(version);
     switch (type) {
     case 'C':
@@ -50,7 +50,7 @@ QString TypeName(char type, std::uint8_t version, TDbfLayout layout) {
     case '+':
         return Structure::tr("автоприращение");
     case 'O':
-        return layout == TDbfLayout::DBase7 ? Structure::tr("двойной точности") : QString();
+        return Structure::tr("двойной точности");
     case 'Y':
         return Structure::tr("денежное");
     case 'T':
@@ -104,7 +104,7 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
         line(Structure::tr("Последнее изменение"), QStringLiteral("%1.%2.%3")
                                                        .arg(h.UpdateDay, 2, 10, QChar('0'))
                                                        .arg(h.UpdateMonth, 2, 10, QChar('0'))
-                                                       .arg(1900 + h.UpdateYear));
+                                                       .arg(UpdateYear(h.UpdateYear)));
     line(Structure::tr("Записей по заголовку"), QString::number(h.RecordCount));
     const std::int64_t bySize = RecordsBySize(dbf);
     line(Structure::tr("Записей по размеру файла"),
@@ -121,9 +121,14 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
                  (declared.empty() ? QString() : " " + QString::fromStdString(declared)));
     }
     line(Structure::tr("Кодировка текста"), CodePageLabel(page) + ". " + pageWhy);
-    line(Structure::tr("Файл мемо"), memoPath.empty()
-                                         ? Structure::tr("нет")
-                                         : QString::fromStdString(ReadableFileName(memoPath)));
+    QString memo = Structure::tr("нет");
+    if (!memoPath.empty())
+        memo = QString::fromStdString(ReadableFileName(memoPath));
+    else if (HasMemoFields(dbf))
+        memo = Structure::tr("отсутствует (%1)")
+                   .arg(QString::fromStdString(
+                       ReadableFileName(MemoFileName(dbf.FFileName, h.Version))));
+    line(Structure::tr("Файл мемо"), memo);
     lines << QString();
     const bool fox = IsVisualFoxPro(h.Version);
     QStringList head{Structure::tr("№"),          Structure::tr("Имя"),
@@ -134,7 +139,7 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
     TDbfField def;
     for (std::int32_t i = 0; i < dbf.FFieldCount; ++i) {
         dbf.GetFieldDef(i, def);
-        const QString type = TypeName(def.FieldType, h.Version, dbf.FLayout);
+        const QString type = TypeName(def.FieldType, h.Version);
         QStringList cells{QString::number(i + 1),
                           PageText(dbf.FieldName(i), page),
                           QString(QChar::fromLatin1(def.FieldType)) +
