@@ -14,9 +14,7 @@ ValueKind StoredKind(const TDbfField &field, TDbfLayout layout, std::uint8_t ver
         if (IsVisualFoxPro(version) && size == 8) return ValueKind::Double;
         break;
     case 'O':
-        // dBase 7's double; a writer that puts one into another layout keeps
-        // its bytes (and no other maker has an O).
-        if (size == 8) return ValueKind::DoubleFlip;
+        if (seven && size == 8) return ValueKind::DoubleFlip;
         break;
     case 'Y':
         if (size == 8) return ValueKind::Currency;

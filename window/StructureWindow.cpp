@@ -24,7 +24,7 @@ struct Structure {
     Q_DECLARE_TR_FUNCTIONS(Structure)
 };
 
-QString TypeName(char type, std::uint8_t version) {
+QString TypeName(char type, std::uint8_t version, TDbfLayout layout) {
     const bool fox = IsVisualFoxPro(version);
     switch (type) {
     case 'C':
@@ -50,7 +50,7 @@ QString TypeName(char type, std::uint8_t version) {
     case '+':
         return Structure::tr("автоприращение");
     case 'O':
-        return Structure::tr("двойной точности");
+        return layout == TDbfLayout::DBase7 ? Structure::tr("двойной точности") : QString();
     case 'Y':
         return Structure::tr("денежное");
     case 'T':
@@ -139,7 +139,7 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
     TDbfField def;
     for (std::int32_t i = 0; i < dbf.FFieldCount; ++i) {
         dbf.GetFieldDef(i, def);
-        const QString type = TypeName(def.FieldType, h.Version);
+        const QString type = TypeName(def.FieldType, h.Version, dbf.FLayout);
         QStringList cells{QString::number(i + 1),
                           PageText(dbf.FieldName(i), page),
                           QString(QChar::fromLatin1(def.FieldType)) +

@@ -271,7 +271,7 @@ TEST(FieldKinds, TheTypeLetterCountsOnlyWhereItsMakerUsesIt) {
         {'@', 8, TDbfLayout::DBase7, 0x04, ValueKind::Timestamp},
         {'V', 10, TDbfLayout::DBase3, 0x30, ValueKind::Varying},
         {'Q', 10, TDbfLayout::DBase3, 0x31, ValueKind::Varbinary},
-        {'O', 8, TDbfLayout::DBase3, 0x30, ValueKind::DoubleFlip}, // as a dBase 7 writer puts it
+        {'O', 8, TDbfLayout::DBase3, 0x30, ValueKind::Text}, // no maker's type there
         {'M', 4, TDbfLayout::DBase3, 0x30, ValueKind::MemoBlock},
         {'G', 4, TDbfLayout::DBase3, 0x32, ValueKind::MemoBlock},
         {'P', 4, TDbfLayout::DBase3, 0x30, ValueKind::MemoBlock},
