@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint32_t kDbt3BlockSize = 512;
 constexpr std::size_t kBlockHeadSize = 8;
+constexpr std::uint64_t kFptHeaderSize = 512;
 constexpr int kInterruptRepeats = 100;
 // The read-ahead window: small after a jump, growing to this while reads move on.
 constexpr std::size_t kLeastReadAhead = 4096;
@@ -360,6 +361,8 @@ MemoStatus MemoFile::Locate(std::string_view fieldBytes, bool textOnly, Place &p
         if (at >= FSize || ReadAt(head, sizeof head, at) != sizeof head) return MemoStatus::Bad;
         // A big-endian type (1 is text, 0 a picture, 2 an object) and length.
         if (textOnly && BigEndian32(head) != 1) return MemoStatus::Bad;
+        // An object found in the file's 512-byte header is none (its head reads as type 0).
+        if (!textOnly && at < kFptHeaderSize) return MemoStatus::Bad;
         place = {at + sizeof head, BigEndian32(head + 4), true};
         return MemoStatus::Text;
     }

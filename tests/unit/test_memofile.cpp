@@ -421,6 +421,8 @@ TEST(MemoFile, TheLengthOfAnObjectOrPictureIsWhatTheFileHoldsOfIt) {
          MemoBuilder::Fpt(64).At(8, FptBlock(2, "OLE", 5000)).bytes, Ptr4(8), Text, 3},
         {"no object", true, MemoBuilder::Fpt(64).At(8, FptBlock(2, "OLE")).bytes, Ptr4(0), Empty,
          0},
+        {"a block inside the header", true, MemoBuilder::Fpt(64).At(8, FptBlock(2, "OLE")).bytes,
+         Ptr4(3), Bad, 0},
         {"a block past the end", true, MemoBuilder::Fpt(64).At(8, FptBlock(2, "OLE")).bytes,
          Ptr4(90), Bad, 0},
         {"dBase IV", false, MemoBuilder::Dbt4(512).At(1, Dbt4Block(ole)).bytes, Ptr10(1), Text,
