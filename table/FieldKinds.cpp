@@ -26,8 +26,16 @@ ValueKind StoredKind(const TDbfField &field, TDbfLayout layout, std::uint8_t ver
         if (seven && size == 8) return ValueKind::Timestamp;
         break;
     case 'V':
-    case 'Q':
         if (IsVisualFoxPro(version)) return ValueKind::Varying;
+        break;
+    case 'Q':
+        if (IsVisualFoxPro(version)) return ValueKind::Varbinary;
+        break;
+    case 'M':
+    case 'G':
+    case 'P':
+    case 'W': // a binary block number; elsewhere 10 digits of text
+        if (IsVisualFoxPro(version) && size == 4) return ValueKind::MemoBlock;
         break;
     default:
         break;
@@ -42,6 +50,7 @@ bool IsNumberKind(ValueKind kind) {
     case ValueKind::Double:
     case ValueKind::DoubleFlip:
     case ValueKind::Currency:
+    case ValueKind::MemoBlock:
         return true;
     default:
         return false;

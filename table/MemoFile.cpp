@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint32_t kDbt3BlockSize = 512;
 constexpr std::size_t kBlockHeadSize = 8;
+constexpr std::uint64_t kFptHeaderSize = 512;
 constexpr int kInterruptRepeats = 100;
 // The read-ahead window: small after a jump, growing to this while reads move on.
 constexpr std::size_t kLeastReadAhead = 4096;
@@ -71,6 +72,10 @@ std::optional<std::uint64_t> ParseMemoBlock(std::string_view field) {
         ++i;
     if (i != field.size()) return std::nullopt;
     return block;
+}
+
+std::string MemoFileName(const std::string &tablePath, std::uint8_t tableVersion) {
+    return NameBesideTable(tablePath, FoxProVersion(tableVersion) ? ".fpt" : ".dbt").Name;
 }
 
 MemoFile::MemoFile(const MemoFileOps &ops) : FOps(ops) {}
@@ -316,6 +321,31 @@ MemoStatus MemoFile::Read(std::string_view fieldBytes, std::string &text) {
 
 MemoStatus MemoFile::ReadView(std::string_view fieldBytes, std::string_view &text) {
     text = {};
+    Place place;
+    // Only a text block of an .fpt is shown: pictures and objects are not text.
+    const MemoStatus status = Locate(fieldBytes, true, place);
+    if (status != MemoStatus::Text) return status;
+    return place.Counted ? ReadCounted(place.Offset, place.Length, text)
+                         : ReadToMarker(place.Offset, text);
+}
+
+MemoStatus MemoFile::ReadLength(std::string_view fieldBytes, std::uint64_t &length) {
+    length = 0;
+    Place place;
+    const MemoStatus status = Locate(fieldBytes, false, place);
+    if (status != MemoStatus::Text) return status;
+    if (!place.Counted) {
+        std::string_view text;
+        const MemoStatus read = ReadToMarker(place.Offset, text);
+        length = text.size();
+        return read;
+    }
+    // What the file holds of it, however long its head says it is.
+    length = std::min(place.Length, FSize > place.Offset ? FSize - place.Offset : 0);
+    return MemoStatus::Text;
+}
+
+MemoStatus MemoFile::Locate(std::string_view fieldBytes, bool textOnly, Place &place) {
     const std::optional<std::uint64_t> block = ParseMemoBlock(fieldBytes);
     if (!block) return MemoStatus::Bad;
     // Block 0 is the memo file's header in every kind: no memo starts there.
@@ -329,9 +359,12 @@ MemoStatus MemoFile::ReadView(std::string_view fieldBytes, std::string_view &tex
         const std::uint64_t at = *block * FBlockSize;
         // A block past the end of the file, or a head cut by it, is no memo.
         if (at >= FSize || ReadAt(head, sizeof head, at) != sizeof head) return MemoStatus::Bad;
-        // A big-endian type (1 is text; pictures and objects are not shown) and length.
-        if (BigEndian32(head) != 1) return MemoStatus::Bad;
-        return ReadCounted(at + sizeof head, BigEndian32(head + 4), text);
+        // A big-endian type (1 is text, 0 a picture, 2 an object) and length.
+        if (textOnly && BigEndian32(head) != 1) return MemoStatus::Bad;
+        // An object found in the file's 512-byte header is none (its head reads as type 0).
+        if (!textOnly && at < kFptHeaderSize) return MemoStatus::Bad;
+        place = {at + sizeof head, BigEndian32(head + 4), true};
+        return MemoStatus::Text;
     }
 
     // dBase IV: FF FF 08 00 at the block, then a length that counts those 8 bytes.
@@ -343,14 +376,16 @@ MemoStatus MemoFile::ReadView(std::string_view fieldBytes, std::string_view &tex
             const std::uint32_t length = LittleEndian32(head + 4);
             // A length shorter than the head it counts is damaged.
             if (length < sizeof head) return MemoStatus::Bad;
-            return ReadCounted(at4 + sizeof head, length - sizeof head, text);
+            place = {at4 + sizeof head, length - sizeof head, true};
+            return MemoStatus::Text;
         }
     }
     // Any other .dbt is dBase III: 512-byte blocks, the text ending at 0x1A.
     const std::uint64_t at3 = *block * kDbt3BlockSize;
     // A block past the end of the file is no memo.
     if (at3 >= FSize) return MemoStatus::Bad;
-    return ReadToMarker(at3, text);
+    place = {at3, 0, false};
+    return MemoStatus::Text;
 }
 
 // A text that runs past the end of the file is cut there, and after the limit.

@@ -37,6 +37,10 @@ inline constexpr std::size_t kMemoTextLimit = std::size_t{1} << 20;
 // 0 means no memo; nullopt means the bytes are no block number.
 std::optional<std::uint64_t> ParseMemoBlock(std::string_view field);
 
+// The name of the memo file that the table's maker gives it, beside the
+// table (FoxPro's .fpt, dBase's .dbt, spelled like the table's name).
+std::string MemoFileName(const std::string &tablePath, std::uint8_t tableVersion);
+
 class MemoFile {
   public:
     explicit MemoFile(const MemoFileOps &ops = PosixMemoFileOps());
@@ -56,6 +60,9 @@ class MemoFile {
     // The same without a copy: text views the file as read ahead, and stays
     // valid until the next call.
     MemoStatus ReadView(std::string_view fieldBytes, std::string_view &text);
+    // The length in bytes of the memo a field points at, of any kind (an
+    // object, a picture), as far as the file holds it; Text when found.
+    MemoStatus ReadLength(std::string_view fieldBytes, std::uint64_t &length);
 
     bool IsOpen() const { return FHandle >= 0; }
     MemoKind Kind() const { return FKind; }
@@ -76,6 +83,15 @@ class MemoFile {
     // the file, nothing on a read error.
     std::optional<std::string_view> Peek(std::uint64_t offset, std::size_t count,
                                          std::size_t least);
+    // Where a memo begins, and its length unless it runs to the end marker.
+    struct Place {
+        std::uint64_t Offset = 0;
+        std::uint64_t Length = 0;
+        bool Counted = false;
+    };
+    // Finds the memo a field points at: Text with its place, or Empty or Bad;
+    // textOnly refuses the .fpt blocks that are not text.
+    MemoStatus Locate(std::string_view fieldBytes, bool textOnly, Place &place);
     MemoStatus ReadCounted(std::uint64_t offset, std::uint64_t length, std::string_view &text);
     MemoStatus ReadToMarker(std::uint64_t offset, std::string_view &text);
     // While a pass reads on through the file, a helper thread reads the next

@@ -68,3 +68,19 @@ std::uint8_t LanguageByte(const Tdbf &dbf) {
     // Offset 29 lies at 17 in the header's reserved bytes, which start at 12.
     return dbf.FLayout == TDbfLayout::DBase2 ? 0 : dbf.FHeader.Reserved[29 - 12];
 }
+
+int UpdateYear(std::uint8_t yearByte) {
+    return yearByte < 80 ? 2000 + yearByte : 1900 + yearByte;
+}
+
+bool HasMemoFields(const Tdbf &dbf) {
+    const TDbfField *fields = dbf.Fields();
+    for (std::int32_t i = 0; fields && i < dbf.FFieldCount; ++i) {
+        const char type = fields[i].FieldType;
+        // B is a binary memo everywhere but in Visual FoxPro, where it is a double.
+        if (type == 'M' || type == 'G' || type == 'P' || type == 'W' ||
+            (type == 'B' && !IsVisualFoxPro(dbf.FHeader.Version)))
+            return true;
+    }
+    return false;
+}

@@ -18,3 +18,8 @@ std::string CodePageName(std::uint8_t language);
 std::int64_t RecordsBySize(const Tdbf &dbf);
 // The language byte at offset 29 of the header.
 std::uint8_t LanguageByte(const Tdbf &dbf);
+// The year of the last update by the header's year byte: makers wrote the
+// year less 1900 or, from 2000 on, often the year's last two digits.
+int UpdateYear(std::uint8_t yearByte);
+// Whether the table has fields whose data lies in a memo file.
+bool HasMemoFields(const Tdbf &dbf);

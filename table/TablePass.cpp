@@ -3,8 +3,32 @@
 #include "table/ValuesAhead.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
+
+// What a general, picture or blob field's memo is, for its memo view: its
+// bytes are no text. ASCII, the same in every page the cells are in.
+const char *ObjectName(char type) {
+    switch (type) {
+    case 'G':
+        return "OLE object";
+    case 'P':
+        return "picture";
+    case 'W':
+        return "binary";
+    default:
+        return nullptr;
+    }
+}
+
+// "(picture, 1 byte)", "(OLE object, 300 bytes)".
+void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "(%s, %llu byte%s)", name,
+                                static_cast<unsigned long long>(length), length == 1 ? "" : "s");
+    row.Append({text, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof text} - 1))});
+}
 
 // The memo and formatted cells are written out of line, so that the
 // text cells every table has keep the pass's loop small enough to inline.
@@ -13,8 +37,11 @@ namespace {
     std::uint8_t raw[256];
     const std::size_t n = dbf.GetFieldData(i, raw);
     const std::string_view field(reinterpret_cast<const char *>(raw), n);
+    const char type = i < dbf.FFieldCount && dbf.Fields() ? dbf.Fields()[i].FieldType : '\0';
+    const char *object = ObjectName(type);
     std::string_view text;
-    switch (memo.ReadView(field, text)) {
+    std::uint64_t length = 0;
+    switch (object ? memo.ReadLength(field, length) : memo.ReadView(field, text)) {
     case MemoStatus::Empty:
         row.Append({});
         break;
@@ -22,27 +49,36 @@ namespace {
         row.Append("???");
         break;
     case MemoStatus::Text:
-        // Converted as field text is, then on one line: a copied block keeps
-        // a line a record and a tab between cells.
-        row.AppendFolded(text, o.Oem, o.MemoMark);
+        if (object)
+            AppendObject(object, length, row);
+        else
+            // Converted as field text is, then on one line: a copied block
+            // keeps a line a record and a tab between cells.
+            row.AppendFolded(text, o.Oem, o.MemoMark);
         break;
     }
 }
 
 // A cell formatted from its bytes (a typed value, a number view); a Visual
-// FoxPro varchar is text, converted as field text is.
+// FoxPro varchar is text, converted as field text is, and a varbinary its
+// bytes in hexadecimal, so that no control byte reaches a cell.
 [[gnu::noinline]] void AppendFormatted(const Tdbf &dbf, int i, const PassOptions &o,
                                        RecordRow &row) {
-    if (!FormattedCell(o, i)) {
-        const std::string_view value = dbf.ValueView(i);
-        if (o.Oem)
-            row.AppendOem(value);
-        else
-            row.Append(value);
-        return;
+    const auto at = static_cast<std::size_t>(i);
+    if (FormattedCell(o, i)) {
+        char text[kCellRoom];
+        row.Append({text, static_cast<std::size_t>(FormatCell(dbf, i, o, text) - text)});
+    } else if (at < o.Kinds.size() && o.Kinds[at] == ValueKind::Varbinary) {
+        const std::string_view value = dbf.ValueBytes(i);
+        char hex[2 * 256];
+        const char *end =
+            HexChars(reinterpret_cast<const std::uint8_t *>(value.data()), value.size(), hex);
+        row.Append({hex, static_cast<std::size_t>(end - hex)});
+    } else if (o.Oem) {
+        row.AppendOem(dbf.ValueView(i));
+    } else {
+        row.Append(dbf.ValueView(i));
     }
-    char text[kCellRoom];
-    row.Append({text, static_cast<std::size_t>(FormatCell(dbf, i, o, text) - text)});
 }
 
 // ahead: the formatted cells of this record, or nullptr.

@@ -29,8 +29,7 @@ bool FormattedCell(const PassOptions &o, int i) {
     if (i < 0 || at >= o.Views.size()) return false;
     if (o.Views[at] == ColumnView::Number) return true;
     if (o.Views[at] != ColumnView::Value) return false;
-    const ValueKind kind = at < o.Kinds.size() ? o.Kinds[at] : ValueKind::Text;
-    return kind != ValueKind::Text && kind != ValueKind::Varying;
+    return at < o.Kinds.size() && FormattedKind(o.Kinds[at]);
 }
 
 char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
@@ -48,7 +47,8 @@ char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
     // The kinds formatted have a size of their own: no length byte to look at.
     const std::string_view bytes = dbf.FieldBytes(i);
     return ValueChars(o.Kinds[at], reinterpret_cast<const std::uint8_t *>(bytes.data()),
-                      static_cast<std::int32_t>(bytes.size()), out);
+                      static_cast<std::int32_t>(bytes.size()),
+                      i < dbf.FFieldCount && dbf.Fields() ? dbf.Fields()[i].Decimals : 0, out);
 }
 
 ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(o) {

@@ -154,22 +154,25 @@ void SignificantDigits(double mag, char (&digits)[18], int &e) {
 
 char *NumberChars(double x, char *out) {
     if (std::isnan(x)) throw EInvalidOp();
-    const double mag = std::fabs(x);
-    if (mag < 1e-8) return out;
+    if (std::fabs(x) < 1e-8) return out;
     if (std::isinf(x)) {
         std::memcpy(out, "INF", 3);
         return out + 3;
     }
+    return FixedChars(x, NumberDigits, out);
+}
 
+char *FixedChars(double x, int decimals, char *out) {
+    const double mag = std::fabs(x);
     // The room the caller gives holds at most this many decimals.
-    const int places = std::clamp(NumberDigits, 0, kMostPlaces);
+    const int places = std::clamp(decimals, 0, kMostPlaces);
     char *p = out;
-    if (places == NumberDigits && ExactFixed(x, mag, places, p)) return p;
+    if (places == decimals && ExactFixed(x, mag, places, p)) return p;
 
     char digits[18];
     int e;
     SignificantDigits(mag, digits, e);
-    const int k = std::min({e + NumberDigits, NumberPrecision, 17});
+    const int k = std::min({e + decimals, NumberPrecision, 17});
     char kept[18]; // the significant digits that survive rounding
     int kn = 0;
     if (k >= 0) {

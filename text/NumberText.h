@@ -33,6 +33,10 @@ void SignificantDigits(double mag, char (&digits)[18], int &e);
 constexpr int kMostPlaces = 20;
 constexpr std::size_t kNumberRoom = 64;
 char *NumberChars(double x, char *out);
+// A finite x in fixed point with that many decimals (at most kMostPlaces
+// written), grouped as NumberChars groups, never blank: zero with two
+// decimals is "0.00". Past NumberPrecision digits, the same exponent form.
+char *FixedChars(double x, int decimals, char *out);
 
 // The number held in raw little-endian bytes as cell text: unsigned for 1
 // and 2 bytes, signed for 4, NumberToText for 8 (which may raise EInvalidOp);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -81,13 +82,45 @@ char *DayAndTime(std::int64_t day, std::int64_t ms, char *p) {
     return TwoDigits(end, s % 60);
 }
 
-// A double as NumberToText writes it; "???" for a NaN.
-char *NumberOrMarks(double v, char *p) {
-    if (std::isnan(v)) {
-        std::memcpy(p, "???", 3);
-        return p + 3;
+char *Marks(char *p) {
+    std::memcpy(p, "???", 3);
+    return p + 3;
+}
+
+// Visual FoxPro's doubles: fixed point with the field's own decimals, as
+// the number view writes its numbers, but never blank.
+char *FixedOrMarks(double v, int decimals, char *p) {
+    return std::isfinite(v) ? FixedChars(v, decimals, p) : Marks(p);
+}
+
+// dBase 7's doubles keep no decimal count: the shortest text that reads back
+// as the same double, fixed point from 1e-5 up to 1e16, the exponent form
+// ("1e-07") elsewhere; with the user's separators, as the other numbers.
+char *ShortestOrMarks(double v, char *out) {
+    if (!std::isfinite(v)) return Marks(out);
+    if (v == 0) { // -0 too
+        *out = '0';
+        return out + 1;
     }
-    return NumberChars(v, p);
+    const double mag = std::fabs(v);
+    const bool fixed = mag >= 1e-5 && mag < 1e16;
+    char text[kValueRoom];
+    const char *const end =
+        std::to_chars(text, text + sizeof text, v,
+                      fixed ? std::chars_format::fixed : std::chars_format::scientific)
+            .ptr;
+    const char *p = text;
+    if (*p == '-') *out++ = *p++;
+    const char *digits = p;
+    while (p < end && *p >= '0' && *p <= '9')
+        ++p;
+    for (const char *d = digits; d < p; ++d) {
+        if (d > digits && (p - d) % 3 == 0) *out++ = ThousandSeparator;
+        *out++ = *d;
+    }
+    for (; p < end; ++p)
+        *out++ = *p == '.' ? DecimalSeparator : *p;
+    return out;
 }
 
 bool DigitsDate(std::string_view s, int &y, int &m, int &d) {
@@ -132,20 +165,41 @@ char *SignedChars(std::int32_t v, char *out) {
 
 } // namespace
 
-void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, std::string &out) {
+void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int decimals,
+               std::string &out) {
+    // A field lying past its record has no bytes at all, and no pointer either.
+    const std::size_t n = size > 0 && raw ? static_cast<std::size_t>(size) : 0;
     if (kind == ValueKind::Text || kind == ValueKind::Varying) {
-        // A field lying past its record has no bytes at all, and no pointer either.
-        if (size > 0 && raw)
-            out.assign(reinterpret_cast<const char *>(raw), static_cast<std::size_t>(size));
+        if (n)
+            out.assign(reinterpret_cast<const char *>(raw), n);
         else
             out.clear();
         return;
     }
+    if (kind == ValueKind::Varbinary) {
+        out.resize(2 * n);
+        if (n) HexChars(raw, n, out.data());
+        return;
+    }
     char text[kValueRoom];
-    out.assign(text, ValueChars(kind, raw, size, text));
+    out.assign(text, ValueChars(kind, raw, size, decimals, text));
 }
 
-char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, char *out) {
+bool FormattedKind(ValueKind kind) {
+    return kind != ValueKind::Text && kind != ValueKind::Varying && kind != ValueKind::Varbinary;
+}
+
+char *HexChars(const std::uint8_t *raw, std::size_t n, char *out) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < n; ++i) {
+        *out++ = kHex[raw[i] >> 4];
+        *out++ = kHex[raw[i] & 0xF];
+    }
+    return out;
+}
+
+char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int decimals,
+                 char *out) {
     if (size <= 0 || !raw) size = 0;
     // The usual sizes copied as whole words; a shorter field padded with zeros.
     std::uint8_t b[8] = {};
@@ -162,6 +216,7 @@ char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, cha
     switch (kind) {
     case ValueKind::Text:
     case ValueKind::Varying:
+    case ValueKind::Varbinary:
         return out;
     case ValueKind::Int32:
         return SignedChars(LittleEndian<std::int32_t>(b), out);
@@ -170,11 +225,15 @@ char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, cha
             static_cast<std::int32_t>(static_cast<std::uint32_t>(BigEndian(b, 4)) ^ 0x80000000u),
             out);
     case ValueKind::Double:
-        return NumberOrMarks(LittleEndian<double>(b), out);
+        return FixedOrMarks(LittleEndian<double>(b), decimals, out);
     case ValueKind::DoubleFlip: {
         std::uint64_t bits = BigEndian(b, 8);
         bits = bits >> 63 ? bits & ~(std::uint64_t{1} << 63) : ~bits;
-        return NumberOrMarks(std::bit_cast<double>(bits), out);
+        return ShortestOrMarks(std::bit_cast<double>(bits), out);
+    }
+    case ValueKind::MemoBlock: {
+        const std::uint32_t block = LittleEndian<std::uint32_t>(b);
+        return block ? UnsignedChars(block, out) : out;
     }
     case ValueKind::Currency:
         return CurrencyChars(LittleEndian<std::int64_t>(b), out);

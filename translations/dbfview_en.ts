@@ -376,6 +376,10 @@ window of its own.
         <source>Кодировка текста</source>
         <translation>Text encoding</translation>
     </message>
+    <message>
+        <source>отсутствует (%1)</source>
+        <translation>missing (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

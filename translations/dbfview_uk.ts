@@ -376,6 +376,10 @@
         <source>Кодировка текста</source>
         <translation>Кодування тексту</translation>
     </message>
+    <message>
+        <source>отсутствует (%1)</source>
+        <translation>відсутній (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

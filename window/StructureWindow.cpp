@@ -104,7 +104,7 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
         line(Structure::tr("Последнее изменение"), QStringLiteral("%1.%2.%3")
                                                        .arg(h.UpdateDay, 2, 10, QChar('0'))
                                                        .arg(h.UpdateMonth, 2, 10, QChar('0'))
-                                                       .arg(1900 + h.UpdateYear));
+                                                       .arg(UpdateYear(h.UpdateYear)));
     line(Structure::tr("Записей по заголовку"), QString::number(h.RecordCount));
     const std::int64_t bySize = RecordsBySize(dbf);
     line(Structure::tr("Записей по размеру файла"),
@@ -121,9 +121,14 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
                  (declared.empty() ? QString() : " " + QString::fromStdString(declared)));
     }
     line(Structure::tr("Кодировка текста"), CodePageLabel(page) + ". " + pageWhy);
-    line(Structure::tr("Файл мемо"), memoPath.empty()
-                                         ? Structure::tr("нет")
-                                         : QString::fromStdString(ReadableFileName(memoPath)));
+    QString memo = Structure::tr("нет");
+    if (!memoPath.empty())
+        memo = QString::fromStdString(ReadableFileName(memoPath));
+    else if (HasMemoFields(dbf))
+        memo = Structure::tr("отсутствует (%1)")
+                   .arg(QString::fromStdString(
+                       ReadableFileName(MemoFileName(dbf.FFileName, h.Version))));
+    line(Structure::tr("Файл мемо"), memo);
     lines << QString();
     const bool fox = IsVisualFoxPro(h.Version);
     QStringList head{Structure::tr("№"),          Structure::tr("Имя"),

@@ -45,10 +45,7 @@ QString MemoFileTrouble(const std::string &tablePath) {
     dbf.Close();
     MemoFile memo;
     if (memo.Open(tablePath, version)) return {};
-    // The name the table's maker gave it: FoxPro's .fpt, dBase's .dbt.
-    const bool fox = version == 0xF5 || IsVisualFoxPro(version);
-    const QString name = QString::fromStdString(
-        ReadableFileName(NameBesideTable(tablePath, fox ? ".fpt" : ".dbt").Name));
+    const QString name = QString::fromStdString(ReadableFileName(MemoFileName(tablePath, version)));
     if (!MemoFileBeside(tablePath))
         return TForm1::tr("Рядом с таблицей нет файла мемо %1, поэтому вместо текстов мемо "
                           "показано «???».")
@@ -61,20 +58,28 @@ QString MemoFileTrouble(const std::string &tablePath) {
 // A typed value shown through the number item of its size: unchecking it
 // shows the field's bytes as text.
 bool TypedValue(ValueKind kind) {
-    return kind != ValueKind::Text && kind != ValueKind::Varying;
+    return FormattedKind(kind);
+}
+
+// The fields whose memo view shows what their block number points at: memo
+// fields, and the objects, pictures and blobs that a memo file keeps too.
+bool MemoField(char type) {
+    return type == 'M' || type == 'G' || type == 'P' || type == 'W';
 }
 } // namespace
 
 void TForm1::PopupMenu1Popup(QObject *) {
     const TColumn *column = FocusedColumn();
     const std::int32_t size = column ? column->FieldSize : 0;
-    const bool memo = column && column->FieldType == 'M';
+    const bool memo = column && MemoField(column->FieldType);
     const bool date = column && column->FieldType == 'D';
     NM->setVisible(memo);
     NM->setChecked(memo && column->AsMemo);
     ND->setVisible(date);
     ND->setChecked(date && column->AsDate);
-    if (size == 1 || size == 2 || size == 4 || size == 8) {
+    // A binary block number shows as a number already, and its bytes are no text.
+    const bool numbers = column && column->Kind != ValueKind::MemoBlock;
+    if (numbers && (size == 1 || size == 2 || size == 4 || size == 8)) {
         N0->setVisible(true);
         NN1->setVisible(size == 1);
         NN2->setVisible(size == 2);

@@ -3,8 +3,9 @@
 text each must give when every record is copied with its field names.
 
 A Visual FoxPro table with every type it adds (integer, currency, date-time,
-double, varchar, a nullable field and the hidden NULL flags), a dBase 7 table
-(long names, its own integers, doubles and timestamps) and a dBase II table.
+double of two decimals, varchar, a nullable field, a varbinary, a memo's binary
+block number and the hidden NULL flags), a dBase 7 table (long names, its own
+integers, doubles and timestamps) and a dBase II table.
 The expected texts come from Python's own dates and decimals, not from the
 viewer's rules.
 
@@ -26,30 +27,46 @@ def grouped(d, places):
     return "{:,.{}f}".format(q, places)
 
 
+def shortest(x):
+    """A double as the viewer writes dBase 7's: the shortest text that reads
+    back, grouped as above, fixed point from 1e-5 to 1e16, else "1e-07"."""
+    if x == 0:
+        return "0"
+    if 1e-5 <= abs(x) < 1e16:
+        return format(decimal.Decimal(repr(x)).normalize(), ",f")
+    return repr(x)
+
+
 def julian(day):
     return datetime.date.fromordinal(day - 1721425)
 
 
 def vfp():
-    fields = [(b"N", b"I", 4, 0), (b"PRICE", b"Y", 8, 0), (b"WHEN", b"T", 8, 0), (b"RATE", b"B", 8, 0),
-              (b"NAME", b"V", 5, 0), (b"NOTE", b"C", 3, 2), (b"D", b"D", 8, 0), (b"_NullFlags", b"0", 1, 0)]
+    # name, type, size, flags, decimals
+    fields = [(b"N", b"I", 4, 0, 0), (b"PRICE", b"Y", 8, 0, 0), (b"WHEN", b"T", 8, 0, 0), (b"RATE", b"B", 8, 0, 2),
+              (b"NAME", b"V", 5, 0, 0), (b"NOTE", b"C", 3, 2, 0), (b"D", b"D", 8, 0, 0), (b"BIN", b"Q", 3, 0, 0),
+              (b"DOC", b"M", 4, 0, 0), (b"_NullFlags", b"0", 1, 0, 0)]
     noon = datetime.datetime(2000, 1, 1, 12, 0, 0)
     day = noon.date().toordinal() + 1721425
     rows = [
-        # N, price (ten-thousandths), (day, ms), rate, varchar bytes, note, date, flags
-        (-2**31, 180000, (day, 43200000), 1234.5, "При".encode("cp866") + b"\0\x03", b"abc", b"20240229", 0x01),
-        (2**31 - 1, -5, (0, 0), 0.25, "верх".encode("cp866") + b"!", b"   ", b"        ", 0x02),
-        (0, -2**63, (day + 1, 86399600), -0.5, b"ab\0\0\x02", b"xyz", b"00000000", 0x01),
+        # N, price (ten-thousandths), (day, ms), rate, varchar bytes, note, date, varbinary, memo block, flags
+        (-2**31, 180000, (day, 43200000), 1234.5, "При".encode("cp866") + b"\0\x03", b"abc", b"20240229",
+         b"\x00\x1a\x0d", 8, 0x01),
+        (2**31 - 1, -5, (0, 0), 0.25, "верх".encode("cp866") + b"!", b"   ", b"        ", b"\xff\x09\x0a", 0,
+         0x02),
+        (0, -2**63, (day + 1, 86399600), 0.0, b"ab\0\0\x02", b"xyz", b"00000000", b"\x7f\x01\x02", 2**32 - 1,
+         0x01),
     ]
     record = bytearray()
-    for n, price, (d, ms), rate, name, note, date, flags in rows:
-        record += b" " + struct.pack("<iqiid", n, price, d, ms, rate) + name + note + date + bytes([flags])
+    for n, price, (d, ms), rate, name, note, date, binary, block, flags in rows:
+        record += b" " + struct.pack("<iqiid", n, price, d, ms, rate) + name + note + date + binary
+        record += struct.pack("<I", block) + bytes([flags])
     header_size = 32 + 32 * len(fields) + 1 + 263
     record_size = 1 + sum(f[2] for f in fields)
     out = bytearray(struct.pack("<B3BIHH20x", 0x30, 124, 12, 15, len(rows), header_size, record_size))
     at = 1
-    for name, kind, size, flags in fields:
-        out += name.ljust(11, b"\0") + kind + struct.pack("<I", at) + bytes([size, 0, flags]) + bytes(13)
+    for name, kind, size, flags, decimals in fields:
+        out += name.ljust(11, b"\0") + kind + struct.pack("<I", at) + bytes([size, decimals, flags]) + bytes(13)
         at += size
     out += b"\x0D" + b"..\\northwind.dbc".ljust(263, b"\0")
     out += record + b"\x1A"
@@ -62,13 +79,13 @@ def vfp():
         return t.strftime("%d.%m.%Y %H:%M:%S")
 
     text = ["\t".join(f[0].decode() for f in fields[:-1])]
-    for n, price, (d, ms), rate, name, note, date, flags in rows:
+    for n, price, (d, ms), rate, name, note, date, binary, block, flags in rows:
         if flags & 1:
             name = name[:name[-1]]
         name = name.split(b"\0")[0].decode("cp866")
         note = "" if flags & 2 else note.decode()
         cells = [str(n), grouped(decimal.Decimal(price).scaleb(-4), 4), when(d, ms),
-                 grouped(rate, 2), name, note, date.decode()]
+                 grouped(rate, 2), name, note, date.decode(), binary.hex().upper(), str(block) if block else ""]
         text.append("\t".join(cells))
     return out, SEP.join(text)
 
@@ -83,7 +100,7 @@ def dbase7():
               (b"STAMP", b"@", 8), (b"ID", b"+", 4)]
     stamp = datetime.datetime(2000, 1, 1, 1, 2, 3)
     ms = (stamp.date().toordinal() * 86400 + 3723) * 1000.0
-    rows = [(b"first ", -1, -1234.5, ms, 1), (b"second", 2**31 - 1, 0.25, 0.0, 2)]
+    rows = [(b"first ", -1, -1234.5, ms, 1), (b"second", 2**31 - 1, 0.25, 0.0, 2), (b"third ", 0, 1e-07, 0.0, 3)]
     header_size = 68 + 48 * len(fields) + 1
     record_size = 1 + sum(f[2] for f in fields)
     out = bytearray(struct.pack("<B3BIHH20x", 0x04, 124, 12, 15, len(rows), header_size, record_size))
@@ -98,7 +115,7 @@ def dbase7():
     text = ["\t".join(f[0].decode() for f in fields)]
     for name, count, price, when, ident in rows:
         shown = "" if when == 0 else stamp.strftime("%d.%m.%Y %H:%M:%S")
-        text.append("\t".join([name.decode(), str(count), grouped(price, 2), shown, str(ident)]))
+        text.append("\t".join([name.decode(), str(count), shortest(price), shown, str(ident)]))
     return out, SEP.join(text)
 
 

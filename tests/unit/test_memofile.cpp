@@ -403,6 +403,56 @@ void CheckLookups(const std::vector<LookupCase> &cases) {
     }
 }
 
+TEST(MemoFile, TheLengthOfAnObjectOrPictureIsWhatTheFileHoldsOfIt) {
+    const std::string ole = std::string("\xD0\xCF\x11\xE0\0\x1A\r\n", 8) + Letters(92);
+    const struct {
+        const char *what;
+        bool fpt;
+        std::string file, field;
+        MemoStatus status;
+        std::uint64_t length;
+    } cases[] = {
+        {"an object", true, MemoBuilder::Fpt(64).At(8, FptBlock(2, ole)).bytes, Ptr4(8), Text, 100},
+        {"a picture", true, MemoBuilder::Fpt(64).At(8, FptBlock(0, "\x89")).bytes, Ptr4(8), Text,
+         1},
+        {"text, counted all the same", true, MemoBuilder::Fpt(64).At(8, FptBlock(1, "abc")).bytes,
+         Ptr4(8), Text, 3},
+        {"a length past the end of the file", true,
+         MemoBuilder::Fpt(64).At(8, FptBlock(2, "OLE", 5000)).bytes, Ptr4(8), Text, 3},
+        {"no object", true, MemoBuilder::Fpt(64).At(8, FptBlock(2, "OLE")).bytes, Ptr4(0), Empty,
+         0},
+        {"a block inside the header", true, MemoBuilder::Fpt(64).At(8, FptBlock(2, "OLE")).bytes,
+         Ptr4(3), Bad, 0},
+        {"a block past the end", true, MemoBuilder::Fpt(64).At(8, FptBlock(2, "OLE")).bytes,
+         Ptr4(90), Bad, 0},
+        {"dBase IV", false, MemoBuilder::Dbt4(512).At(1, Dbt4Block(ole)).bytes, Ptr10(1), Text,
+         100},
+        {"dBase III, up to the end mark", false, MemoBuilder::Dbt3().At(1, Dbt3Block("pic")).bytes,
+         Ptr10(1), Text, 3},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        WriteFile(dir / (c.fpt ? "t.fpt" : "t.dbt"), c.file);
+        MemoFile memo;
+        ASSERT_TRUE(memo.Open((dir / "t.dbf").string(), c.fpt ? 0x30 : 0x83)) << c.what;
+        std::uint64_t length = 77;
+        EXPECT_STREQ(Name(memo.ReadLength(c.field, length)), Name(c.status)) << c.what;
+        EXPECT_EQ(length, c.length) << c.what;
+    }
+    // Without a memo file every object is Bad, as every text is.
+    MemoFile none;
+    std::uint64_t length = 77;
+    EXPECT_EQ(none.ReadLength(Ptr4(8), length), Bad);
+    EXPECT_EQ(none.ReadLength(Ptr4(0), length), Empty);
+}
+
+TEST(MemoFile, TheNameLookedForIsTheMakersKind) {
+    EXPECT_EQ(MemoFileName("/data/Sales.DBF", 0x30), "Sales.FPT"); // spelled as the table
+    EXPECT_EQ(MemoFileName("/data/sales.dbf", 0xF5), "sales.fpt");
+    EXPECT_EQ(MemoFileName("sales.dbf", 0x83), "sales.dbt");
+    EXPECT_EQ(MemoFileName("sales.dbf", 0x8B), "sales.dbt");
+}
+
 TEST(MemoFile, FoxProTablesLookForFptFirstAndOthersForDbt) {
     const std::vector<std::string> both = {"t.dbt", "t.fpt"};
     CheckLookups({

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -20,13 +21,16 @@
 
 namespace {
 
-// A Visual FoxPro table of n records: a name, an integer, a double, a
-// currency, a date-time and a nullable integer, with the hidden NULL flags.
+// A Visual FoxPro table of n records: a name, an integer, a double of two
+// decimals, a currency, a date-time, a nullable integer, a memo's binary
+// block number, a double as dBase 7 stores it and a varbinary, with the
+// hidden NULL and length flags (MAYBE's NULL bit 0, BIN's length bit 1).
 DbfBuilder TypedTable(int n) {
     DbfBuilder b;
     b.version = 0x30;
     b.Add("NAME", 10).Add("COUNT", 4, 'I').Add("RATE", 8, 'B').Add("PRICE", 8, 'Y');
-    b.Add("STAMP", 8, 'T').Add("MAYBE", 4, 'I', 0x02).Add("_NullFlags", 1, '0');
+    b.Add("STAMP", 8, 'T').Add("MAYBE", 4, 'I', 0x02).Add("BLOCK", 4, 'M').Add("SEVEN", 8, 'O');
+    b.Add("BIN", 4, 'Q').Add("_NullFlags", 1, '0');
     for (int i = 0; i < n; ++i) {
         std::string name = "name" + std::to_string(i);
         name.resize(10, ' ');
@@ -37,19 +41,36 @@ DbfBuilder TypedTable(int n) {
         r += RawBytes<std::int32_t>(i % 13 ? 2451545 + i % 5000 : 0);
         r += RawBytes<std::int32_t>(i * 7919 % 86400000);
         r += RawBytes<std::int32_t>(i);
-        r += static_cast<char>(i % 7 == 0 ? 1 : 0); // MAYBE is NULL
+        r += RawBytes<std::uint32_t>(i % 4 ? static_cast<std::uint32_t>(i) * 3 : 0);
+        std::uint64_t seven = std::bit_cast<std::uint64_t>(i * 0.001 - 7.5);
+        seven = seven >> 63 ? ~seven : seven | std::uint64_t{1} << 63;
+        for (int k = 7; k >= 0; --k)
+            r += static_cast<char>(seven >> (8 * k) & 0xFF);
+        // A varbinary of control bytes, of two bytes (its last byte the length) or four.
+        r += std::string{static_cast<char>(i & 0xFF), '\0', '\n', i % 3 ? '\x1B' : '\x02'};
+        // MAYBE is NULL; BIN is shorter than its field.
+        r += static_cast<char>((i % 7 == 0 ? 1 : 0) | (i % 3 == 0 ? 2 : 0));
         b.records.push_back(r);
     }
     return b;
 }
 
+// The table written with RATE's decimal count (its descriptor's byte 17).
+void WriteTyped(const DbfBuilder &b, const std::filesystem::path &path) {
+    std::string bytes = b.Bytes();
+    bytes[32 + 2 * 32 + 17] = 2;
+    WriteFileBytes(path, bytes);
+}
+
 PassOptions TypedOptions() {
     PassOptions o;
     o.Views = {ColumnView::Text,  ColumnView::Value, ColumnView::Value,
+               ColumnView::Value, ColumnView::Value, ColumnView::Value,
                ColumnView::Value, ColumnView::Value, ColumnView::Value};
-    o.Kinds = {ValueKind::Text,     ValueKind::Int32,    ValueKind::Double,
-               ValueKind::Currency, ValueKind::DateTime, ValueKind::Int32};
-    o.Sizes = {10, 4, 8, 8, 8, 4};
+    o.Kinds = {ValueKind::Text,      ValueKind::Int32,      ValueKind::Double,
+               ValueKind::Currency,  ValueKind::DateTime,   ValueKind::Int32,
+               ValueKind::MemoBlock, ValueKind::DoubleFlip, ValueKind::Varbinary};
+    o.Sizes = {10, 4, 8, 8, 8, 4, 4, 8, 4};
     o.Nulls = true;
     return o;
 }
@@ -145,7 +166,7 @@ TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
         b.endMarker = c.endMarker;
         b.tail = c.tail;
         if (c.marked >= 0) b.records[static_cast<std::size_t>(c.marked)][0] = '\x1A';
-        b.WriteTo(dir / "t.dbf");
+        WriteTyped(b, dir / "t.dbf");
         PassOptions o = TypedOptions();
         if (c.numberViews) {
             o.Views[0] = ColumnView::Skip;
@@ -160,16 +181,19 @@ TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
 TEST(TablePass, ShowsTheTypedValuesAndTheNulls) {
     const NumberSeparators separators('.', ',', 2);
     TempDir dir;
-    TypedTable(30000).WriteTo(dir / "t.dbf");
+    WriteTyped(TypedTable(30000), dir / "t.dbf");
     const PassRun run = Pass(dir / "t.dbf", TypedOptions(), true);
     ASSERT_EQ(run.Result.Rows, 30000);
     ASSERT_EQ(run.Lines.size(), 30000u);
     // Record 2 (i = 1): the odd integer, the double, the currency, the
-    // date-time; MAYBE is not NULL, so no NULL marks.
-    EXPECT_EQ(run.Lines[1], "2@0|name1     |-7919|-1,234.13|-89,987.6543|02.01.2000 00:00:08|1||");
-    // Record 29401 (i = 29400): NULL in MAYBE (index 5), its mark at the end.
-    EXPECT_EQ(run.Lines[29400],
-              "29401@0|name29400 |29664600|9,643.50|272,963.5800|18.01.2012 16:40:19|||000001");
+    // date-time, the block number, the shortest double, the varbinary's four
+    // bytes; MAYBE is not NULL, so no NULL marks.
+    EXPECT_EQ(run.Lines[1], "2@0|name1     |-7919|-1,234.13|-89,987.6543|02.01.2000 00:00:08|1|3|"
+                            "-7.499|01000A1B||");
+    // Record 29401 (i = 29400): NULL in MAYBE (index 5), its mark at the end;
+    // block 0 is no memo; two bytes of the varbinary.
+    EXPECT_EQ(run.Lines[29400], "29401@0|name29400 |29664600|9,643.50|272,963.5800|18.01.2012 "
+                                "16:40:19|||21.900000000000002|D800||000001");
 }
 
 // What the reads of every thread but the pass's own do: fail past the first
@@ -204,7 +228,7 @@ const DbfFileOps &OtherThreadOps(OtherReads how) {
 // formats the first batches itself, and the reader formats the later ones.
 TEST(TablePass, WhenTheReaderAheadIsLateThePassTakesBatchesItself) {
     TempDir dir;
-    TypedTable(30000).WriteTo(dir / "t.dbf");
+    WriteTyped(TypedTable(30000), dir / "t.dbf");
     const PassRun alone = Pass(dir / "t.dbf", TypedOptions(), false);
     const PassRun ahead = Pass(dir / "t.dbf", TypedOptions(), true, INT32_MAX,
                                OtherThreadOps(OtherReads::LateAtFirst), 250);
@@ -215,7 +239,7 @@ TEST(TablePass, WhenTheReaderAheadIsLateThePassTakesBatchesItself) {
 // pass reads and formats the rest itself.
 TEST(TablePass, WhenTheReaderAheadFailsThePassReadsOnItself) {
     TempDir dir;
-    TypedTable(30000).WriteTo(dir / "t.dbf");
+    WriteTyped(TypedTable(30000), dir / "t.dbf");
     const PassRun alone = Pass(dir / "t.dbf", TypedOptions(), false);
     const PassRun ahead = Pass(dir / "t.dbf", TypedOptions(), true, INT32_MAX,
                                OtherThreadOps(OtherReads::FailPastStart));
@@ -224,7 +248,7 @@ TEST(TablePass, WhenTheReaderAheadFailsThePassReadsOnItself) {
 
 TEST(TablePass, ASecondReaderReadsAlongsideAndTheFirstTakesItsRecords) {
     TempDir dir;
-    TypedTable(5).WriteTo(dir / "t.dbf");
+    WriteTyped(TypedTable(5), dir / "t.dbf");
     Tdbf closed;
     EXPECT_EQ(closed.Alongside(), nullptr);
 
@@ -236,7 +260,7 @@ TEST(TablePass, ASecondReaderReadsAlongsideAndTheFirstTakesItsRecords) {
     {
         const auto twin = dbf.Alongside();
         ASSERT_NE(twin, nullptr);
-        EXPECT_EQ(twin->FFieldCount, 6); // the NULL flags field left the list there too
+        EXPECT_EQ(twin->FFieldCount, 9); // the NULL flags field left the list there too
         EXPECT_EQ(twin->FieldText(0), "name1     ");
         for (const char *name : {"name2     ", "name3     ", "name4     "}) {
             ASSERT_TRUE(twin->Next());

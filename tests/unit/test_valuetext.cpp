@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -46,11 +47,14 @@ std::string DayMs(std::int32_t day, std::int32_t ms) {
     return Le(static_cast<std::uint32_t>(day), 4) + Le(static_cast<std::uint32_t>(ms), 4);
 }
 
-std::string Text(ValueKind kind, const std::string &bytes) {
+std::string Text(ValueKind kind, const std::string &bytes, int decimals = 2) {
     std::string out = "stale";
     ValueText(kind, reinterpret_cast<const std::uint8_t *>(bytes.data()),
-              static_cast<std::int32_t>(bytes.size()), out);
+              static_cast<std::int32_t>(bytes.size()), decimals, out);
     return out;
+}
+std::string LeDouble(double d) {
+    return Le(std::bit_cast<std::uint64_t>(d), 8);
 }
 
 TEST(ValueText, EachKindFromItsBytes) {
@@ -70,8 +74,13 @@ TEST(ValueText, EachKindFromItsBytes) {
         {"dBase 7 int min", ValueKind::Int32Flip, Be(0, 4), "-2147483648"},
         {"double", ValueKind::Double, Le(std::bit_cast<std::uint64_t>(1234.5), 8), "1,234.50"},
         {"double NaN", ValueKind::Double, Le(std::bit_cast<std::uint64_t>(nan), 8), "???"},
-        {"dBase 7 double", ValueKind::DoubleFlip, Seven(-1234.5), "-1,234.50"},
+        {"dBase 7 double", ValueKind::DoubleFlip, Seven(-1234.5), "-1,234.5"},
         {"dBase 7 double 2", ValueKind::DoubleFlip, Seven(0.25), "0.25"},
+        {"memo block 0", ValueKind::MemoBlock, Le(0, 4), ""},
+        {"memo block", ValueKind::MemoBlock, Le(1, 4), "1"},
+        {"memo block, all bits", ValueKind::MemoBlock, Le(0xFFFFFFFFu, 4), "4294967295"},
+        {"varbinary", ValueKind::Varbinary, std::string("\x00\x1F\xAB\n\x7F", 5), "001FAB0A7F"},
+        {"varbinary empty", ValueKind::Varbinary, "", ""},
         {"currency", ValueKind::Currency, Le(180000, 8), "18.0000"},
         {"currency negative", ValueKind::Currency,
          Le(static_cast<std::uint64_t>(-12345678901LL), 8), "-1,234,567.8901"},
@@ -100,6 +109,92 @@ TEST(ValueText, EachKindFromItsBytes) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(Text(c.kind, c.bytes), c.text) << c.what;
+}
+
+TEST(ValueText, VisualFoxProDoublesShowTheFieldsDecimalsAndNeverABlank) {
+    Separators s;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int decimals;
+        const char *text;
+    } cases[] = {
+        {987.654, 4, "987.6540"},
+        {0, 4, "0.0000"},
+        {-0.0, 2, "0.00"},
+        {1e-9, 2, "0.00"},      // the number view's blank below 1e-8 is not for fields
+        {-0.004, 2, "0.00"},    // rounded to zero: no sign
+        {0.00006, 4, "0.0001"}, // the carry out of the last decimal
+        {2500.55, 2, "2,500.55"},
+        {1234567.891, 0, "1,234,568"},
+        {-1234.5, 1, "-1,234.5"},
+        {1.0 / 3, 12, "0.333333333333"}, // more decimals than the number view offers
+        {9.09090909090909e18, 2, "9.09090909090909E18"}, // past the precision, as numbers are
+        {std::numeric_limits<double>::quiet_NaN(), 2, "???"},
+        {inf, 2, "???"},
+        {-inf, 4, "???"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Text(ValueKind::Double, LeDouble(c.value), c.decimals), c.text)
+            << c.value << " with " << c.decimals;
+    // The user's separators; the decimals setting of the number view plays no part.
+    DecimalSeparator = ',';
+    ThousandSeparator = ' ';
+    NumberDigits = 7;
+    EXPECT_EQ(Text(ValueKind::Double, LeDouble(1234.5), 2), "1 234,50");
+    EXPECT_EQ(Text(ValueKind::Double, LeDouble(0), 0), "0");
+}
+
+TEST(ValueText, DBase7DoublesShowTheShortestTextThatReadsBack) {
+    Separators s;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {0.1, "0.1"},
+        {-1234.5, "-1,234.5"},
+        {1.0 / 3, "0.3333333333333333"},
+        {123456.789, "123,456.789"},
+        {1e-5, "0.00001"}, // fixed from here on
+        {9.99e-6, "9.99e-06"},
+        {1e-7, "1e-07"},
+        {9999999999999998.0, "9,999,999,999,999,998"},
+        {1e16, "1e+16"}, // the exponent from here on
+        {-1.5e300, "-1.5e+300"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::quiet_NaN(), "???"},
+        {inf, "???"},
+        {-inf, "???"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Text(ValueKind::DoubleFlip, Seven(c.value)), c.text) << c.value;
+    DecimalSeparator = ',';
+    ThousandSeparator = '.';
+    EXPECT_EQ(Text(ValueKind::DoubleFlip, Seven(1234.25)), "1.234,25");
+    EXPECT_EQ(Text(ValueKind::DoubleFlip, Seven(1.5e-7)), "1,5e-07");
+}
+
+TEST(ValueText, DBase7DoublesReadBackAsTheirOwnBits) {
+    // Bit patterns spread over every exponent: each text, its group
+    // separators left out, reads back as the very same double.
+    Separators s;
+    std::uint64_t bits = 0x9E3779B97F4A7C15u;
+    int wrong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 6364136223846793005u + 1442695040888963407u;
+        const double v = std::bit_cast<double>(bits);
+        if (!std::isfinite(v)) continue;
+        std::string text = Text(ValueKind::DoubleFlip, Seven(v));
+        std::erase(text, ',');
+        const double back = std::strtod(text.c_str(), nullptr);
+        if (std::bit_cast<std::uint64_t>(back) != std::bit_cast<std::uint64_t>(v) && v != 0 &&
+            ++wrong <= 5)
+            ADD_FAILURE() << text << " reads back as " << back;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ValueText, EveryDayOfYears1To9999IsItsCalendarDate) {
@@ -137,12 +232,13 @@ TEST(ValueText, ShortFieldsReadAsIfPaddedWithZeros) {
         const char *text;
     } none[] = {{ValueKind::Text, ""},           {ValueKind::Varying, ""},
                 {ValueKind::Int32, "0"},         {ValueKind::Int32Flip, "-2147483648"},
-                {ValueKind::Double, ""},         {ValueKind::DoubleFlip, "???"},
+                {ValueKind::Double, "0.00"},     {ValueKind::DoubleFlip, "???"},
+                {ValueKind::MemoBlock, ""},      {ValueKind::Varbinary, ""},
                 {ValueKind::Currency, "0.0000"}, {ValueKind::DateTime, ""},
                 {ValueKind::Timestamp, ""},      {ValueKind::Date, ""}};
     for (const auto &c : none) {
         std::string out = "stale";
-        ValueText(c.kind, nullptr, 0, out);
+        ValueText(c.kind, nullptr, 0, 2, out);
         EXPECT_EQ(out, c.text) << static_cast<int>(c.kind);
     }
 }
@@ -174,7 +270,16 @@ TEST(FieldKinds, TheTypeLetterCountsOnlyWhereItsMakerUsesIt) {
         {'T', 8, TDbfLayout::DBase3, 0x30, ValueKind::DateTime},
         {'@', 8, TDbfLayout::DBase7, 0x04, ValueKind::Timestamp},
         {'V', 10, TDbfLayout::DBase3, 0x30, ValueKind::Varying},
-        {'Q', 10, TDbfLayout::DBase3, 0x31, ValueKind::Varying},
+        {'Q', 10, TDbfLayout::DBase3, 0x31, ValueKind::Varbinary},
+        {'O', 8, TDbfLayout::DBase3, 0x30, ValueKind::Text}, // no maker's type there
+        {'M', 4, TDbfLayout::DBase3, 0x30, ValueKind::MemoBlock},
+        {'G', 4, TDbfLayout::DBase3, 0x32, ValueKind::MemoBlock},
+        {'P', 4, TDbfLayout::DBase3, 0x30, ValueKind::MemoBlock},
+        {'W', 4, TDbfLayout::DBase3, 0x32, ValueKind::MemoBlock},
+        {'M', 10, TDbfLayout::DBase3, 0x30, ValueKind::Text},
+        {'M', 10, TDbfLayout::DBase3, 0x83, ValueKind::Text}, // ten digits of text
+        {'M', 4, TDbfLayout::DBase3, 0x83, ValueKind::Text},
+        {'G', 10, TDbfLayout::DBase3, 0xF5, ValueKind::Text},
         {'V', 10, TDbfLayout::DBase3, 0x03, ValueKind::Text},
         {'C', 8, TDbfLayout::DBase3, 0x30, ValueKind::Text},
         {'N', 8, TDbfLayout::DBase3, 0x30, ValueKind::Text},

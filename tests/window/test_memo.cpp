@@ -141,11 +141,16 @@ TEST(Memo, AFoxProTableReadsItsFptThroughFourBytePointers) {
     WriteFile(dir / "t.dbt", std::string(1024, 'x')); // looked for only after the .fpt
 
     auto f = LoadForm(dir / "t.dbf");
+    // The binary block numbers show as numbers, as a dBase memo's digits do;
+    // no number view of them is offered, whose other side is their bytes.
+    EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{"8", "", "9", "1000"}));
+    f->Grid->SetCol(1);
+    emit f->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(f->NN4->isVisible());
     ToggleMemo(*f, 1);
     EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{"ab cd", "", "???", "???"}));
-    // The number view of the same 4 bytes is still there.
-    emit f->PopupMenu1->aboutToShow();
-    EXPECT_TRUE(f->NN4->isVisible());
+    ToggleMemo(*f, 1);
+    EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{"8", "", "9", "1000"}));
 }
 
 // A memo of a megabyte paints only what fits, and what fits is the same.

@@ -54,6 +54,13 @@ DbfBuilder FoxTable() {
     return b;
 }
 
+// The table written with RATE's two decimals (its descriptor's byte 17).
+void WriteFox(const std::filesystem::path &path) {
+    std::string bytes = FoxTable().Bytes();
+    bytes[32 + 3 * 32 + 17] = 2;
+    WriteFileBytes(path, bytes);
+}
+
 void ChooseView(TForm1 &f, int col, QAction *item) {
     f.Grid->SetCol(col);
     emit f.PopupMenu1->aboutToShow();
@@ -66,7 +73,7 @@ TEST(Typed, VisualFoxProValuesShowAsStoredAndTheFlagsFieldIsNoColumn) {
     ThousandSeparator = ',';
     NumberDigits = 2;
     TempDir dir;
-    FoxTable().WriteTo(dir / "t.dbf");
+    WriteFox(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     ASSERT_EQ(f->Grid->ColCount(), 7);
     EXPECT_EQ(Cell(*f, 6, 0), "D");
@@ -96,7 +103,7 @@ TEST(Typed, VisualFoxProValuesShowAsStoredAndTheFlagsFieldIsNoColumn) {
 
 TEST(Typed, TheValueItemIsCheckedAndUncheckingShowsTheBytes) {
     TempDir dir;
-    FoxTable().WriteTo(dir / "t.dbf");
+    WriteFox(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     f->Grid->SetCol(0);
     emit f->PopupMenu1->aboutToShow();
@@ -123,7 +130,7 @@ TEST(Typed, TheValueItemIsCheckedAndUncheckingShowsTheBytes) {
 
 TEST(Typed, NullsPaintAsNullAndEmptyTextDoesNot) {
     TempDir dir;
-    FoxTable().WriteTo(dir / "t.dbf");
+    WriteFox(dir / "t.dbf");
     auto f = ShownForm(dir / "t.dbf");
     // The row's NULL marks lie past the deletion mark, where no column shows.
     EXPECT_EQ(f->Grid->Cell(f->Grid->ColCount() + 1, 2), "000001");
@@ -150,7 +157,7 @@ namespace {
 
 TEST(Typed, ValueAndNumberColumnsWidenToTheirValues) {
     TempDir dir;
-    FoxTable().WriteTo(dir / "t.dbf");
+    WriteFox(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r <= 2; ++r)
@@ -198,7 +205,7 @@ std::pair<QString, QString> StructureOf(TForm1 &f, const std::function<void()> &
 
 TEST(Structure, CtrlIShowsWhatTheHeaderSaysAndCopiesItAsTabSeparatedLines) {
     TempDir dir;
-    FoxTable().WriteTo(dir / "t.dbf");
+    WriteFox(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     Show(*f);
     const auto [shown, copied] =
@@ -216,6 +223,108 @@ TEST(Structure, CtrlIShowsWhatTheHeaderSaysAndCopiesItAsTabSeparatedLines) {
     EXPECT_TRUE(lines.contains("1\tN\tI целое\t4\t0\t1\t"));
     EXPECT_TRUE(lines.contains("6\tNOTE\tC символьное\t3\t0\t34\tможет быть NULL"));
     EXPECT_EQ(copied, QString(shown).replace("\n", "\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+std::string Be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+// A Visual FoxPro table of binary fields, updated in 2006 (year byte 6): a
+// double of four decimals, memo, object and picture pointers of 4 bytes and
+// a varbinary (its length bit 0), with their .fpt of 64-byte blocks.
+void WriteBinaryTable(const std::filesystem::path &dir) {
+    DbfBuilder b;
+    b.version = 0x30;
+    b.Add("RATE", 8, 'B').Add("DOC", 4, 'M').Add("OBJ", 4, 'G').Add("PIC", 4, 'P');
+    b.Add("BIN", 6, 'Q').Add("_NullFlags", 1, '0');
+    b.records = {
+        " " + Le(std::bit_cast<std::uint64_t>(987.654), 8) + Le(8, 4) + Le(9, 4) + Le(11, 4) +
+            "\x01\x02\x0d\0\0\x03"s + "\x01",
+        " " + Le(0, 8) + Le(0, 4) + Le(0, 4) + Le(0, 4) + "\x00\xff\x1a\x09\x0a\x7f"s + "\x00"s,
+    };
+    std::string table = b.Bytes();
+    table[1] = 6;
+    table[32 + 17] = 4; // RATE's decimals
+    WriteFileBytes(dir / "t.dbf", table);
+    std::string fpt(512, '\0');
+    fpt[7] = 64;
+    fpt += Be32(1) + Be32(4) + "note";
+    fpt.resize(576, '\0');
+    fpt += Be32(2) + Be32(100) + std::string(100, '\x01'); // an OLE object of control bytes
+    fpt.resize(704, '\0');
+    fpt += Be32(0) + Be32(1) + "\x89";
+    WriteFileBytes(dir / "t.fpt", fpt);
+}
+
+TEST(Typed, BinaryFieldsShowNumbersAndHexAndTheirMemosWhatTheyAre) {
+    DecimalSeparator = '.';
+    ThousandSeparator = ',';
+    TempDir dir;
+    WriteBinaryTable(dir.path);
+    auto f = LoadForm(dir / "t.dbf");
+    ASSERT_EQ(f->Grid->ColCount(), 5);
+    const std::vector<std::vector<std::string>> load = {
+        {"987.6540", "8", "9", "11", "01020D"},
+        {"0.0000", "", "", "", "00FF1A090A7F"},
+    };
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(Cell(*f, c, r), load[r - 1][c]) << c << "," << r;
+
+    // The memo view of each pointer, the object and the picture by their sizes.
+    for (int c = 1; c <= 3; ++c) {
+        f->Grid->SetCol(c);
+        emit f->PopupMenu1->aboutToShow();
+        EXPECT_FALSE(f->NN4->isVisible()) << c;
+        ChooseView(*f, c, f->NM);
+    }
+    EXPECT_EQ(Cell(*f, 1, 1), "note");
+    EXPECT_EQ(Cell(*f, 2, 1), "(OLE object, 100 bytes)");
+    EXPECT_EQ(Cell(*f, 3, 1), "(picture, 1 byte)");
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(Cell(*f, c, 2), "") << c;
+
+    // The copy of everything carries no control character but its tabs and line ends.
+    f->SelectAllClick(nullptr);
+    f->N2->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied, "987.6540\tnote\t(OLE object, 100 bytes)\t(picture, 1 byte)\t01020D\r\n"
+                      "0.0000\t\t\t\t00FF1A090A7F");
+    for (const QChar c : copied)
+        EXPECT_TRUE(c >= QChar(0x20) || c == QChar(0x09) || c == QChar(0x0D) || c == QChar(0x0A))
+            << static_cast<int>(c.unicode());
+}
+
+TEST(Structure, CtrlIGivesTheYearOfTwoDigitsAndTheMemoFileMissing) {
+    TempDir dir;
+    WriteBinaryTable(dir.path);
+    auto f = LoadForm(dir / "t.dbf");
+    Show(*f);
+    // The first time by its key, after that straight, as the window's focus is gone.
+    bool first = true;
+    auto structure = [&] {
+        return StructureOf(*f,
+                           [&] {
+                               if (std::exchange(first, false))
+                                   QTest::keyClick(f->Grid, Qt::Key_I, Qt::ControlModifier);
+                               else
+                                   f->StructureClick(nullptr);
+                           })
+            .first.split('\n');
+    };
+    QStringList lines = structure();
+    EXPECT_TRUE(lines.contains("Последнее изменение\t15.12.2006"))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Файл мемо\t" + QString::fromStdString((dir / "t.fpt").string())));
+    std::filesystem::remove(dir / "t.fpt");
+    lines = structure();
+    EXPECT_TRUE(lines.contains("Файл мемо\tотсутствует (t.fpt)")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("1\tRATE\tB двойной точности\t8\t4\t1\t"));
 }
 
 } // namespace
