@@ -36,23 +36,27 @@ QString TranslationsFolder() {
     return QCoreApplication::applicationDirPath() + "/../share/dbfview/translations";
 }
 
-QString InstallTranslations(const QStringList &languages, const QString &folder) {
+void RemoveTranslations() {
     Remove(Own);
     Remove(Qts);
+}
+
+QString InstallTranslations(const QStringList &languages, const QString &folder) {
+    RemoveTranslations();
+    QString spoken; // empty: the source texts
     for (const QString &tag : languages) {
         const QString language = tag.section('-', 0, 0).section('_', 0, 0).toLower();
-        if (language == "ru") {
-            // The source texts, and Qt's own dialogs in Russian too.
-            InstallQtTranslation(language);
-            return {};
-        }
+        if (language == "ru") break;
         if (language != "uk" && language != "en") continue;
         auto own = std::make_unique<QTranslator>();
-        if (!own->load("dbfview_" + language, folder)) return {}; // not installed: the source texts
+        if (!own->load("dbfview_" + language, folder)) break; // not installed: the source texts
         QCoreApplication::installTranslator(own.get());
         Own = std::move(own);
-        InstallQtTranslation(language);
-        return language;
+        spoken = language;
+        break;
     }
-    return {};
+    // Qt's dialogs and buttons speak as the window does: Russian beside the
+    // source texts, under the C locale and any language not translated too.
+    InstallQtTranslation(spoken.isEmpty() ? QStringLiteral("ru") : spoken);
+    return spoken;
 }

@@ -79,6 +79,12 @@ window of its own.
         <translation>dbfview: cannot open a window: no connection to a display (DISPLAY, WAYLAND_DISPLAY).
 </translation>
     </message>
+    <message>
+        <source>dbfview: «%1» — не параметр программы, и файла с таким именем нет.
+</source>
+        <translation>dbfview: “%1” is not an option, and no file has that name.
+</translation>
+    </message>
 </context>
 <context>
     <name>CsvDialog</name>
@@ -112,10 +118,6 @@ window of its own.
 </context>
 <context>
     <name>Messages</name>
-    <message>
-        <source>Не удалось открыть таблицу: такого файла нет.</source>
-        <translation>Could not open the table: there is no such file.</translation>
-    </message>
     <message>
         <source>Не удалось открыть таблицу: это папка, а не файл.</source>
         <translation>Could not open the table: this is a folder, not a file.</translation>
@@ -151,6 +153,10 @@ window of its own.
     <message>
         <source>Файл не похож на таблицу dBase: его заголовок не подходит ни к одному виду таблиц. Показано то, что удалось из него прочитать.</source>
         <translation>The file does not look like a dBase table: its header fits no kind of table. What could be read from it is shown.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: нет файла %1.</source>
+        <translation>Could not open the table: there is no file %1.</translation>
     </message>
 </context>
 <context>
@@ -481,7 +487,7 @@ window of its own.
     </message>
     <message>
         <source>поиск</source>
-        <translation>search</translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>Текст для поиска без учёта регистра: Enter и F3 ищут дальше, Shift+F3 — назад, Ctrl+Shift+F показывает только найденные строки</source>
@@ -509,27 +515,27 @@ window of its own.
     </message>
     <message>
         <source>по возрастанию</source>
-        <translation>ascending</translation>
+        <translation>Ascending</translation>
     </message>
     <message>
         <source>по убыванию</source>
-        <translation>descending</translation>
+        <translation>Descending</translation>
     </message>
     <message>
         <source>в порядке записей</source>
-        <translation>in record order</translation>
+        <translation>In record order</translation>
     </message>
     <message>
         <source>только найденные строки</source>
-        <translation>only the rows found</translation>
+        <translation>Only the rows found</translation>
     </message>
     <message>
         <source>скрыть удалённые</source>
-        <translation>hide deleted</translation>
+        <translation>Hide deleted</translation>
     </message>
     <message>
         <source>сохранить как CSV…</source>
-        <translation>save as CSV…</translation>
+        <translation>Save as CSV…</translation>
     </message>
     <message>
         <source>Рядом с таблицей нет файла мемо %1, поэтому вместо текстов мемо показано «???».</source>
@@ -544,7 +550,7 @@ window of its own.
     <name>TableDialog</name>
     <message>
         <source>Открыть таблицу</source>
-        <translation>Open a Table</translation>
+        <translation>Open a table</translation>
     </message>
     <message>
         <source>Таблицы dBase</source>
