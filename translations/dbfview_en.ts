@@ -12,6 +12,7 @@
   --choose    сначала выбрать таблицу в окне выбора файла
   --help      показать эту справку
   --version   показать версию программы
+  --          дальше только таблица, даже если её имя начинается с «-»
 </source>
         <translation>Usage: dbfview TABLE
        dbfview --choose
@@ -21,6 +22,7 @@ Shows a dBase table (.dbf) in a window; the table is never changed.
   --choose    first choose the table in a file dialog
   --help      show this help
   --version   show the program&apos;s version
+  --          only the table follows, even when its name begins with &quot;-&quot;
 </translation>
     </message>
     <message>
