@@ -9,11 +9,13 @@
 #include "window/Messages.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -167,37 +169,35 @@ TEST(Language, QtsOwnWordsSpeakAsTheWindowDoes) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!QFile::exists(folder + "/qtbase_ru.qm") || !QFile::exists(folder + "/qtbase_uk.qm"))
         GTEST_SKIP() << "Qt's translations are not installed in " << folder.toStdString();
-    const QStringList russian = U({"&Открыть", "Отмена", "Перейти к:", "&Имя файла:", "Назад"});
-    const QStringList russianSave = U({"&Сохранить", "Отмена", "Создать папку"});
-    const QStringList russianQuestion = U({"&Да", "&Нет"});
+    // Words of the open and the save dialog, the replace question's buttons,
+    // and a folder's type in the dialogs' lists.
+    struct Words {
+        QStringList open, save, question;
+        QString folderType;
+    };
+    const Words russian = {U({"&Открыть", "Отмена", "Перейти к:", "&Имя файла:", "Назад"}),
+                           U({"&Сохранить", "Отмена", "Создать папку"}), U({"&Да", "&Нет"}),
+                           QString::fromUtf8("Папка")};
+    const Words ukrainian = {U({"&Відкрити", "Скасувати", "Перегляд в:", "&Ім'я файлу:", "Назад"}),
+                             U({"&Зберегти", "Скасувати", "Створити нову теку"}),
+                             U({"&Ні", "Т&ак"}), QString::fromUtf8("Тека")};
+    const Words english = {{"&Open", "Cancel", "Look in:", "File &name:", "Back"},
+                           {"&Save", "Cancel", "Create New Folder"},
+                           {"&No", "&Yes"},
+                           "Folder"};
     struct Case {
         const char *as;
         QStringList languages;
         QString folder;
-        QStringList open, save, question; // words of the two dialogs, the question's buttons
+        const Words &words;
     } cases[] = {
-        {"C", {}, DBFVIEW_QM_DIR, russian, russianSave, russianQuestion},
-        {"ru_RU", {"ru-RU", "ru"}, DBFVIEW_QM_DIR, russian, russianSave, russianQuestion},
-        {"de_DE", {"de-DE", "de"}, DBFVIEW_QM_DIR, russian, russianSave, russianQuestion},
-        {"uk_UA",
-         {"uk-UA", "uk"},
-         DBFVIEW_QM_DIR,
-         U({"&Відкрити", "Скасувати", "Перегляд в:", "&Ім'я файлу:", "Назад"}),
-         U({"&Зберегти", "Скасувати", "Створити нову теку"}),
-         U({"&Ні", "Т&ак"})},
-        {"en_US",
-         {"en-US", "en"},
-         DBFVIEW_QM_DIR,
-         {"&Open", "Cancel", "Look in:", "File &name:", "Back"},
-         {"&Save", "Cancel", "Create New Folder"},
-         {"&No", "&Yes"}},
+        {"C", {}, DBFVIEW_QM_DIR, russian},
+        {"ru_RU", {"ru-RU", "ru"}, DBFVIEW_QM_DIR, russian},
+        {"de_DE", {"de-DE", "de"}, DBFVIEW_QM_DIR, russian},
+        {"uk_UA", {"uk-UA", "uk"}, DBFVIEW_QM_DIR, ukrainian},
+        {"en_US", {"en-US", "en"}, DBFVIEW_QM_DIR, english},
         // Ukrainian asked for, but the program's own translation is missing.
-        {"uk_UA without its files",
-         {"uk-UA"},
-         "/nonexistent",
-         russian,
-         russianSave,
-         russianQuestion},
+        {"uk_UA without its files", {"uk-UA"}, "/nonexistent", russian},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.as);
@@ -205,16 +205,20 @@ TEST(Language, QtsOwnWordsSpeakAsTheWindowDoes) {
         TempDir dir;
         auto open = MakeTableDialog(nullptr, dir.path.string());
         const QStringList openWords = QtWords(*open);
-        for (const QString &word : c.open)
+        for (const QString &word : c.words.open)
             EXPECT_TRUE(openWords.contains(word))
                 << word.toStdString() << " not in " << openWords.join('|').toStdString();
         auto save = MakeCsvDialog(nullptr, dir.path.string(), "t.csv");
         const QStringList saveWords = QtWords(*save);
-        for (const QString &word : c.save)
+        for (const QString &word : c.words.save)
             EXPECT_TRUE(saveWords.contains(word))
                 << word.toStdString() << " not in " << saveWords.join('|').toStdString();
         EXPECT_EQ(ReplaceQuestionButtons(dir).join('|').toStdString(),
-                  c.question.join('|').toStdString());
+                  c.words.question.join('|').toStdString());
+        // What the dialogs' lists ask for in the type column of a folder.
+        const QFileInfo folder(QString::fromStdString(dir.path.string()));
+        EXPECT_EQ(QAbstractFileIconProvider().type(folder).toStdString(),
+                  c.words.folderType.toStdString());
     }
     RemoveTranslations();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
