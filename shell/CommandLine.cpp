@@ -1,13 +1,46 @@
 #include "shell/CommandLine.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
 struct CommandLine {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
 };
+
+// The options QGuiApplication, QApplication and the X11 platform take out of
+// the command line themselves, written with one dash or two, some with "=value".
+bool IsQtOption(std::string_view arg) {
+    static constexpr std::array<std::string_view, 22> names = {
+        "cmap",    "display",       "dograb",          "geometry",           "icon",
+        "name",    "nograb",        "platform",        "platformpluginpath", "platformtheme",
+        "plugin",  "qmljsdebugger", "qwindowgeometry", "qwindowicon",        "qwindowtitle",
+        "reverse", "session",       "style",           "stylesheet",         "sync",
+        "title",   "widgetcount",
+    };
+    if (arg.size() < 2 || arg[0] != '-') return false;
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    arg = arg.substr(0, arg.find('='));
+    return std::find(names.begin(), names.end(), arg) != names.end();
+}
+
+QString UsageLines() {
+    return CommandLine::tr(
+        "Использование: dbfview ТАБЛИЦА\n"
+        "               dbfview --choose\n"
+        "Показывает таблицу dBase (.dbf) в окне; таблица не изменяется.\n"
+        "\n"
+        "  ТАБЛИЦА     путь к файлу таблицы; без него программа сразу завершается\n"
+        "  --choose    сначала выбрать таблицу в окне выбора файла\n"
+        "  --help      показать эту справку\n"
+        "  --version   показать версию программы\n"
+        "  --          дальше только таблица, даже если её имя начинается с «-»\n");
+}
 } // namespace
 
 StartMode StartModeOf(const std::string &first) {
@@ -18,6 +51,10 @@ StartMode StartModeOf(const std::string &first) {
         mode = StartMode::Help;
     else if (first == "--version")
         mode = StartMode::Version;
+    else if (first == "--")
+        mode = StartMode::EndOptions;
+    else if (first.starts_with('-') && !IsQtOption(first))
+        mode = StartMode::Wrong;
     else
         return StartMode::Table;
     struct stat st;
@@ -26,16 +63,7 @@ StartMode StartModeOf(const std::string &first) {
 
 QString UsageText() {
     // In three parts, so that a translation of one need not wait for the others.
-    return CommandLine::tr(
-               "Использование: dbfview ТАБЛИЦА\n"
-               "               dbfview --choose\n"
-               "Показывает таблицу dBase (.dbf) в окне; таблица не изменяется.\n"
-               "\n"
-               "  ТАБЛИЦА     путь к файлу таблицы; без него программа сразу завершается\n"
-               "  --choose    сначала выбрать таблицу в окне выбора файла\n"
-               "  --help      показать эту справку\n"
-               "  --version   показать версию программы\n") +
-           "\n" +
+    return UsageLines() + "\n" +
            CommandLine::tr(
                "Клавиши окна:\n"
                "  Enter, F3              найти следующую строку с текстом поиска\n"
@@ -62,6 +90,12 @@ QString UsageText() {
 
 QString VersionText() {
     return QStringLiteral("dbfview " DBFVIEW_VERSION "\n");
+}
+
+QString WrongArgumentText(const std::string &argument) {
+    return CommandLine::tr("dbfview: «%1» — не параметр программы, и файла с таким именем нет.\n")
+               .arg(QFile::decodeName(QByteArray::fromStdString(argument))) +
+           "\n" + UsageLines();
 }
 
 QString NoDisplayText() {

@@ -15,7 +15,11 @@ QStringList UserLanguages();
 QString TranslationsFolder();
 // Installs the translation of the first of `languages` the program speaks,
 // Russian (the source) ending the search, in place of any installed before;
-// Qt's own dialogs follow, Russian ones too, when Qt's translation is there. Returns the
-// language installed ("uk", "en"), or an empty string for the source texts.
+// Qt's own dialogs follow, in Russian wherever the source texts show, when
+// Qt's translation is there. Returns the language installed ("uk", "en"), or
+// an empty string for the source texts.
 QString InstallTranslations(const QStringList &languages,
                             const QString &folder = TranslationsFolder());
+// Takes out every translation installed above: the source texts beside Qt's
+// own English ones.
+void RemoveTranslations();

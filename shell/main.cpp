@@ -51,13 +51,33 @@ void BoundPaintThreads() {
     pool->setMaxThreadCount(std::min(pool->maxThreadCount(), 4));
 }
 
-// Prints what --help or --version asks for; false for any other start.
-bool PrintStartText(StartMode mode) {
-    if (mode != StartMode::Help && mode != StartMode::Version) return false;
-    const QByteArray text = (mode == StartMode::Help ? UsageText() : VersionText()).toUtf8();
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-    std::fflush(stdout);
-    return true;
+void Print(const QString &text, std::FILE *to) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+    std::fflush(to);
+}
+
+// Answers what --help or --version asks for, or a wrong first argument: the
+// status to end with, none for a start that goes on.
+std::optional<int> AnswerWithoutWindow(StartMode mode) {
+    switch (mode) {
+    case StartMode::Help:
+        Print(UsageText(), stdout);
+        return 0;
+    case StartMode::Version:
+        Print(VersionText(), stdout);
+        return 0;
+    case StartMode::Wrong:
+        Print(WrongArgumentText(ParamBytes(1)), stderr);
+        return kWrongArgumentStatus;
+    default:
+        return std::nullopt;
+    }
+}
+
+// After "--" the next argument is the table and nothing after it is read.
+void TakeTableAfterEndOfOptions() {
+    SetParamBytes({ParamBytes(0), ParamBytes(2)});
 }
 
 // Qt ends the program with an abort, after a few lines about its plugins,
@@ -104,24 +124,40 @@ int main(int argc, char *argv[]) {
     mallopt(M_ARENA_MAX, 1);
     SetParamBytes(std::vector<std::string>(argv, argv + argc));
     const StartMode first = StartModeOf(ParamBytes(1));
+    // Qt is shown none of what follows "--".
+    int qtArgc = argc;
+    if (first == StartMode::EndOptions) {
+        TakeTableAfterEndOfOptions();
+        qtArgc = 1;
+    }
     // Without a table the program ends at once, and needs no display for that.
-    if (first == StartMode::Table && ParamBytes(1).empty()) return 0;
+    if ((first == StartMode::Table || first == StartMode::EndOptions) && ParamBytes(1).empty())
+        return 0;
     const std::optional<QRect> opener = TakeOpenerPlace();
     {
-        // --help and --version answer before any display is asked for, so that
-        // they work where there is none; so does the word on a missing display.
-        QCoreApplication core(argc, argv); // translations need an application
+        // --help, --version and a wrong argument answer before any display is
+        // asked for, so that they work where there is none; so does the word on
+        // a missing display.
+        QCoreApplication core(qtArgc, argv); // translations need an application
         InstallTranslations(UserLanguages());
-        if (PrintStartText(first)) return 0;
+        if (const auto status = AnswerWithoutWindow(first)) return *status;
         NoDisplayLine = NoDisplayText().toLocal8Bit();
     }
     const std::unique_ptr<ViewerApplication> app = ConnectToDisplay(argc, argv);
     BoundPaintThreads();
     // The arguments as bytes, after Qt took its own options out of them.
     SetParamBytes(std::vector<std::string>(argv, argv + argc));
+    const std::unique_ptr<ViewerApplication> app = ConnectToDisplay(qtArgc, argv);
     InstallTranslations(UserLanguages());
-    const StartMode mode = StartModeOf(ParamBytes(1));
-    if (PrintStartText(mode)) return 0; // behind an option of Qt's own
+    StartMode mode = first;
+    if (first != StartMode::EndOptions) {
+        // The arguments as bytes, after Qt took its own options out of them;
+        // what stands behind them is read as the first argument is.
+        SetParamBytes(std::vector<std::string>(argv, argv + qtArgc));
+        mode = StartModeOf(ParamBytes(1));
+        if (const auto status = AnswerWithoutWindow(mode)) return *status;
+        if (mode == StartMode::EndOptions) TakeTableAfterEndOfOptions();
+    }
     if (mode == StartMode::Choose) {
         // The launcher's start: the table is asked for first, and a cancel ends here.
         const std::string chosen = AskForTableInDialog(nullptr, ".");

@@ -12,6 +12,7 @@
   --choose    сначала выбрать таблицу в окне выбора файла
   --help      показать эту справку
   --version   показать версию программы
+  --          дальше только таблица, даже если её имя начинается с «-»
 </source>
         <translation>Usage: dbfview TABLE
        dbfview --choose
@@ -21,6 +22,7 @@ Shows a dBase table (.dbf) in a window; the table is never changed.
   --choose    first choose the table in a file dialog
   --help      show this help
   --version   show the program&apos;s version
+  --          only the table follows, even when its name begins with &quot;-&quot;
 </translation>
     </message>
     <message>
@@ -79,6 +81,12 @@ window of its own.
         <translation>dbfview: cannot open a window: no connection to a display (DISPLAY, WAYLAND_DISPLAY).
 </translation>
     </message>
+    <message>
+        <source>dbfview: «%1» — не параметр программы, и файла с таким именем нет.
+</source>
+        <translation>dbfview: “%1” is not an option, and no file has that name.
+</translation>
+    </message>
 </context>
 <context>
     <name>CsvDialog</name>
@@ -117,10 +125,6 @@ window of its own.
 <context>
     <name>Messages</name>
     <message>
-        <source>Не удалось открыть таблицу: такого файла нет.</source>
-        <translation>Could not open the table: there is no such file.</translation>
-    </message>
-    <message>
         <source>Не удалось открыть таблицу: это папка, а не файл.</source>
         <translation>Could not open the table: this is a folder, not a file.</translation>
     </message>
@@ -155,6 +159,10 @@ window of its own.
     <message>
         <source>Файл не похож на таблицу dBase: его заголовок не подходит ни к одному виду таблиц. Показано то, что удалось из него прочитать.</source>
         <translation>The file does not look like a dBase table: its header fits no kind of table. What could be read from it is shown.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: нет файла %1.</source>
+        <translation>Could not open the table: there is no file %1.</translation>
     </message>
 </context>
 <context>
@@ -489,7 +497,7 @@ window of its own.
     </message>
     <message>
         <source>поиск</source>
-        <translation>search</translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>Текст для поиска без учёта регистра: Enter и F3 ищут дальше, Shift+F3 — назад, Ctrl+Shift+F показывает только найденные строки</source>
@@ -517,27 +525,27 @@ window of its own.
     </message>
     <message>
         <source>по возрастанию</source>
-        <translation>ascending</translation>
+        <translation>Ascending</translation>
     </message>
     <message>
         <source>по убыванию</source>
-        <translation>descending</translation>
+        <translation>Descending</translation>
     </message>
     <message>
         <source>в порядке записей</source>
-        <translation>in record order</translation>
+        <translation>In record order</translation>
     </message>
     <message>
         <source>только найденные строки</source>
-        <translation>only the rows found</translation>
+        <translation>Only the rows found</translation>
     </message>
     <message>
         <source>скрыть удалённые</source>
-        <translation>hide deleted</translation>
+        <translation>Hide deleted</translation>
     </message>
     <message>
         <source>сохранить как CSV…</source>
-        <translation>save as CSV…</translation>
+        <translation>Save as CSV…</translation>
     </message>
     <message>
         <source>Рядом с таблицей нет файла мемо %1, поэтому вместо текстов мемо показано «???».</source>
@@ -576,7 +584,7 @@ window of its own.
     <name>TableDialog</name>
     <message>
         <source>Открыть таблицу</source>
-        <translation>Open a Table</translation>
+        <translation>Open a table</translation>
     </message>
     <message>
         <source>Таблицы dBase</source>

@@ -12,15 +12,17 @@
   --choose    сначала выбрать таблицу в окне выбора файла
   --help      показать эту справку
   --version   показать версию программы
+  --          дальше только таблица, даже если её имя начинается с «-»
 </source>
         <translation>Використання: dbfview ТАБЛИЦЯ
-               dbfview --choose
+              dbfview --choose
 Показує таблицю dBase (.dbf) у вікні; таблиця не змінюється.
 
   ТАБЛИЦЯ     шлях до файлу таблиці; без нього програма одразу завершується
   --choose    спершу вибрати таблицю у вікні вибору файлу
   --help      показати цю довідку
   --version   показати версію програми
+  --          далі лише таблиця, навіть якщо її назва починається з «-»
 </translation>
     </message>
     <message>
@@ -79,6 +81,12 @@
         <translation>dbfview: вікно не відкрити: немає зв&apos;язку з дисплеєм (DISPLAY, WAYLAND_DISPLAY).
 </translation>
     </message>
+    <message>
+        <source>dbfview: «%1» — не параметр программы, и файла с таким именем нет.
+</source>
+        <translation>dbfview: «%1» — не параметр програми, і файлу з такою назвою немає.
+</translation>
+    </message>
 </context>
 <context>
     <name>CsvDialog</name>
@@ -117,10 +125,6 @@
 <context>
     <name>Messages</name>
     <message>
-        <source>Не удалось открыть таблицу: такого файла нет.</source>
-        <translation>Не вдалося відкрити таблицю: такого файлу немає.</translation>
-    </message>
-    <message>
         <source>Не удалось открыть таблицу: это папка, а не файл.</source>
         <translation>Не вдалося відкрити таблицю: це тека, а не файл.</translation>
     </message>
@@ -155,6 +159,10 @@
     <message>
         <source>Файл не похож на таблицу dBase: его заголовок не подходит ни к одному виду таблиц. Показано то, что удалось из него прочитать.</source>
         <translation>Файл не схожий на таблицю dBase: його заголовок не підходить до жодного виду таблиць. Показано те, що вдалося з нього прочитати.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: нет файла %1.</source>
+        <translation>Не вдалося відкрити таблицю: немає файлу %1.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "table/FieldKinds.h"
 #include "table/TablePage.h"
 #include "table/dbf1.h"
+#include "text/FileNameText.h"
 #include "window/GridSink.h"
 #include "window/MessageBoxes.h"
 #include "window/Messages.h"
@@ -60,7 +61,8 @@ void TForm1::FormCreate(QObject *) {
     dbf.Close();
     for (int i = 0; i < static_cast<int>(FColumns.size()); ++i)
         FitValueColumn(i);
-    const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes);
+    const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes,
+                                        QString::fromStdString(ReadableFileName(path)));
     if (!why.isEmpty()) FMessages << why;
     if (why.isEmpty() && !dbf.LooksLikeTable()) FMessages << NotATableText();
     if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, dbf.FHeader.RecordCount);

@@ -9,12 +9,12 @@ struct Messages {
 };
 } // namespace
 
-QString OpenFailureText(TOpenFailure why, std::size_t headerBytes) {
+QString OpenFailureText(TOpenFailure why, std::size_t headerBytes, const QString &file) {
     switch (why) {
     case TOpenFailure::None:
         return {};
     case TOpenFailure::NoFile:
-        return Messages::tr("Не удалось открыть таблицу: такого файла нет.");
+        return Messages::tr("Не удалось открыть таблицу: нет файла %1.").arg(file);
     case TOpenFailure::Folder:
         return Messages::tr("Не удалось открыть таблицу: это папка, а не файл.");
     case TOpenFailure::NotAFile:

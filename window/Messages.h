@@ -8,8 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Why the table could not be read at all; empty when it could.
-QString OpenFailureText(TOpenFailure why, std::size_t headerBytes);
+// Why the table could not be read at all; empty when it could. `file` is the
+// table's name as the caption shows it.
+QString OpenFailureText(TOpenFailure why, std::size_t headerBytes, const QString &file);
 // The file's header fits no layout of a dBase table.
 QString NotATableText();
 // The load stopped for want of memory after `shown` records.

@@ -45,6 +45,39 @@ for display in "" ":$((RANDOM % 1000 + 3000))"; do # none, and one nobody serves
         fail "with DISPLAY='$display' it said: $(cat "$E2E_WORK/err")"
     [ ! -s "$E2E_WORK/out" ] || fail "with DISPLAY='$display' it printed $(cat "$E2E_WORK/out")"
 done
+# What the command line gets without a window: the exit status, the first
+# line on standard error ("-" when none) and whether the usage follows it.
+# An argument like an option that is neither one nor a file is named above
+# the usage, also behind Qt's own options; "--" alone is no table.
+mkdir -m 700 "$E2E_WORK/run"
+while IFS='|' read -r args want first usage; do
+    status=0
+    # shellcheck disable=SC2086 # the arguments are words on purpose
+    # (a runtime folder of its own, so that Qt's platform has nothing to say of it)
+    (cd "$E2E_WORK" && XDG_RUNTIME_DIR=$E2E_WORK/run nodisplay "$BIN" $args >out 2>err) ||
+        status=$?
+    [ "$status" -eq "$want" ] || fail "'$args' exited with $status: $(cat "$E2E_WORK/err")"
+    [ ! -s "$E2E_WORK/out" ] || fail "'$args' printed on standard output: $(cat "$E2E_WORK/out")"
+    got=$(head -1 "$E2E_WORK/err")
+    [ "${got:--}" = "$first" ] || fail "'$args' said '$got', expected '$first'"
+    if [ "$usage" = usage ]; then
+        grep -qx "Использование: dbfview ТАБЛИЦА" "$E2E_WORK/err" || fail "'$args' gave no usage"
+        ! grep -q "Ctrl+O" "$E2E_WORK/err" || fail "'$args' gave the keys too"
+    fi
+done <<'EOF'
+--bogus|2|dbfview: «--bogus» — не параметр программы, и файла с таким именем нет.|usage
+-x|2|dbfview: «-x» — не параметр программы, и файла с таким именем нет.|usage
+-|2|dbfview: «-» — не параметр программы, и файла с таким именем нет.|usage
+--HELP|2|dbfview: «--HELP» — не параметр программы, и файла с таким именем нет.|usage
+--bogus sample.dbf|2|dbfview: «--bogus» — не параметр программы, и файла с таким именем нет.|usage
+-platform offscreen --bogus|2|dbfview: «--bogus» — не параметр программы, и файла с таким именем нет.|usage
+--|0|-|
+sample.dbf|1|dbfview: окно не открыть: нет связи с дисплеем (DISPLAY, WAYLAND_DISPLAY).|
+-- --bogus|1|dbfview: окно не открыть: нет связи с дисплеем (DISPLAY, WAYLAND_DISPLAY).|
+EOF
+got=$({ LANG=en_US.UTF-8 XDG_RUNTIME_DIR=$E2E_WORK/run nodisplay "$BIN" --bogus 2>&1 || true; } | head -1)
+[ "$got" = "dbfview: “--bogus” is not an option, and no file has that name." ] ||
+    fail "in English --bogus said '$got'"
 # The first line of the help in each language, as LANG and LANGUAGE choose it;
 # under C a LANGUAGE is not heeded, as gettext does.
 while IFS='|' read -r settings first; do
@@ -215,11 +248,36 @@ focus "$WID"
 xdotool key Escape
 wait_exit
 
-# --- A table whose name looks like an option is opened as a table.
+# --- A table whose name looks like an option is opened as a table, so is
+# any name after "--", and Qt's own options still go to Qt. A name after
+# "--" that is no file gets the window's message naming it.
 cd "$E2E_WORK"
 cp sample.dbf ./--help
-start_app_any "$BIN" --help
-[ "$(xdotool getwindowname "$WID")" = "--help" ] || fail "the table --help is titled '$(xdotool getwindowname "$WID")'"
-xdotool key Escape
-wait_exit
+cp sample.dbf ./-x
+cp sample.dbf ./-y.dbf
+while IFS='|' read -r args title; do
+    # shellcheck disable=SC2086 # the arguments are words on purpose
+    "$BIN" $args &
+    APP_PID=$!
+    WID=$(wait_window "$APP_PID") || fail "'$args' showed no window"
+    [ "$(xdotool getwindowname "$WID")" = "$title" ] ||
+        fail "'$args' is titled '$(xdotool getwindowname "$WID")'"
+    if [ "$args" = "-- --bogus" ]; then
+        wait_box
+        [[ "$(box_text)" == *"нет файла --bogus"* ]] || fail "'$args' said '$(box_text)'"
+        close_box
+    else
+        no_message
+    fi
+    focus "$WID"
+    xdotool key Escape
+    wait_exit
+done <<'EOF'
+--help|--help
+-x|-x
+-- -y.dbf|-y.dbf
+-- --bogus|--bogus
+-style fusion sample.dbf|sample.dbf
+-reverse -- -x|-x
+EOF
 echo "e2e opening: passed"

@@ -43,7 +43,7 @@ printf '\xff\xff\xff\x7f' | dd of="$bad/claims-2147483647.dbf" bs=1 seek=4 conv=
 head -c 1024 "$E2E_WORK/sample.dbf" >"$bad/count-minus-5.dbf"
 printf '\xfb\xff\xff\xff' | dd of="$bad/count-minus-5.dbf" bs=1 seek=4 conv=notrunc status=none
 declare -A why=(
-    [missing.dbf]="такого файла нет"
+    [missing.dbf]="нет файла $bad/missing.dbf"
     [adir]="это папка"
     [fifo]="это не обычный файл"
     [ten-bytes.dbf]="в файле всего 10 байт"

@@ -81,7 +81,7 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
     odd.WriteTo(dir / "odd.dbf");
     std::ofstream(dir / "cut.dbf", std::ios::binary) << Cyrillic().Bytes().substr(0, 50);
     const std::pair<const char *, const char *> cases[] = {
-        {"missing.dbf", "такого файла нет"},
+        {"missing.dbf", "нет файла"},
         {"adir", "это папка"},
         {"fifo", "это не обычный файл"},
         {"short.dbf", "в файле всего 3 байт"},
@@ -101,6 +101,10 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
         ASSERT_EQ(f->Messages().size(), 1) << name;
         EXPECT_TRUE(f->Messages()[0].contains(QString::fromUtf8(why)))
             << f->Messages()[0].toStdString();
+        if (name == std::string_view("missing.dbf")) { // named as the caption names it
+            EXPECT_TRUE(f->Messages()[0].contains(f->windowTitle()))
+                << f->Messages()[0].toStdString();
+        }
         EXPECT_EQ(f->Label1->text(), "1/0") << name;
 
         // Shown in a box captioned with the title, once, after which nothing is left to show.
