@@ -143,11 +143,8 @@ int main(int argc, char *argv[]) {
         if (const auto status = AnswerWithoutWindow(first)) return *status;
         NoDisplayLine = NoDisplayText().toLocal8Bit();
     }
-    const std::unique_ptr<ViewerApplication> app = ConnectToDisplay(argc, argv);
-    BoundPaintThreads();
-    // The arguments as bytes, after Qt took its own options out of them.
-    SetParamBytes(std::vector<std::string>(argv, argv + argc));
     const std::unique_ptr<ViewerApplication> app = ConnectToDisplay(qtArgc, argv);
+    BoundPaintThreads();
     InstallTranslations(UserLanguages());
     StartMode mode = first;
     if (first != StartMode::EndOptions) {
