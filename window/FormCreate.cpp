@@ -23,11 +23,15 @@ void TForm1::FormCreate(QObject *) {
     }
     dbf.FFileName = path;
     SetTablePath(path);
-    dbf.OpenShared(); // a table that fails to open just gives no fields or records
-
-    Label1->setText("1/" + QString::number(dbf.FHeader.RecordCount));
-    Label1->adjustSize();
-    const std::int32_t fieldCount = dbf.FFieldCount;
+    const bool opened = dbf.OpenShared();
+    // Bytes that are no table, or a header not read whole, give no rows and
+    // no columns: whatever they made would be garbage.
+    FNoTable = !opened || !dbf.LooksLikeTable();
+    if (!FNoTable) {
+        Label1->setText("1/" + QString::number(dbf.FHeader.RecordCount));
+        Label1->adjustSize();
+    }
+    const std::int32_t fieldCount = FNoTable ? 0 : dbf.FFieldCount;
     Grid->SetColCount(fieldCount);
     FColumns.assign(static_cast<std::size_t>(std::max(fieldCount, 0)), TColumn{});
     TDbfField def;
@@ -41,11 +45,13 @@ void TForm1::FormCreate(QObject *) {
         column.Kind = StoredKind(def, dbf.FLayout, dbf.FHeader.Version);
         column.AsValue = column.Kind != ValueKind::Text;
     }
-    FHoldsNulls = dbf.HoldsNulls();
+    FHoldsNulls = !FNoTable && dbf.HoldsNulls();
     // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
-    Grid->SetRowCount(
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
+    Grid->SetRowCount(FNoTable ? 1
+                               : static_cast<std::int32_t>(
+                                     static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
     FRecordRows = Grid->RowCount() - 1;
+    if (FNoTable) GridClick(Grid); // as for a table without records
     // The page the text reads in, decided once from what the table says of
     // itself and what its text shows.
     const PageChoice page = ChooseTablePage(path);
@@ -53,6 +59,9 @@ void TForm1::FormCreate(QObject *) {
     FPageChosen = false;
     UsePage(page.Page);
 
+    const QString trouble = TableTroubleText(dbf, opened);
+    if (!trouble.isEmpty()) FMessages << trouble;
+    if (FNoTable) return;
     MemoFile memo; // no memo view yet: never opened
     const PassOptions options = PassSetup(dbf, memo);
     GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
@@ -60,10 +69,18 @@ void TForm1::FormCreate(QObject *) {
     dbf.Close();
     for (int i = 0; i < static_cast<int>(FColumns.size()); ++i)
         FitValueColumn(i);
-    const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes);
-    if (!why.isEmpty()) FMessages << why;
-    if (why.isEmpty() && !dbf.LooksLikeTable()) FMessages << NotATableText();
     if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, dbf.FHeader.RecordCount);
+    TellCutShort(dbf, pass);
+}
+
+bool TForm1::TellCutShort(const Tdbf &dbf, const PassResult &pass) {
+    // Once for the window: a refresh finds the same file again.
+    if (FToldCutShort) return false;
+    const QString text = CutShortText(dbf, pass);
+    if (text.isEmpty()) return false;
+    FMessages << text;
+    FToldCutShort = true;
+    return true;
 }
 
 void TForm1::ShowMessages() {

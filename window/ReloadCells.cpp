@@ -49,6 +49,7 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
 }
 
 void TForm1::ReloadCells() {
+    if (FNoTable) return; // its bytes never went into the grid, nor do they now
     Tdbf dbf;
     dbf.FFileName = TablePath();
     dbf.OpenShared(); // a table that fails to open hands out no record
@@ -60,10 +61,8 @@ void TForm1::ReloadCells() {
     // The sort and the filter look at the cells, which have just changed.
     if (Grid->HasRowOrder()) ApplyRowOrder();
     Grid->viewport()->update();
-    if (pass.Stopped) {
-        FMessages << RefreshStoppedText(pass.Rows, dbf.FHeader.RecordCount);
-        ShowMessages();
-    }
+    if (pass.Stopped) FMessages << RefreshStoppedText(pass.Rows, dbf.FHeader.RecordCount);
+    if (pass.Stopped || TellCutShort(dbf, pass)) ShowMessages();
 }
 
 void TForm1::RadioButton1Click(QObject *) {

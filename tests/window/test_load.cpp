@@ -158,7 +158,7 @@ TEST(Load, NothingReadableGivesAnEmptyGridTitledWithThePath) {
         auto f = LoadForm(dir / name);
         ASSERT_FALSE(f->Terminated()) << name;
         EXPECT_EQ(f->windowTitle().toStdString(), (dir / name).string()) << name;
-        EXPECT_EQ(f->Label1->text(), "1/0") << name;
+        EXPECT_EQ(f->Label1->text(), "0/0") << name << ": as for a table without records";
         EXPECT_EQ(f->Grid->ColCount(), 1) << name;
         EXPECT_EQ(f->Grid->RowCount(), 1) << name;
         EXPECT_EQ(Cell(*f, 0, 0), "") << name;
