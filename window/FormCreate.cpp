@@ -70,17 +70,10 @@ void TForm1::FormCreate(QObject *) {
     for (int i = 0; i < static_cast<int>(FColumns.size()); ++i)
         FitValueColumn(i);
     if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, dbf.FHeader.RecordCount);
-    TellCutShort(dbf, pass);
-}
-
-bool TForm1::TellCutShort(const Tdbf &dbf, const PassResult &pass) {
-    // Once for the window: a refresh finds the same file again.
-    if (FToldCutShort) return false;
-    const QString text = CutShortText(dbf, pass);
-    if (text.isEmpty()) return false;
-    FMessages << text;
-    FToldCutShort = true;
-    return true;
+    // Said by the load alone, once for the window: a refresh reads the same
+    // file again, or one another program is writing at that moment.
+    const QString cut = CutShortText(dbf, pass);
+    if (!cut.isEmpty()) FMessages << cut;
 }
 
 void TForm1::ShowMessages() {

@@ -61,8 +61,10 @@ void TForm1::ReloadCells() {
     // The sort and the filter look at the cells, which have just changed.
     if (Grid->HasRowOrder()) ApplyRowOrder();
     Grid->viewport()->update();
-    if (pass.Stopped) FMessages << RefreshStoppedText(pass.Rows, dbf.FHeader.RecordCount);
-    if (pass.Stopped || TellCutShort(dbf, pass)) ShowMessages();
+    if (pass.Stopped) {
+        FMessages << RefreshStoppedText(pass.Rows, dbf.FHeader.RecordCount);
+        ShowMessages();
+    }
 }
 
 void TForm1::RadioButton1Click(QObject *) {

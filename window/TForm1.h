@@ -18,7 +18,6 @@
 class MemoFile;
 class Tdbf;
 struct PassOptions;
-struct PassResult;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -152,9 +151,6 @@ class TForm1 : public QWidget {
     // load that is every column as converted text. `memo` is opened while a
     // memo column is shown.
     PassOptions PassSetup(const Tdbf &dbf, MemoFile &memo) const;
-    // Adds, once for the window, that the pass found fewer records in the
-    // file than its header claims; whether it did so now.
-    bool TellCutShort(const Tdbf &dbf, const PassResult &pass);
     void SetTablePath(const std::string &path);
     void BuildControls();
     void BuildMenu();
@@ -208,9 +204,8 @@ class TForm1 : public QWidget {
     std::vector<TColumn> FColumns; // one per field
     bool FHoldsNulls = false;      // a cell past the mark marks each row's NULLs
     bool FTerminated = false;
-    bool FNoTable = false;      // the file was not read as a table: no rows, no columns
-    bool FToldCutShort = false; // the user was told the file holds fewer records
-    std::string FTablePath;     // as bytes: a name need not be text
+    bool FNoTable = false;  // the file was not read as a table: no rows, no columns
+    std::string FTablePath; // as bytes: a name need not be text
     QStringList FMessages;
     int FLastDataRow = 0; // the last grid row the load or a refresh wrote
     int FRecordRows = 0;  // the rows of records the header gives, fixed at the load

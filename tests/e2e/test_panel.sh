@@ -12,6 +12,9 @@ cp "$2" "$table"
 printf '\xfe\xff\xff\x7f' | dd of="$table" bs=1 seek=4 conv=notrunc status=none
 start_x
 start_app "$BIN" "$table"
+# The box saying the file holds fewer records than claimed comes first.
+wait_box
+close_box
 
 # From the search box through the selected switch to the grid, then its last row.
 xdotool key Tab Tab ctrl+End

@@ -287,7 +287,8 @@ TEST(Faults, ATableCutShortSaysHowManyRecordsItHoldsOnceForTheWindow) {
     }
 }
 
-TEST(Faults, ATableCutShortAfterTheLoadIsToldAtTheRefreshOnce) {
+// A refresh may meet the file as another program writes it: no box then.
+TEST(Faults, ATableCutShortAfterTheLoadIsNotToldAtARefresh) {
     TempDir dir;
     Claimed(77, 77, true).WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
@@ -297,9 +298,8 @@ TEST(Faults, ATableCutShortAfterTheLoadIsToldAtTheRefreshOnce) {
     BoxCatcher boxes;
     f->RadioButton2->click();
     f->RadioButton1->click();
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].contains(QString::fromUtf8("только 8 из 77,")))
-        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+    EXPECT_EQ(Cell(*f, 0, 8), "r8    ");
 }
 
 // The memory that stopped the load has its own message, and no other is added.
