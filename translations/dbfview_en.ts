@@ -157,8 +157,16 @@ window of its own.
         <translation>There was not enough memory to refresh the whole table. Records refreshed: %1 of %2; the rows below are shown as before.</translation>
     </message>
     <message>
-        <source>Файл не похож на таблицу dBase: его заголовок не подходит ни к одному виду таблиц. Показано то, что удалось из него прочитать.</source>
-        <translation>The file does not look like a dBase table: its header fits no kind of table. What could be read from it is shown.</translation>
+        <source>Файл не похож на таблицу dBase: его заголовок не подходит ни к одному виду таблиц, поэтому таблица не показана.</source>
+        <translation>The file does not look like a dBase table: its header fits no kind of table, so no table is shown.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: файл обрывается в её заголовке. В файле %1 байт, а заголовок с описаниями полей занимает %2 байт.</source>
+        <translation>Could not open the table: the file ends inside its header. The file has %1 bytes, but the header with the field descriptions takes %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Таблица обрезана: в файле записей только %1 из %2, указанных в его заголовке. Возможно, файл скопирован не до конца.</source>
+        <translation>The table is cut short: the file holds only %1 of the %2 records its header gives. Perhaps the file was not copied to the end.</translation>
     </message>
     <message>
         <source>Не удалось открыть таблицу: нет файла %1.</source>
@@ -578,6 +586,18 @@ window of its own.
     <message>
         <source>Сначала введите текст в поле поиска: останутся только строки с ним.</source>
         <translation>Type a text in the search box first: only the rows holding it will show.</translation>
+    </message>
+    <message>
+        <source>Номер записи не введён. Введите его цифрами, от 1 до %1.</source>
+        <translation>No record number was entered. Enter it in digits, from 1 to %1.</translation>
+    </message>
+    <message>
+        <source>«%1» — не номер записи. Введите номер цифрами, от 1 до %2.</source>
+        <translation>&quot;%1&quot; is not a record number. Enter the number in digits, from 1 to %2.</translation>
+    </message>
+    <message>
+        <source>Записи с номером %1 нет. Всего записей в таблице: %2.</source>
+        <translation>There is no record number %1. Records in the table: %2.</translation>
     </message>
 </context>
 <context>

@@ -24,11 +24,11 @@ void TForm1::FormCreate(QObject *) {
     }
     dbf.FFileName = path;
     SetTablePath(path);
-    dbf.OpenShared(); // a table that fails to open just gives no fields or records
-
-    Label1->setText("1/" + QString::number(dbf.FHeader.RecordCount));
-    Label1->adjustSize();
-    const std::int32_t fieldCount = dbf.FFieldCount;
+    const bool opened = dbf.OpenShared();
+    // Bytes that are no table, or a header not read whole, give no rows and
+    // no columns: whatever they made would be garbage.
+    FNoTable = !opened || !dbf.LooksLikeTable();
+    const std::int32_t fieldCount = FNoTable ? 0 : dbf.FFieldCount;
     Grid->SetColCount(fieldCount);
     FColumns.assign(static_cast<std::size_t>(std::max(fieldCount, 0)), TColumn{});
     TDbfField def;
@@ -42,11 +42,13 @@ void TForm1::FormCreate(QObject *) {
         column.Kind = StoredKind(def, dbf.FLayout, dbf.FHeader.Version);
         column.AsValue = column.Kind != ValueKind::Text;
     }
-    FHoldsNulls = dbf.HoldsNulls();
+    FHoldsNulls = !FNoTable && dbf.HoldsNulls();
     // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
-    Grid->SetRowCount(
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
+    Grid->SetRowCount(FNoTable ? 1
+                               : static_cast<std::int32_t>(
+                                     static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
     FRecordRows = Grid->RowCount() - 1;
+    GridClick(Grid); // the position label, and its width for the widest position
     // The page the text reads in, decided once from what the table says of
     // itself and what its text shows.
     const PageChoice page = ChooseTablePage(path);
@@ -54,6 +56,10 @@ void TForm1::FormCreate(QObject *) {
     FPageChosen = false;
     UsePage(page.Page);
 
+    const QString trouble =
+        TableTroubleText(dbf, opened, QString::fromStdString(ReadableFileName(path)));
+    if (!trouble.isEmpty()) FMessages << trouble;
+    if (FNoTable) return;
     MemoFile memo; // no memo view yet: never opened
     const PassOptions options = PassSetup(dbf, memo);
     GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
@@ -61,11 +67,11 @@ void TForm1::FormCreate(QObject *) {
     dbf.Close();
     for (int i = 0; i < static_cast<int>(FColumns.size()); ++i)
         FitValueColumn(i);
-    const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes,
-                                        QString::fromStdString(ReadableFileName(path)));
-    if (!why.isEmpty()) FMessages << why;
-    if (why.isEmpty() && !dbf.LooksLikeTable()) FMessages << NotATableText();
     if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, dbf.FHeader.RecordCount);
+    // Said by the load alone, once for the window: a refresh reads the same
+    // file again, or one another program is writing at that moment.
+    const QString cut = CutShortText(dbf, pass);
+    if (!cut.isEmpty()) FMessages << cut;
 }
 
 void TForm1::ShowMessages() {

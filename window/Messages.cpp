@@ -38,7 +38,35 @@ QString OpenFailureText(TOpenFailure why, std::size_t headerBytes, const QString
 
 QString NotATableText() {
     return Messages::tr("Файл не похож на таблицу dBase: его заголовок не подходит ни к одному "
-                        "виду таблиц. Показано то, что удалось из него прочитать.");
+                        "виду таблиц, поэтому таблица не показана.");
+}
+
+QString HeaderCutText(std::int64_t fileBytes, std::size_t headerBytes) {
+    return Messages::tr("Не удалось открыть таблицу: файл обрывается в её заголовке. В файле %1 "
+                        "байт, а заголовок с описаниями полей занимает %2 байт.")
+        .arg(fileBytes)
+        .arg(headerBytes);
+}
+
+QString TableTroubleText(const Tdbf &dbf, bool opened, const QString &file) {
+    const QString why = OpenFailureText(dbf.FOpenFailure, dbf.FHeaderBytes, file);
+    if (!why.isEmpty()) return why;
+    if (!dbf.LooksLikeTable()) return NotATableText();
+    // Opened, but its descriptors run past the file's end.
+    if (!opened && dbf.FFileSize >= 0 && dbf.FFileSize < dbf.FHeader.HeaderSize)
+        return HeaderCutText(dbf.FFileSize, dbf.FHeader.HeaderSize);
+    return {};
+}
+
+QString CutShortText(const Tdbf &dbf, const PassResult &pass) {
+    // The reader's error tells a file that ends inside the claimed records
+    // from the end mark the count puts the end at; and a pass the memory
+    // stopped has its own say.
+    if (pass.Stopped || !dbf.FError || pass.Rows >= dbf.FHeader.RecordCount) return {};
+    return Messages::tr("Таблица обрезана: в файле записей только %1 из %2, указанных в его "
+                        "заголовке. Возможно, файл скопирован не до конца.")
+        .arg(pass.Rows)
+        .arg(dbf.FHeader.RecordCount);
 }
 
 QString LoadStoppedText(std::int64_t shown, std::int32_t count) {

@@ -49,6 +49,7 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
 }
 
 void TForm1::ReloadCells() {
+    if (FNoTable) return; // its bytes never went into the grid, nor do they now
     Tdbf dbf;
     dbf.FFileName = TablePath();
     dbf.OpenShared(); // a table that fails to open hands out no record

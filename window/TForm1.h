@@ -215,6 +215,7 @@ class TForm1 : public QWidget {
     std::vector<TColumn> FColumns; // one per field
     bool FHoldsNulls = false;      // a cell past the mark marks each row's NULLs
     bool FTerminated = false;
+    bool FNoTable = false;  // the file was not read as a table: no rows, no columns
     std::string FTablePath; // as bytes: a name need not be text
     QStringList FMessages;
     int FLastDataRow = 0; // the last grid row the load or a refresh wrote

@@ -6,7 +6,8 @@
 # print, in the user's language, and end without a display, as does a start
 # without a table, while a table without a display ends with a plain line;
 # the dialog is centred over the window, and the new window opens beside it;
-# a table named like an option still opens.
+# a table cut short says so, and a text file says it is no table and shows an
+# empty grid; a table named like an option still opens.
 # Usage: test_opening.sh DBFVIEW SAMPLE_TABLE VERSION
 . "$(dirname "$0")/xsession.sh"
 BIN=$(realpath "$1")
@@ -245,6 +246,61 @@ sleep 1
     fail "the viewer of the table named in Windows-1251 shows a message"
 close_new_viewer "the table named in Windows-1251"
 focus "$WID"
+xdotool key Escape
+wait_exit
+
+# --- A copy cut short after 8 of its records says so once, with the rows
+# the header gives; Ctrl+G past the table says so and leaves the focus.
+hs=$(od -An -tu2 -j8 -N2 "$E2E_WORK/sample.dbf" | tr -d ' ')
+rs=$(od -An -tu2 -j10 -N2 "$E2E_WORK/sample.dbf" | tr -d ' ')
+count=$(od -An -tu4 -j4 -N4 "$E2E_WORK/sample.dbf" | tr -d ' ')
+head -c $((hs + 8 * rs)) "$E2E_WORK/sample.dbf" >"$E2E_WORK/cut.dbf"
+start_app_any "$BIN" "$E2E_WORK/cut.dbf"
+wait_box
+text=$(box_text)
+[[ "$text" == *"в файле записей только 8 из $count,"* ]] || fail "the cut table said '$text'"
+close_box
+no_message
+xdotool key Tab Tab # the search box, the selected switch, the grid
+printf 'none' | xclip -selection clipboard
+xdotool key ctrl+c
+wait_until 50 0.1 clipboard_is_not none || fail "nothing was copied from the cut table"
+before=$(clipboard)
+xdotool key ctrl+g
+wait_box
+xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
+xdotool type --delay 60 2000000
+# The dialog gives way to the message box at once.
+asked=$BOX
+xdotool key Return
+other_box() { [ -n "$(app_windows | sed -n 2p)" ] && [ "$(app_windows | sed -n 2p)" != "$asked" ]; }
+wait_until 100 0.05 other_box || fail "no message came after Ctrl+G 2000000"
+wait_box
+text=$(box_text)
+[ "$text" = "Записи с номером 2000000 нет. Всего записей в таблице: $count." ] ||
+    fail "Ctrl+G 2000000 said '$text'"
+close_box
+printf 'none' | xclip -selection clipboard
+xdotool key ctrl+c
+wait_until 50 0.1 clipboard_is_not none || fail "nothing was copied after Ctrl+G"
+[ "$(clipboard)" = "$before" ] || fail "after Ctrl+G 2000000 the focused cell holds '$(clipboard)'"
+xdotool key Escape
+wait_exit
+
+# --- A text file named .dbf says it is no table, and its grid has nothing
+# to copy and no record to go to.
+printf 'Dear customer,\nthe invoice you asked for is attached.\n' >"$E2E_WORK/letter.dbf"
+start_app_any "$BIN" "$E2E_WORK/letter.dbf"
+wait_box
+text=$(box_text)
+[[ "$text" == "Файл не похож на таблицу dBase"* ]] || fail "the text file said '$text'"
+close_box
+xdotool key Tab Tab
+printf 'none' | xclip -selection clipboard
+xdotool key ctrl+a ctrl+c
+wait_until 50 0.1 clipboard_is "" || fail "the text file's grid copied '$(clipboard)'"
+xdotool key ctrl+g
+no_message
 xdotool key Escape
 wait_exit
 

@@ -13,6 +13,9 @@ cp "$2" "$table"
 printf '\xfe\xff\xff\x7f' | dd of="$table" bs=1 seek=4 conv=notrunc status=none
 start_x
 start_app "$BIN" "$table"
+# The box saying the file holds fewer records than claimed comes first.
+wait_box
+close_box
 
 # panel_shot LABEL: a screenshot read until the panel shows LABEL as it should
 # (a slow build may take a while to move); prints where the controls stand.

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -333,47 +332,71 @@ void CtrlG(TForm1 &f, const std::function<void(QInputDialog *)> &answer, QWidget
     ASSERT_TRUE(answered);
 }
 
-TEST(GoToRecord, CtrlGTakesOnlyNumbersOfRecords) {
+// Answers Ctrl+G's dialog by typing `typed` over the number it shows and
+// pressing `key`; the boxes that come after it, and where the focus went.
+struct GoAnswer {
+    QStringList boxes;
+    At at;
+};
+GoAnswer GoTo(TForm1 &f, const QString &typed, Qt::Key key = Qt::Key_Return,
+              QWidget *in = nullptr) {
+    BoxCatcher boxes;
+    CtrlG(
+        f,
+        [&](QInputDialog *dialog) {
+            ASSERT_NE(dialog, nullptr);
+            auto *edit = dialog->findChild<QLineEdit *>();
+            ASSERT_NE(edit, nullptr);
+            // The number shows selected, so that what is typed replaces it.
+            EXPECT_EQ(edit->selectedText(), edit->text());
+            if (typed.isEmpty())
+                QTest::keyClick(edit, Qt::Key_Delete); // the number deleted
+            else
+                QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, key);
+            EXPECT_FALSE(dialog->isVisible());
+        },
+        in);
+    return {boxes.texts, Pos(f)};
+}
+
+TEST(GoToRecord, CtrlGGoesToAnyRecordAndSaysWhatIsNone) {
     TempDir dir;
     auto f = Table(dir, {{"a", ""}, {"b", ""}, {"c", ""}});
     Show(*f);
-    // The number shows selected, so what is typed replaces it; a number the
-    // box refuses leaves it open, showing the current record's again.
-    enum Key { Enter, Esc };
-    struct Case {
+    const struct Case {
         const char *typed;
-        Key key;
-        bool stillOpen;
-        int row; // once closed (a box still open is cancelled)
+        Qt::Key key;
+        int row;          // where the focus is afterwards
+        const char *told; // the box that comes, or none
     } cases[] = {
-        {"1", Enter, false, 1},
-        {"3", Enter, false, 3}, // the last record
-        {"0", Enter, true, 2},
-        {"4", Enter, false, 2},  // past the last: the 4 is not taken, the 2 stays
-        {"-1", Enter, false, 1}, // the minus is not taken, the 1 is
-        {"1", Esc, false, 2},
+        {"1", Qt::Key_Return, 1, nullptr},
+        {"3", Qt::Key_Return, 3, nullptr}, // the last record
+        {" 03 ", Qt::Key_Return, 3, nullptr},
+        {"0", Qt::Key_Return, 2, "Записи с номером 0 нет. Всего записей в таблице: 3."},
+        {"4", Qt::Key_Return, 2, "Записи с номером 4 нет. Всего записей в таблице: 3."},
+        {"2000000", Qt::Key_Return, 2, "Записи с номером 2000000 нет."},
+        {"99999999999999999999999", Qt::Key_Return, 2,
+         "Записи с номером 99999999999999999999999 нет."},
+        {"-1", Qt::Key_Return, 2, "«-1» — не номер записи. Введите номер цифрами, от 1 до 3."},
+        {"1.5", Qt::Key_Return, 2, "«1.5» — не номер записи."},
+        {"two", Qt::Key_Return, 2, "«two» — не номер записи."},
+        {"", Qt::Key_Return, 2, "Номер записи не введён. Введите его цифрами, от 1 до 3."},
+        {"1", Qt::Key_Escape, 2, nullptr},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("typed '") + c.typed + "'");
         MoveTo(*f, {1, 2});
-        CtrlG(*f, [&](QInputDialog *dialog) {
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle(), ApplicationTitle());
-            EXPECT_EQ(dialog->labelText(), QString::fromUtf8("Номер записи:"));
-            auto *spin = dialog->findChild<QSpinBox *>();
-            ASSERT_NE(spin, nullptr);
-            EXPECT_EQ(spin->minimum(), 1);
-            EXPECT_EQ(spin->maximum(), 3);
-            EXPECT_EQ(spin->value(), 2);
-            QTest::keyClicks(spin, c.typed);
-            QTest::keyClick(spin, c.key == Enter ? Qt::Key_Return : Qt::Key_Escape);
-            EXPECT_EQ(dialog->isVisible(), c.stillOpen);
-            if (c.stillOpen) {
-                EXPECT_EQ(spin->value(), 2);
-            }
-        });
-        EXPECT_EQ(Pos(*f), (At{1, c.row}));
+        const GoAnswer answer = GoTo(*f, QString::fromUtf8(c.typed), c.key);
+        EXPECT_EQ(answer.at, (At{1, c.row}));
         EXPECT_EQ(f->Label1->text(), QString::number(c.row) + "/3");
+        if (!c.told) {
+            EXPECT_TRUE(answer.boxes.isEmpty()) << answer.boxes.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(answer.boxes.size(), 1);
+        EXPECT_TRUE(answer.boxes[0].contains(QString::fromUtf8(c.told)))
+            << answer.boxes[0].toStdString();
     }
 }
 
@@ -382,18 +405,41 @@ TEST(GoToRecord, CtrlGWorksFromTheSearchBoxToo) {
     auto f = Table(dir, {{"a", ""}, {"b", ""}, {"c", ""}});
     Show(*f);
     f->Edit1->setText("typed");
-    CtrlG(
-        *f,
-        [](QInputDialog *dialog) {
-            ASSERT_NE(dialog, nullptr);
-            auto *spin = dialog->findChild<QSpinBox *>();
-            ASSERT_NE(spin, nullptr);
-            QTest::keyClicks(spin, "3");
-            QTest::keyClick(spin, Qt::Key_Return);
-        },
-        f->Edit1);
-    EXPECT_EQ(f->Grid->Row(), 3);
+    EXPECT_EQ(GoTo(*f, "3", Qt::Key_Return, f->Edit1).at.row, 3);
     EXPECT_EQ(f->Edit1->text(), "typed") << "the box keeps its text";
+}
+
+// Record numbers count every record; one the rows shown leave out is said to be hidden.
+TEST(GoToRecord, WithRowsHiddenNumbersStillCountEveryRecord) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("NAME", 8);
+    b.Record({"a"}).Record({"b"}, '*').Record({"c"});
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    Show(*f);
+    f->HideDeletedClick(f->NHideDeleted);
+    ASSERT_EQ(f->Grid->RowCount(), 3);
+    const struct Case {
+        const char *typed;
+        int storedRow;
+        const char *told;
+    } cases[] = {
+        {"3", 3, nullptr},
+        {"1", 1, nullptr},
+        {"2", 1, "Запись 2 сейчас не показана"},
+        {"4", 1, "Записи с номером 4 нет. Всего записей в таблице: 3."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const GoAnswer answer = GoTo(*f, c.typed);
+        EXPECT_EQ(f->Grid->StoredRow(answer.at.row), c.storedRow);
+        ASSERT_EQ(answer.boxes.size(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_TRUE(answer.boxes[0].contains(QString::fromUtf8(c.told)))
+                << answer.boxes[0].toStdString();
+        }
+    }
 }
 
 TEST(ContextMenu, ARightClickFocusesItsCellAndTheMenuKeyOpensAtTheFocusedOne) {
@@ -437,16 +483,21 @@ TEST(GoToRecord, FarUnderALyingHeaderAndNotWithoutRecords) {
     TempDir dir;
     auto f = Table(dir, {{"a1", ""}}, 2147483646);
     Show(*f);
-    CtrlG(*f, [&](QInputDialog *dialog) {
-        ASSERT_NE(dialog, nullptr);
-        auto *spin = dialog->findChild<QSpinBox *>();
-        ASSERT_NE(spin, nullptr);
-        EXPECT_EQ(spin->maximum(), 2147483646);
-        QTest::keyClicks(spin, "2147483646");
-        QTest::keyClick(spin, Qt::Key_Return);
-    });
-    EXPECT_EQ(f->Grid->Row(), 2147483646);
+    EXPECT_EQ(GoTo(*f, "2147483646").at.row, 2147483646);
     EXPECT_EQ(f->Label1->text(), "2147483646/2147483646");
+    const GoAnswer past = GoTo(*f, "2147483647");
+    ASSERT_EQ(past.boxes.size(), 1);
+    EXPECT_TRUE(past.boxes[0].contains("2147483646")) << past.boxes[0].toStdString();
+    EXPECT_EQ(past.at.row, 2147483646);
+
+    // As the user met it: a million records, and two million typed.
+    auto million = Table(dir, {{"a1", ""}}, 1000000);
+    Show(*million);
+    const GoAnswer far = GoTo(*million, "2000000");
+    EXPECT_EQ(far.boxes, QStringList{QString::fromUtf8(
+                             "Записи с номером 2000000 нет. Всего записей в таблице: 1000000.")});
+    EXPECT_EQ(far.at.row, 1);
+    EXPECT_EQ(GoTo(*million, "1000000").at.row, 1000000);
 
     auto empty = Table(dir, {});
     Show(*empty);

@@ -69,8 +69,9 @@ TEST(Load, RowCountComesFromTheHeaderNotTheRecords) {
     } cases[] = {
         {"count below the records", 3, 2, 3, "1/2"},
         {"count above the records", 2, 5, 6, "1/5"},
-        {"negative count", 2, -5, 1, "1/-5"},
-        {"count at the 32-bit limit wraps", 2, 2147483647, 1, "1/2147483647"},
+        // A count that leaves the grid no record row reads as an empty table.
+        {"negative count", 2, -5, 1, "0/0"},
+        {"count at the 32-bit limit wraps", 2, 2147483647, 1, "0/0"},
     };
     TempDir dir;
     for (const auto &c : cases) {
@@ -116,7 +117,7 @@ TEST(Load, EmptyTableKeepsOnlyTheNameRow) {
     EXPECT_EQ(f->Grid->RowCount(), 1);
     EXPECT_EQ(f->Grid->FixedRows(), 1);
     EXPECT_EQ(Cell(*f, 1, 0), "B");
-    EXPECT_EQ(f->Label1->text(), "1/0");
+    EXPECT_EQ(f->Label1->text(), "0/0");
 }
 
 TEST(Load, EachColumnShowsItsOwnFieldWhateverItsName) {
@@ -158,7 +159,7 @@ TEST(Load, NothingReadableGivesAnEmptyGridTitledWithThePath) {
         auto f = LoadForm(dir / name);
         ASSERT_FALSE(f->Terminated()) << name;
         EXPECT_EQ(f->windowTitle().toStdString(), (dir / name).string()) << name;
-        EXPECT_EQ(f->Label1->text(), "1/0") << name;
+        EXPECT_EQ(f->Label1->text(), "0/0") << name << ": as for a table without records";
         EXPECT_EQ(f->Grid->ColCount(), 1) << name;
         EXPECT_EQ(f->Grid->RowCount(), 1) << name;
         EXPECT_EQ(Cell(*f, 0, 0), "") << name;

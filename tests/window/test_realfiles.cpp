@@ -87,7 +87,7 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
         {"short.dbf", "в файле всего 3 байт"},
         {"good.dbf", nullptr},
         {"odd.dbf", nullptr},
-        {"cut.dbf", nullptr},
+        {"cut.dbf", "файл обрывается в её заголовке"},
     };
     for (const auto &[name, why] : cases) {
         auto f = LoadForm(dir / name);
@@ -105,7 +105,7 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
             EXPECT_TRUE(f->Messages()[0].contains(f->windowTitle()))
                 << f->Messages()[0].toStdString();
         }
-        EXPECT_EQ(f->Label1->text(), "1/0") << name;
+        EXPECT_EQ(f->Label1->text(), "0/0") << name << ": as for a table without records";
 
         // Shown in a box captioned with the title, once, after which nothing is left to show.
         const QString text = f->Messages()[0];
@@ -119,7 +119,7 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
     }
 }
 
-TEST(RealFiles, AFileThatIsNoTableSaysSoAndShowsWhatWasRead) {
+TEST(RealFiles, AFileThatIsNoTableSaysSoAndShowsNoGridOfItsBytes) {
     TempDir dir;
     std::ofstream(dir / "letter.dbf", std::ios::binary)
         << "Dear customer,\nthe invoice you asked for is attached. It was renamed by mistake.\n";
@@ -134,14 +134,20 @@ TEST(RealFiles, AFileThatIsNoTableSaysSoAndShowsWhatWasRead) {
     ASSERT_EQ(letter->Messages().size(), 1);
     EXPECT_TRUE(letter->Messages()[0].contains(QString::fromUtf8("не похож на таблицу dBase")))
         << letter->Messages()[0].toStdString();
-    // " cus" read as the record count, as the reader gives it.
-    EXPECT_EQ(letter->Label1->text(), "1/" + QString::number(0x73756320));
+    // Not " cus" read as a record count, nor columns of its letters.
+    EXPECT_EQ(letter->Label1->text(), "0/0");
+    EXPECT_EQ(letter->Grid->RowCount(), 1);
+    EXPECT_EQ(letter->Grid->ColCount(), 1);
+    EXPECT_EQ(Cell(*letter, 0, 0), "");
     for (const char *name : {"unknown.dbf", "lying.dbf"}) {
         auto f = LoadForm(dir / name);
-        EXPECT_TRUE(f->Messages().isEmpty())
-            << name << ": " << f->Messages().join("|").toStdString();
         EXPECT_EQ(Cell(*f, 1, 1), "1 ") << name;
     }
+    EXPECT_TRUE(LoadForm(dir / "unknown.dbf")->Messages().isEmpty());
+    // The lying count is a table cut short, not a file that is no table.
+    const QStringList told = LoadForm(dir / "lying.dbf")->Messages();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QString::fromUtf8("Таблица обрезана"))) << told[0].toStdString();
 }
 
 } // namespace

@@ -306,7 +306,7 @@ TEST(RowOrder, SearchCopyAndGoToWalkTheRowsShown) {
     // Ctrl+G goes to a record by its number, or says why it cannot.
     QTimer::singleShot(0, [] {
         if (auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
-            d->setIntValue(2);
+            d->setTextValue("2");
             d->accept();
         }
     });
@@ -314,7 +314,7 @@ TEST(RowOrder, SearchCopyAndGoToWalkTheRowsShown) {
     EXPECT_EQ(f->Grid->Row(), 2);
     QTimer::singleShot(0, [] {
         if (auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
-            d->setIntValue(3);
+            d->setTextValue("3");
             d->accept();
         }
     });
