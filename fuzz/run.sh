@@ -12,9 +12,11 @@ shift || true
 fuzzers=("$@")
 [ ${#fuzzers[@]} -gt 0 ] || fuzzers=(fuzz_reader fuzz_memo fuzz_load)
 
+built=$SECONDS
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     -DDBFVIEW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDBFVIEW_WERROR="${DBFVIEW_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target "${fuzzers[@]}"
+echo "time: fuzz build $((SECONDS - built)) s"
 
 export QT_QPA_PLATFORM=offscreen
 # Font and display libraries leak once per process; our code stays leak-checked.

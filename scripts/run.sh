@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the bundled sample table.
+# Installs what the viewer's build needs if it is missing, builds the viewer
+# alone (the program and its translations: the tests, benchmarks and fuzzers
+# wait for the test command), and opens the bundled sample table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh build
+bash scripts/setup.sh viewer
+bash scripts/build.sh build -- dbfview
 table="${1:-samples/sample.dbf}"
-if [ ! -x build/shell/dbfview ]; then
-    echo "run: the viewer window is not built yet; the build stopped after the libraries and tests."
-    exit 0
-fi
 exec build/shell/dbfview "$table"

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when
 # they are all present, and refreshes the package lists only when one is missing.
+# "setup.sh viewer" installs only what configuring the tree and building the
+# viewer need, so that the first window does not wait for the test tools.
+# Usage: scripts/setup.sh [viewer]
 set -euo pipefail
 
+# Configuring the tree needs GoogleTest, Qt's linguist tools and Python for
+# the tests it registers, even when only the viewer is built.
 packages=(
-    g++ cmake ninja-build pkg-config
+    g++ cmake ninja-build pkg-config dpkg-dev
     libgtest-dev libgmock-dev
     qt6-base-dev libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    fonts-dejavu-core
-    xvfb xauth xdotool xclip imagemagick x11-utils python3
-    clang libclang-rt-14-dev clang-format-14
-    dpkg-dev fakeroot file binutils lintian desktop-file-utils appstream strace
+    fonts-dejavu-core python3
 )
+if [ "${1:-}" != viewer ]; then
+    packages+=(
+        xvfb xauth xdotool xclip imagemagick x11-utils
+        clang libclang-rt-14-dev clang-format-14
+        fakeroot file binutils lintian desktop-file-utils appstream strace
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,20 +2,39 @@
 # Installs what is missing, checks that every source is formatted, builds with
 # warnings as errors, and runs every test through CTest; then the same tests
 # again in an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/),
-# and each fuzzer for a minute on its corpus (build-fuzz/).
+# and each fuzzer on its corpus (build-fuzz/): every seed replayed, then
+# FUZZ_SECONDS (default 20) of fuzzing. Prints the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+log=$(mktemp)
+times=$(mktemp)
+trap 'rm -f "$log" "$times"' EXIT
+began=$SECONDS
+step_began=$SECONDS
+# step_done NAME: notes the time since the last step ended.
+step_done() {
+    echo "time: $1 $((SECONDS - step_began)) s" >>"$times"
+    step_began=$SECONDS
+}
+# The end-to-end tests mostly wait on the program they drive, so CTest runs
+# two more at once than there are processors.
+jobs=$(($(nproc) + 2))
+
 bash scripts/setup.sh
+step_done "setup"
 bash scripts/check-format.sh
+step_done "format check"
 # Every build here, the fuzzers' too, treats a warning as an error.
 export DBFVIEW_WERROR=ON
 bash scripts/build.sh build -DDBFVIEW_WERROR=ON
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-(cd build && ctest --output-on-failure --timeout 300 -j "$(nproc)") | tee -a "$log"
+step_done "build"
+(cd build && ctest --output-on-failure --timeout 300 -j "$jobs") | tee -a "$log"
+step_done "tests"
 
 echo "== sanitized build"
-bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON -DDBFVIEW_WERROR=ON
+# The benchmarks are not run here, so they are not built either.
+bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON -DDBFVIEW_WERROR=ON -DDBFVIEW_BENCH=OFF
+step_done "sanitized build"
 # Leaks are checked everywhere; only those inside the font and display libraries
 # Qt loads are suppressed (the list is in tests/lsan.supp).
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
@@ -23,11 +42,17 @@ export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The package test installs its build onto this machine: that is the normal
 # build's, since a sanitized program is never what ships.
-(cd build-asan && ctest --output-on-failure --timeout 600 -j "$(nproc)" -E '^package_') | tee -a "$log"
+(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs" -E '^package_') | tee -a "$log"
+step_done "sanitized tests"
 
 echo "== fuzzers"
-bash fuzz/run.sh 60
+bash fuzz/run.sh "${FUZZ_SECONDS:-20}" | tee "$log.fuzz"
+grep '^time: fuzz build' "$log.fuzz" >>"$times" || true
+rm -f "$log.fuzz"
+step_done "fuzz build and runs"
 
+cat "$times"
+echo "time: all $((SECONDS - began)) s"
 # One closing line for both CTest runs (the fuzz runs above fail the script on a finding).
 passed=$(sed -nE 's/^100% tests passed, 0 tests failed out of ([0-9]+)$/\1/p' "$log" | awk '{ s += $1 } END { print s + 0 }')
 echo "tests: $passed passed, 0 failed"

@@ -24,23 +24,25 @@ fail() {
     exit 1
 }
 
+# start_x: a private X server on a display number of its own choosing. Xvfb
+# picks a free one itself (-displayfd) and writes it once it takes clients,
+# so tests started side by side never race for the same display.
 start_x() {
-    local d
-    for d in $(seq 91 140); do
-        if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then
-            # -noreset: otherwise the server resets as the last program
-            # leaves, and the next one started at once may find no display.
-            Xvfb ":$d" -screen 0 1280x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-            XVFB_PID=$!
-            export DISPLAY=":$d"
-            for _ in $(seq 1 100); do
-                xdpyinfo >/dev/null 2>&1 && return 0
-                sleep 0.05
-            done
-            kill "$XVFB_PID" 2>/dev/null || true
-        fi
+    local d=
+    # -noreset: otherwise the server resets as the last program leaves, and
+    # the next one started at once may find no display.
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$E2E_WORK/display" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 1 500); do
+        # read fails until the number is written whole, newline included.
+        read -r d <"$E2E_WORK/display" 2>/dev/null && break
+        d=
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.02
     done
-    fail "no X server could be started"
+    [ -n "$d" ] || fail "no X server could be started"
+    export DISPLAY=":$d"
+    xdpyinfo >/dev/null 2>&1 || fail "the X server on $DISPLAY takes no clients"
 }
 
 # start_app BINARY TABLE: starts the viewer and waits until its window is mapped.
