@@ -22,11 +22,48 @@ enum class CodePage : std::uint8_t {
     Win1252,
     Koi8U,
     Utf8,
+    // The pages of the world's other scripts, after the first ten, whose
+    // numbers tests and lists already use.
+    Dos855,
+    Koi8R,
+    Iso8859_5,
+    Dos860,
+    Dos861,
+    Dos863,
+    Dos865,
+    Iso8859_1,
+    Iso8859_15,
+    Mazovia,   // Polish DOS page (620), a table of its own
+    Kamenicky, // Czech and Slovak DOS page (895), a table of its own
+    Iso8859_2,
+    Dos775,
+    Win1257,
+    Dos737,
+    Dos869,
+    Win1253,
+    Iso8859_7,
+    Dos857,
+    Win1254,
+    Dos862,
+    Win1255,
+    Dos864,
+    Win1256,
+    Win874,
+    Win1258,
+    ShiftJis,
+    EucJp,
+    Gbk, // read as GB18030, of which GBK and GB2312 are parts
+    Big5,
+    Win949, // EUC-KR with the Unified Hangul Code's additions
 };
-inline constexpr int kCodePageCount = 10;
+inline constexpr int kCodePageCount = 41;
+
+// Pages whose characters take more than one byte: UTF-8 and the East Asian
+// pages.
+bool IsMultiBytePage(CodePage page);
 
 // Its name in lists and notes: "1125", "866", "437", "850", "852", "1251",
-// "1250", "1252", "KOI8-U", "UTF-8".
+// "1250", "1252", "KOI8-U", "UTF-8", "ISO-8859-5", "Mazovia", "Shift-JIS"...
 const char *CodePageName(CodePage page);
 // The DOS pages: DosCyrillic, 866, 437, 850, 852.
 bool IsDosPage(CodePage page);

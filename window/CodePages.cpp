@@ -20,20 +20,32 @@ CodePage DosPartner(CodePage win) {
         return CodePage::Dos850;
     case CodePage::Win1250:
         return CodePage::Dos852;
+    case CodePage::Win1251:
+        return CodePage::DosCyrillic;
     default:
+        // Of the others, the first DOS page that pairs with it.
+        for (int i = 0; i < kCodePageCount; ++i) {
+            const auto dos = static_cast<CodePage>(i);
+            if (IsDosPage(dos) && WindowsPartner(dos) == win) return dos;
+        }
         return CodePage::DosCyrillic;
     }
 }
 
 // The Windows pages, each the partner of its DOS pages.
 bool IsWindowsPage(CodePage page) {
-    return page == CodePage::Win1251 || page == CodePage::Win1250 || page == CodePage::Win1252;
+    if (IsDosPage(page)) return false;
+    for (int i = 0; i < kCodePageCount; ++i) {
+        const auto dos = static_cast<CodePage>(i);
+        if (IsDosPage(dos) && WindowsPartner(dos) == page) return true;
+    }
+    return false;
 }
 
 } // namespace
 
 QString CodePageLabel(CodePage page) {
-    const QString name = QString::fromLatin1(CodePageName(page));
+    const QString name = QString::fromUtf8(CodePageName(page));
     if (IsDosPage(page)) return "DOS " + name;
     if (IsWindowsPage(page)) return "Win " + name;
     return name;

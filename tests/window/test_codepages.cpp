@@ -157,11 +157,14 @@ TEST(CodePages, TheSwitchesMoveWithinAPairAndTheListReachesEveryPage) {
         const auto page = static_cast<CodePage>(i);
         Choose(*f, page);
         EXPECT_EQ(f->Page(), page);
+        bool paired = false;
+        for (int d = 0; d < kCodePageCount; ++d)
+            paired = paired || (IsDosPage(static_cast<CodePage>(d)) &&
+                                WindowsPartner(static_cast<CodePage>(d)) == page);
         EXPECT_EQ(Switches(*f), IsDosPage(page) ? Switch::Oem
-                                : page == WindowsPartner(page) && page != CodePage::Koi8U &&
-                                        page != CodePage::Utf8
-                                    ? Switch::Win
-                                    : Switch::Neither);
+                                : paired        ? Switch::Win
+                                                : Switch::Neither)
+            << CodePageName(page);
         std::u16string expected;
         AppendPageText(page, Encoded("CP866", kRussian[0].name), expected);
         EXPECT_EQ(Copied(*f).section('\n', 0, 0).section('\t', 0, 0),
