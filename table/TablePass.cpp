@@ -54,7 +54,7 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
         else
             // Converted as field text is, then on one line: a copied block
             // keeps a line a record and a tab between cells.
-            row.AppendFolded(text, o.Oem, o.MemoMark);
+            row.AppendFolded(text, o.Oem, o.MemoMark, o.Decoder);
         break;
     }
 }
@@ -76,6 +76,8 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
         row.Append({hex, static_cast<std::size_t>(end - hex)});
     } else if (o.Oem) {
         row.AppendOem(dbf.ValueView(i));
+    } else if (o.Decoder) {
+        row.AppendDecoded(dbf.ValueView(i), *o.Decoder);
     } else {
         row.Append(dbf.ValueView(i));
     }
@@ -88,6 +90,8 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
     case ColumnView::Text:
         if (o.Oem)
             row.AppendOem(dbf.FieldView(i));
+        else if (o.Decoder)
+            row.AppendDecoded(dbf.FieldView(i), *o.Decoder);
         else
             row.Append(dbf.FieldView(i));
         break;

@@ -7,6 +7,7 @@
 #include "table/MemoFile.h"
 #include "table/RecordRow.h"
 #include "table/dbf1.h"
+#include "text/MultiByte.h"
 #include "text/ValueText.h"
 
 #include <cstdint>
@@ -22,7 +23,9 @@ enum class ColumnView : std::uint8_t {
 };
 
 struct PassOptions {
-    bool Oem = true;                 // text converted from the DOS page
+    bool Oem = true; // text converted from the DOS page
+    // Text of an East Asian page decoded to UTF-8 (when not null; Oem is off).
+    const MultiByteDecoder *Decoder = nullptr;
     std::vector<ColumnView> Views;   // one per grid column; the mark column follows
     std::vector<std::int32_t> Sizes; // field sizes, for the number views
     MemoFile *Memo = nullptr;        // for the memo views; none reads as missing

@@ -2,6 +2,8 @@
 
 #include "text/Cp1251.h"
 #include "text/Lib1.h"
+#include "text/MultiByte.h"
+#include "text/OwnPages.h"
 
 #include <algorithm>
 #include <iconv.h>
@@ -135,9 +137,12 @@ void ReadWithIconv(const char *name, Table &chars, std::array<bool, 256> &define
         char *outPtr = reinterpret_cast<char *>(outBuf);
         std::size_t outLeft = sizeof outBuf;
         const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        if (r == static_cast<std::size_t>(-1) || inLeft != 0) continue;
+        // The Hebrew and Vietnamese converters hold a letter back to combine
+        // it with a mark that may follow; alone, it comes out at the flush.
+        iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
         // Exactly one character, and one a UTF-16 unit can hold.
-        if (r == static_cast<std::size_t>(-1) || inLeft != 0 || outLeft != sizeof outBuf - 4)
-            continue;
+        if (outLeft != sizeof outBuf - 4) continue;
         const char32_t c = outBuf[0] | outBuf[1] << 8 | outBuf[2] << 16 | char32_t{outBuf[3]} << 24;
         if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) continue;
         chars[b] = static_cast<char16_t>(c);
@@ -195,6 +200,9 @@ PageData Build(CodePage page) {
         // of the same number; a character is written as the DOS letter first.
         for (int b = 0; b < 256; ++b)
             defined[b] = b < 0x80 || OemToWinTable()[b] != b;
+    } else if (page == CodePage::Mazovia || page == CodePage::Kamenicky) {
+        d.Chars = page == CodePage::Mazovia ? MazoviaTable() : KamenickyTable();
+        defined.fill(true);
     } else {
         ReadWithIconv(Facts(page).Iconv, d.Chars, defined);
     }
@@ -254,6 +262,34 @@ const std::vector<char32_t> &BmpCapitals() {
     return table;
 }
 
+bool ComposingPage(CodePage page) {
+    return page == CodePage::Win1255 || page == CodePage::Win1258;
+}
+
+// Appends the text in the converter's page; false when a character has no
+// place in it.
+bool AppendWithIconv(const char *name, std::u16string_view text, std::string &out) {
+    if (name == nullptr) return false;
+    const iconv_t cd = iconv_open(name, "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in;
+    for (const char16_t c : text) {
+        in.push_back(static_cast<char>(c & 0xFF));
+        in.push_back(static_cast<char>(c >> 8));
+    }
+    std::string buf(4 * text.size() + 16, '\0');
+    char *inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char *outPtr = buf.data();
+    std::size_t outLeft = buf.size();
+    bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+              iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!ok || inLeft != 0) return false;
+    out.append(buf.data(), static_cast<std::size_t>(outPtr - buf.data()));
+    return true;
+}
+
 } // namespace
 
 const char *CodePageName(CodePage page) {
@@ -283,6 +319,7 @@ bool IsMultiBytePage(CodePage page) {
 }
 
 CodePage CellPage(CodePage page) {
+    if (DecodedToUtf8(page)) return CodePage::Utf8;
     return page == CodePage::DosCyrillic ? CodePage::Win1251 : page;
 }
 
@@ -301,6 +338,12 @@ const std::array<std::uint8_t, 256> &PageUpper(CodePage page) {
 }
 
 void AppendPageText(CodePage page, std::string_view bytes, std::u16string &out) {
+    if (const MultiByteDecoder *decoder = DecoderOf(page)) {
+        std::string utf8;
+        decoder->Append(bytes, utf8);
+        AppendPageText(CodePage::Utf8, utf8, out);
+        return;
+    }
     if (page != CodePage::Utf8) {
         const Table &chars = Data(page).Chars;
         const std::size_t at = out.size();
@@ -333,13 +376,20 @@ void AppendPageText(CodePage page, std::string_view bytes, std::u16string &out) 
 
 bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out) {
     out.clear();
+    if (DecodedToUtf8(page)) return AppendWithIconv(Facts(page).Iconv, text, out);
     if (page != CodePage::Utf8) {
         const std::array<Entry, 256> &sorted = Data(page).Sorted;
         out.reserve(text.size());
         for (char16_t c : text) {
             const int b = ByteOf(sorted, c);
-            if (b < 0) return false;
-            out.push_back(static_cast<char>(b));
+            if (b >= 0) {
+                out.push_back(static_cast<char>(b));
+                continue;
+            }
+            // Hebrew and Vietnamese write many a letter as a letter and a
+            // mark, which their converters know how to take apart.
+            if (!ComposingPage(page) || !AppendWithIconv(Facts(page).Iconv, {&c, 1}, out))
+                return false;
         }
         return true;
     }

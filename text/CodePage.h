@@ -72,8 +72,9 @@ bool IsDosPage(CodePage page);
 CodePage WindowsPartner(CodePage page);
 
 // The page cells hold their text in while the table is shown in `page`: the
-// DOS Cyrillic page is converted to Windows-1251 as it is read, every other
-// page is kept as the table's bytes.
+// DOS Cyrillic page is converted to Windows-1251 as it is read, the East
+// Asian pages are decoded to UTF-8, every other page is kept as the table's
+// bytes.
 CodePage CellPage(CodePage page);
 
 // Each byte of a single-byte page as a UTF-16 unit (UTF-8: the Windows-1251
@@ -85,10 +86,11 @@ const std::array<char16_t, 256> &PageTable(CodePage page);
 const std::array<std::uint8_t, 256> &PageUpper(CodePage page);
 
 // Appends bytes of the page as UTF-16; malformed UTF-8 reads as U+FFFD, a
-// byte at a time.
+// byte at a time, and so does a broken character of the East Asian pages.
 void AppendPageText(CodePage page, std::string_view bytes, std::u16string &out);
 // The page's bytes for UTF-16 text; false (out unspecified) when a character
-// has no place in the page.
+// has no place in the page. In 1255 and 1258 a letter the page has only as a
+// letter and a mark is written so.
 bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out);
 
 // The length of the well-formed UTF-8 character at p (n bytes there), with

@@ -4,6 +4,7 @@
 
 #include "text/NumberText.h"
 #include "window/NumberSeparators.h"
+#include "window/PageList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,7 +93,7 @@ Switch Switches(const TForm1 &f) {
 }
 
 void Choose(TForm1 &f, CodePage page) {
-    f.ComboBox1->setCurrentIndex(static_cast<int>(page));
+    f.ComboBox1->setCurrentIndex(PageListIndex(f.ComboBox1, page));
     f.ComboBox1Change(f.ComboBox1);
 }
 
@@ -131,7 +132,9 @@ TEST(CodePages, EachTableOpensInThePageItSaysOrShows) {
         EXPECT_EQ(f->Page(), c.page);
         EXPECT_EQ(f->PageWhy(), c.why);
         EXPECT_EQ(Switches(*f), c.on);
-        EXPECT_EQ(f->ComboBox1->currentIndex(), static_cast<int>(c.page));
+        CodePage listed;
+        EXPECT_TRUE(PageAt(f->ComboBox1, f->ComboBox1->currentIndex(), listed));
+        EXPECT_EQ(listed, c.page);
         EXPECT_EQ(Copied(*f), Expected(c.rows));
     }
 }
