@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace gridgeom;
 
@@ -65,6 +67,50 @@ const std::array<double, 256> &gridgeom::ByteAdvances(const QFont &font, CodePag
         keyPage = page;
     }
     return advances;
+}
+
+double gridgeom::TextGuess(std::string_view s, const QFont &font, CodePage page) {
+    const std::array<double, 256> &advance = ByteAdvances(font, page);
+    double guess = 0;
+    if (page != CodePage::Utf8) {
+        for (const char c : s)
+            guess += advance[static_cast<std::uint8_t>(c)];
+        return guess;
+    }
+    static QString key;
+    static std::vector<float> chars; // the Basic Multilingual Plane's, -1 until measured
+    if (key != font.key() || chars.empty()) {
+        chars.assign(0x10000, -1.0f);
+        key = font.key();
+    }
+    std::optional<QFontMetricsF> metrics; // only for a character not measured yet
+    auto measure = [&](const QString &text) {
+        if (!metrics) metrics.emplace(font);
+        return metrics->horizontalAdvance(text);
+    };
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    for (std::size_t i = 0; i < s.size();) {
+        if (p[i] < 0x80) {
+            guess += advance[p[i++]];
+            continue;
+        }
+        char32_t cp;
+        std::size_t len = Utf8CharAt(p + i, s.size() - i, cp);
+        if (len == 0) {
+            cp = 0xFFFD;
+            len = 1;
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            const char32_t c = cp;
+            guess += measure(QString::fromUcs4(&c, 1));
+            continue;
+        }
+        float &a = chars[cp];
+        if (a < 0) a = static_cast<float>(measure(QString(QChar(static_cast<char16_t>(cp)))));
+        guess += a;
+    }
+    return guess;
 }
 
 std::string_view gridgeom::Prefix(std::string_view s, std::size_t n, CodePage page) {

@@ -23,6 +23,10 @@ QString ToQString(std::string_view s, std::u16string &scratch, CodePage page);
 // The advance of each byte of the page in a font, at least a pixel; in UTF-8
 // a lead byte takes a wide letter's advance and a continuation byte none.
 const std::array<double, 256> &ByteAdvances(const QFont &font, CodePage page);
+// The advance of a text as the sum of its characters' own advances: in UTF-8
+// each character is measured (once for the font) rather than guessed from
+// its bytes, since the East Asian ones are far wider or narrower than a letter.
+double TextGuess(std::string_view s, const QFont &font, CodePage page);
 // At most n bytes of s, never ending inside a UTF-8 character.
 std::string_view Prefix(std::string_view s, std::size_t n, CodePage page);
 } // namespace gridgeom

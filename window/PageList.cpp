@@ -127,7 +127,10 @@ void FillPageList(QComboBox *list) {
             const QString label = CodePageLabel(page);
             auto *item = new QStandardItem("  " + label);
             item->setData(static_cast<int>(page), Qt::UserRole);
+            // Its name, its label, and each word of the label ("Мазовия").
             QStringList keys{Folded(QString::fromUtf8(CodePageName(page))), Folded(label)};
+            for (const QString &word : label.split(' ', Qt::SkipEmptyParts))
+                keys << Folded(word);
             for (const QString &name : OtherNames(page))
                 keys << Folded(name);
             item->setData(keys, kKeysRole);
