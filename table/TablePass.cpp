@@ -83,6 +83,12 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
     }
 }
 
+// Text of an East Asian page, out of line as the memo and formatted cells are.
+[[gnu::noinline]] void AppendDecoded(std::string_view text, const MultiByteDecoder &decoder,
+                                     RecordRow &row) {
+    row.AppendDecoded(text, decoder);
+}
+
 // ahead: the formatted cells of this record, or nullptr.
 void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
                 const ValuesAhead *ahead, RecordRow &row) {
@@ -91,7 +97,7 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
         if (o.Oem)
             row.AppendOem(dbf.FieldView(i));
         else if (o.Decoder)
-            row.AppendDecoded(dbf.FieldView(i), *o.Decoder);
+            AppendDecoded(dbf.FieldView(i), *o.Decoder, row);
         else
             row.Append(dbf.FieldView(i));
         break;

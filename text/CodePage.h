@@ -2,7 +2,9 @@
 // characters, how a search text becomes their bytes, and their capitals for
 // a search without regard to letter case. The single-byte tables come from
 // the C library's converters at the first use, except the DOS Cyrillic page
-// with Ukrainian letters, which the reader converts to Windows-1251 itself.
+// with Ukrainian letters, which the reader converts to Windows-1251 itself,
+// and Mazovia and Kamenický, which have tables of their own; the East Asian
+// pages are decoded to UTF-8 as they are read (text/MultiByte.h).
 #pragma once
 
 #include <array>
@@ -65,10 +67,13 @@ bool IsMultiBytePage(CodePage page);
 // Its name in lists and notes: "1125", "866", "437", "850", "852", "1251",
 // "1250", "1252", "KOI8-U", "UTF-8", "ISO-8859-5", "Mazovia", "Shift-JIS"...
 const char *CodePageName(CodePage page);
-// The DOS pages: DosCyrillic, 866, 437, 850, 852.
+// The DOS pages: DosCyrillic, 866, 855, 437, 850, 860, 861, 863, 865, 852,
+// Mazovia, Kamenický, 775, 737, 869, 857, 862, 864.
 bool IsDosPage(CodePage page);
-// The Windows page a DOS page pairs with (DOS Cyrillic and 866: 1251; 437
-// and 850: 1252; 852: 1250); any other page itself.
+// The Windows page of its script a DOS page pairs with (DOS Cyrillic, 866
+// and 855: 1251; 437, 850, 860, 861, 863, 865: 1252; 852, Mazovia and
+// Kamenický: 1250; 775: 1257; 737, 869: 1253; 857: 1254; 862: 1255; 864:
+// 1256); any other page itself.
 CodePage WindowsPartner(CodePage page);
 
 // The page cells hold their text in while the table is shown in `page`: the

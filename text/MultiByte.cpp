@@ -123,6 +123,10 @@ char32_t GbFourByte(const unsigned char *p) {
 
 struct MultiByteDecoder::Tables {
     CodePage Page = CodePage::Gbk;
+    // Each two-byte character of the Basic Multilingual Plane as its UTF-8
+    // bytes, the count of them in the top byte; 0 for every other pair,
+    // which the slow path reads.
+    std::vector<std::uint32_t> Utf8Pairs;
     std::array<char32_t, 256> Single{}; // a byte that is a character alone
     std::array<bool, 256> Lead{};       // a byte that begins a two-byte character
     std::vector<char32_t> Pairs;        // lead << 8 | trail; kNone where none
@@ -167,6 +171,17 @@ std::unique_ptr<MultiByteDecoder::Tables> Build(CodePage page) {
         for (int lead = 0x81; lead < 0xFF; ++lead)
             t->Lead[lead] = true;
     iconv_close(cd);
+    t->Utf8Pairs.assign(0x10000, 0);
+    for (std::size_t pair = 0; pair < 0x10000; ++pair) {
+        const char32_t c = t->Pairs[pair];
+        if (c == kNone || c < 0x80 || c >= 0x10000 || !t->Lead[pair >> 8]) continue;
+        char bytes[4];
+        const auto n = static_cast<std::uint32_t>(PutUtf8(c, bytes) - bytes);
+        std::uint32_t packed = n << 24;
+        for (std::uint32_t k = 0; k < n; ++k)
+            packed |= std::uint32_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
+        t->Utf8Pairs[pair] = packed;
+    }
     return t;
 }
 
@@ -196,24 +211,33 @@ std::size_t MultiByteDecoder::Decode(std::string_view text, char *out) const {
     char *o = out;
     std::size_t i = 0;
     while (i < n) {
-        // Runs of ASCII, eight bytes at a time.
-        while (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080u) break;
-            std::memcpy(o, p + i, 8);
-            o += 8;
-            i += 8;
-        }
-        if (i == n) break;
-        const unsigned char b = p[i];
+        unsigned char b = p[i];
         if (b < 0x80) {
-            *o++ = static_cast<char>(b);
-            ++i;
+            // Runs of ASCII, eight bytes at a time where they are that long.
+            std::uint64_t word;
+            if (i + 8 <= n && (std::memcpy(&word, p + i, 8), !(word & 0x8080808080808080u))) {
+                std::memcpy(o, p + i, 8);
+                o += 8;
+                i += 8;
+            } else {
+                *o++ = static_cast<char>(b);
+                ++i;
+            }
             continue;
         }
+        // The common case: whole two-byte characters one after another, each
+        // written as its bytes of UTF-8 at once (the room allows a fourth).
+        std::uint32_t packed;
+        while (i + 1 < n && (packed = t.Utf8Pairs[p[i] << 8 | p[i + 1]]) != 0) {
+            std::memcpy(o, &packed, 4);
+            o += packed >> 24;
+            i += 2;
+        }
+        if (i == n) break;
+        b = p[i];
+        if (b < 0x80) continue;
         if (!t.Lead[b]) {
-            o = PutUtf8(t.Single[b] != kNone ? t.Single[b] : 0xFFFD, o);
+            o = PutChar(t.Single[b] != kNone ? t.Single[b] : 0xFFFD, o);
             ++i;
             continue;
         }
