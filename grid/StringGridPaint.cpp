@@ -69,29 +69,33 @@ const std::array<double, 256> &gridgeom::ByteAdvances(const QFont &font, CodePag
     return advances;
 }
 
-double gridgeom::TextGuess(std::string_view s, const QFont &font, CodePage page) {
-    const std::array<double, 256> &advance = ByteAdvances(font, page);
-    double guess = 0;
-    if (page != CodePage::Utf8) {
-        for (const char c : s)
-            guess += advance[static_cast<std::uint8_t>(c)];
-        return guess;
-    }
+gridgeom::TextGuess::TextGuess(const QFont &font, CodePage page)
+    : FFont(font), FPage(page), FAdvance(ByteAdvances(font, page)) {
+    if (page != CodePage::Utf8) return;
     static QString key;
-    static std::vector<float> chars; // the Basic Multilingual Plane's, -1 until measured
+    static std::vector<float> chars;
     if (key != font.key() || chars.empty()) {
         chars.assign(0x10000, -1.0f);
         key = font.key();
     }
-    std::optional<QFontMetricsF> metrics; // only for a character not measured yet
+    FChars = &chars;
+}
+
+double gridgeom::TextGuess::operator()(std::string_view s) const {
+    double guess = 0;
+    if (!FChars) {
+        for (const char c : s)
+            guess += FAdvance[static_cast<std::uint8_t>(c)];
+        return guess;
+    }
     auto measure = [&](const QString &text) {
-        if (!metrics) metrics.emplace(font);
-        return metrics->horizontalAdvance(text);
+        if (!FMetrics) FMetrics.emplace(FFont);
+        return FMetrics->horizontalAdvance(text);
     };
     const auto *p = reinterpret_cast<const unsigned char *>(s.data());
     for (std::size_t i = 0; i < s.size();) {
         if (p[i] < 0x80) {
-            guess += advance[p[i++]];
+            guess += FAdvance[p[i++]];
             continue;
         }
         char32_t cp;
@@ -106,7 +110,7 @@ double gridgeom::TextGuess(std::string_view s, const QFont &font, CodePage page)
             guess += measure(QString::fromUcs4(&c, 1));
             continue;
         }
-        float &a = chars[cp];
+        float &a = (*FChars)[cp];
         if (a < 0) a = static_cast<float>(measure(QString(QChar(static_cast<char16_t>(cp)))));
         guess += a;
     }

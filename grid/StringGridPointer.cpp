@@ -99,11 +99,12 @@ int StringGrid::FitColWidth(int col) const {
         double guess;
     };
     std::vector<Candidate> candidates;
+    const TextGuess guessOf(font(), d->Page);
     double widestGuess = 0;
     auto take = [&](int row) {
         const std::string_view s = Prefix(ShownText(Cell(col, row)), kMeasuredChars, d->Page);
         if (s.empty()) return;
-        const double guess = TextGuess(s, font(), d->Page);
+        const double guess = guessOf(s);
         if (guess < widestGuess - 4 - widestGuess / 16) return;
         widestGuess = std::max(widestGuess, guess);
         candidates.push_back({s, guess});

@@ -4,7 +4,10 @@
 
 #include "grid/StringGrid.h"
 
+#include <QFontMetricsF>
+
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,19 @@ const std::array<double, 256> &ByteAdvances(const QFont &font, CodePage page);
 // The advance of a text as the sum of its characters' own advances: in UTF-8
 // each character is measured (once for the font) rather than guessed from
 // its bytes, since the East Asian ones are far wider or narrower than a letter.
-double TextGuess(std::string_view s, const QFont &font, CodePage page);
+// Made once for a column's fit: the tables it reads come from the font then.
+class TextGuess {
+  public:
+    TextGuess(const QFont &font, CodePage page);
+    double operator()(std::string_view s) const;
+
+  private:
+    const QFont &FFont;
+    CodePage FPage;
+    const std::array<double, 256> &FAdvance;
+    std::vector<float> *FChars = nullptr; // UTF-8: the BMP's advances, -1 until measured
+    mutable std::optional<QFontMetricsF> FMetrics;
+};
 // At most n bytes of s, never ending inside a UTF-8 character.
 std::string_view Prefix(std::string_view s, std::size_t n, CodePage page);
 } // namespace gridgeom

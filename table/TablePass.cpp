@@ -96,7 +96,13 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
     case ColumnView::Text:
         if (o.Oem)
             row.AppendOem(dbf.FieldView(i));
-        else if (o.Decoder)
+        else
+            row.Append(dbf.FieldView(i));
+        break;
+    case ColumnView::Decoded:
+        // A case of its own, so that the text cells of every other page keep
+        // the loop as it was.
+        if (o.Decoder)
             AppendDecoded(dbf.FieldView(i), *o.Decoder, row);
         else
             row.Append(dbf.FieldView(i));

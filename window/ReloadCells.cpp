@@ -35,6 +35,7 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
         options.Views[i] = column.AsMemo                           ? ColumnView::Memo
                            : column.AsNumber                       ? ColumnView::Number
                            : column.ShownKind() != ValueKind::Text ? ColumnView::Value
+                           : options.Decoder                       ? ColumnView::Decoded
                                                                    : ColumnView::Text;
         memoShown = memoShown || column.AsMemo;
     }

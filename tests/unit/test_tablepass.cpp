@@ -304,7 +304,7 @@ TEST(TablePass, AnEastAsianPageIsDecodedToUtf8AsItIsRead) {
     PassOptions o;
     o.Oem = false;
     o.Decoder = DecoderOf(CodePage::Gbk);
-    o.Views = {ColumnView::Text, ColumnView::Text};
+    o.Views = {ColumnView::Decoded, ColumnView::Decoded};
     o.Sizes = {5, 3};
     const PassRun run = Pass(dir / "t.dbf", o, false);
     EXPECT_EQ(run.Lines, (std::vector<std::string>{"1@0|北京\uFFFD|abc|", "2@0|ＡＢ |北 |"}));
