@@ -70,7 +70,7 @@ const std::array<double, 256> &gridgeom::ByteAdvances(const QFont &font, CodePag
 }
 
 gridgeom::TextGuess::TextGuess(const QFont &font, CodePage page)
-    : FFont(font), FPage(page), FAdvance(ByteAdvances(font, page)) {
+    : FFont(font), FAdvance(ByteAdvances(font, page)) {
     if (page != CodePage::Utf8) return;
     static QString key;
     static std::vector<float> chars;

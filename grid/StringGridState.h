@@ -37,7 +37,6 @@ class TextGuess {
 
   private:
     const QFont &FFont;
-    CodePage FPage;
     const std::array<double, 256> &FAdvance;
     std::vector<float> *FChars = nullptr; // UTF-8: the BMP's advances, -1 until measured
     mutable std::optional<QFontMetricsF> FMetrics;
