@@ -6,12 +6,16 @@
 // seconds). A table with a memo field then gets its memo view switched on: that
 // refresh, the search again, and a paint of the long cells.
 // Usage: bench_window TABLE [--word WORD] [--runs N] [--load-only] [--one-thread]
+//                     [--page NAME]
 // --load-only prints the load's line alone, for loads timed by turns;
+// --page reads the table again in the page of that name ("GBK", "1253") after
+// the load, as the list does, and times it;
 // --one-thread has the pass format typed values itself, without the second
 // reader that formats them ahead.
 #include "bench/Timing.h"
 #include "table/ValuesAhead.h"
 #include "window/CsvDialog.h"
+#include "window/PageList.h"
 #include "window/Params.h"
 #include "window/TForm1.h"
 
@@ -27,6 +31,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -153,13 +158,15 @@ int main(int argc, char **argv) {
     if (argc < 2) {
         std::fprintf(
             stderr,
-            "usage: bench_window TABLE [--word WORD] [--runs N] [--load-only] [--one-thread]\n");
+            "usage: bench_window TABLE [--word WORD] [--runs N] [--load-only] [--one-thread] "
+            "[--page NAME]\n");
         return 2;
     }
     const char *table = argv[1];
     const char *word = "QQQZZZ";
     int runs = 3;
     bool loadOnly = false;
+    std::optional<CodePage> chosenPage;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--load-only")) {
             loadOnly = true;
@@ -167,6 +174,10 @@ int main(int argc, char **argv) {
             ValuesAhead::MinRecords = INT64_MAX;
         } else if (i + 1 < argc) {
             if (!std::strcmp(argv[i], "--word")) word = argv[i + 1];
+            if (!std::strcmp(argv[i], "--page"))
+                for (int p = 0; p < kCodePageCount; ++p)
+                    if (!std::strcmp(argv[i + 1], CodePageName(static_cast<CodePage>(p))))
+                        chosenPage = static_cast<CodePage>(p);
             if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
             ++i;
         }
@@ -183,6 +194,12 @@ int main(int argc, char **argv) {
                 "page %s\n",
                 load, form.Grid->RowCount(), form.Grid->ColCount(), rssAfterLoad / 1024,
                 CodePageName(loadedPage));
+    if (chosenPage) {
+        // The table read again in the page named, as a choice in the list.
+        form.ComboBox1->setCurrentIndex(PageListIndex(form.ComboBox1, *chosenPage));
+        const double into = Ms([&] { form.ComboBox1Change(&form); });
+        std::printf("refresh into the page %-7s %9.2f ms\n", CodePageName(form.Page()), into);
+    }
     if (loadOnly) return 0;
     form.resize(1280, 900);
     form.show();
@@ -197,7 +214,7 @@ int main(int argc, char **argv) {
     Print("refresh to OEM", oem);
     // The search in the page the table opened in, which the switches left.
     if (form.Page() != loadedPage) {
-        form.ComboBox1->setCurrentIndex(static_cast<int>(loadedPage));
+        form.ComboBox1->setCurrentIndex(PageListIndex(form.ComboBox1, loadedPage));
         form.ComboBox1Change(&form);
     }
 

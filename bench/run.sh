@@ -396,8 +396,9 @@ section_vfp() {
 # The same records in other code pages: written in Windows-1251 (language
 # byte 0xC9), in UTF-8 (named by a .cpg) and the DOS bytes read as 1252 (named
 # by a .cpg: 1252 cannot write Cyrillic). A search that finds nothing in each,
-# for an ASCII and a Cyrillic word, beside grep over the file; and the load of
-# the UTF-8 table beside the plain one, by turns.
+# for an ASCII and a Cyrillic word, beside grep over the file; the load of
+# the UTF-8 table beside the plain one, by turns; then the GBK and 1253 tables,
+# and the plain table beside the main branch.
 CYRILLIC_WORD=${CYRILLIC_WORD:-ЩЩЩЖЖЖ}
 section_pages() {
     [[ $WITH_GUI == ON ]] || die "the pages section needs WITH_GUI=ON"
@@ -430,6 +431,80 @@ section_pages() {
     local plain_best utf8_best
     read -r plain_best utf8_best < <(loads_by_turns "${made[utf8]}" "the UTF-8 table")
     add_row "utf8: load (peer: plain table's load)" "$utf8_best" "$plain_best" 0 ""
+    pages_other_scripts
+    pages_against_main
+}
+
+# A Chinese table in GBK and a Greek one in 1253 (the Cyrillic letters given
+# way to the script's own, a .cpg and the language byte naming the page),
+# each loaded by turns with the plain table, then read again in its page from
+# the list: the load when the page is chosen at the load, and the refresh into
+# the page, which decodes GBK as the load of such a table does.
+pages_other_scripts() {
+    local name codec byte cpg t page i plain=() other=() into=() out loaded
+    for spec in "gbk:gbk:0x4D:GBK:GBK" "1253:cp1253:0xCB:1253:1253"; do
+        IFS=: read -r name codec byte cpg page <<<"$spec"
+        t=$OUT/pages-$name-$RECORDS.dbf
+        if [[ ! -s $t ]]; then
+            say "writing $t"
+            python3 bench/recode_table.py "$TABLE" "$t" "$codec" "$byte" "$cpg"
+        fi
+        warm_up "$t" "$TABLE"
+        plain=() other=() into=() loaded=""
+        for ((i = 0; i < RUNS; i++)); do
+            plain+=("$(in_process "$TABLE" --load-only | sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p')")
+            out=$(in_process "$t" --load-only --page "$page")
+            other+=("$(sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p' <<<"$out")")
+            into+=("$(sed -nE 's/^refresh into the page +[^ ]+ +([0-9.]+) ms.*/\1/p' <<<"$out")")
+            loaded=$(sed -nE 's/^load \(FormCreate\).* page (.+)$/\1/p' <<<"$out")
+        done
+        echo "$name: loads of the plain table ${plain[*]} ms; of $(basename "$t") (read in $loaded at the load) ${other[*]} ms; refresh into $page ${into[*]} ms"
+        local plain_best other_best into_best
+        read -r plain_best _ < <(printf '%s\n' "${plain[@]}" | best_median)
+        read -r other_best _ < <(printf '%s\n' "${other[@]}" | best_median)
+        read -r into_best _ < <(printf '%s\n' "${into[@]}" | best_median)
+        add_row "$name: load, in $loaded (peer: plain load)" "$other_best" "$plain_best" 1.3001 "at most 1.3 times the plain load"
+        add_row "$name: into $page from the list (peer: plain load)" "$into_best" "$plain_best" 1.3001 "at most 1.3 times the plain load"
+    done
+}
+
+# The plain table's load, refresh and search beside a build of the main branch
+# as it was before the pages of every script (MAIN_REF, in a work tree of its
+# own at MAIN_TREE, outside the project), by turns.
+MAIN_TREE=${MAIN_TREE:-../bench-main}
+MAIN_REF=${MAIN_REF:-main}
+pages_against_main() {
+    if [[ ! -d $MAIN_TREE ]]; then
+        say "a work tree of $MAIN_REF at $MAIN_TREE"
+        git worktree add --detach "$MAIN_TREE" "$MAIN_REF" >&2
+    fi
+    say "building $MAIN_TREE's bench_window"
+    cmake -S "$MAIN_TREE" -B "$MAIN_TREE/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DDBFVIEW_WITH_GUI=ON >/dev/null
+    cmake --build "$MAIN_TREE/build-bench" --target bench_window >&2
+    local theirs=$MAIN_TREE/build-bench/bench/bench_window i what a b c
+    local -A ours=() before=()
+    warm_up "$TABLE"
+    figures_of() {
+        local load refresh search
+        load=$(sed -nE 's/^load \(FormCreate\) +([0-9.]+) ms.*/\1/p' <<<"$1")
+        refresh=$(sed -nE 's/^refresh to OEM +best +([0-9.]+) ms.*/\1/p' <<<"$1")
+        search=$(sed -nE 's/^search that finds nothing +best +([0-9.]+) ms.*/\1/p' <<<"$1")
+        echo "$load $refresh $search"
+    }
+    for ((i = 0; i < RUNS; i++)); do
+        read -r a b c < <(figures_of "$(in_process "$TABLE" --runs 1 --word "$WORD")")
+        ours[load]+="$a " ours[refresh]+="$b " ours[search]+="$c "
+        read -r a b c < <(figures_of "$(QT_QPA_PLATFORM=offscreen "$theirs" "$TABLE" --runs 1 --word "$WORD" 2>/dev/null)")
+        before[load]+="$a " before[refresh]+="$b " before[search]+="$c "
+    done
+    local ob mb
+    for what in load refresh search; do
+        echo "plain $what: ours ${ours[$what]}ms; $MAIN_REF's ${before[$what]}ms"
+        read -r ob _ < <(tr ' ' '\n' <<<"${ours[$what]}" | sed '/^$/d' | best_median)
+        read -r mb _ < <(tr ' ' '\n' <<<"${before[$what]}" | sed '/^$/d' | best_median)
+        add_row "plain: $what (peer: $MAIN_REF before)" "$ob" "$mb" 1.1001 "unchanged: at most 1.1 times"
+    done
 }
 
 # The rows shown: sorts by the NAME (text), AMOUNT (number) and BORN (date)

@@ -1,14 +1,18 @@
 // The window's load and refreshes on a fuzzed table: FormCreate, one number
-// view if a column can have one, then the "Win" and "OEM" refreshes; typed
-// values and number views formatted by the second reader.
+// view if a column can have one, then the "Win" and "OEM" refreshes and one
+// in a page of the list, with a search; typed values and number views
+// formatted by the second reader.
 #include "fuzz/BlockPool.h"
 #include "fuzz/MemTable.h"
 #include "table/ValuesAhead.h"
+#include "window/PageList.h"
 #include "window/Params.h"
 #include "window/TForm1.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 
@@ -45,5 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     form.RadioButton2->click();
     form.RadioButton1->click();
+    // Then read in a page the input's last byte names, the East Asian
+    // decoders among them, and searched in it.
+    const auto page = static_cast<CodePage>(size ? data[size - 1] % kCodePageCount : 0);
+    form.ComboBox1->setCurrentIndex(PageListIndex(form.ComboBox1, page));
+    form.ComboBox1Change(form.ComboBox1);
+    form.Edit1->setText(QString::fromUtf8("\u5317\u4EAC \u00E9\u03A3"));
+    form.SpeedButton1Click(form.Edit1);
     return 0;
 }

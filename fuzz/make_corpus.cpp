@@ -105,6 +105,40 @@ int main(int argc, char **argv) {
     };
 
     put("plain", Plain());
+    // A table per script, in the page its language byte names (0: none), with
+    // a character cut by its field's end and bytes the page has no character for.
+    const struct {
+        const char *name;
+        std::uint8_t language;
+        std::string text, cut;
+    } scripts[] = {
+        {"page_gbk", 0x4D, "\xB1\xB1\xBE\xA9\x81\x30\x84\x36\x95\x32\x82\x36", "\xA3\xC1\xB1"},
+        {"page_gbk_four_cut", 0x7A, "\x81\x30\x84\xFF\x80", "ab\x81\x30\x84"},
+        {"page_shiftjis", 0x13, "\x93\x8C\x8B\x9E\xB6\xC0\x87\x40", "\x81 \x93"},
+        {"page_eucjp", 0, "\xC5\xEC\xB5\xFE\x8E\xB6\x8F\xB0\xA1", "\x8F\xB0"},
+        {"page_big5", 0x4F, "\xA5\x78\xA5\x5F", "\xA5\x78\xA5"},
+        {"page_949", 0x4E, "\xBC\xAD\xBF\xEF\x8C\x63", "\xBC\xAD\xBC"},
+        {"page_1253", 0xCB, "\xC1\xE8\xDE\xED\xE1 \xF2", "\xE1\xE2\xE3\xAA"},
+        {"page_737", 0x6A, "\x80\x98\x99\x9A", "\xE0\xE1"},
+        {"page_1254", 0xCA, "\xDD\xF0\xFE\xE7", "\xD0\xFD"},
+        {"page_1257", 0xCC, "\xE0\xE8\xEB\xC0", "\xD0\xF0"},
+        {"page_mazovia", 0x69, "\x86\x8D\x91\x92\x9E\xA7", "\x8F\x95\x9C"},
+        {"page_kamenicky", 0x68, "\x87\x88\xA9\x96\x91", "\x80\x9E\xA6"},
+        {"page_1255", 0x7D, "\xF9\xD1\xE0\xC8", "\xE1\xC9\xFF"},
+        {"page_1256", 0x7E, "\xC7\xE1\xDA\xD1\xC8\xED\xC9", "\xC7\xE1"},
+        {"page_874", 0x50, "\xA1\xD2\xC3\xE8", "\xBA\xD2\xFC"},
+        {"page_1258", 0, "Vi\xEA\xF2t Nam \xEC\xEC", "\xD2\xDE"},
+        {"page_koi8", 0, "\xF0\xD2\xC9\xD7\xC5\xD4", "\xA3\xB3"},
+        {"page_utf8_cut", 0, "\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD1"},
+    };
+    for (const auto &s : scripts) {
+        DbfBuilder b;
+        b.language = s.language;
+        b.Add("NAME", 12).Add("CUT", static_cast<int>(s.cut.size()));
+        b.Record({s.text, s.cut});
+        b.Record({s.cut + s.text, s.text.substr(0, s.cut.size())}, '*');
+        put(s.name, b);
+    }
     {
         auto b = Plain();
         b.terminator = false;

@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace gridgeom;
 
@@ -65,6 +67,54 @@ const std::array<double, 256> &gridgeom::ByteAdvances(const QFont &font, CodePag
         keyPage = page;
     }
     return advances;
+}
+
+gridgeom::TextGuess::TextGuess(const QFont &font, CodePage page)
+    : FFont(font), FAdvance(ByteAdvances(font, page)) {
+    if (page != CodePage::Utf8) return;
+    static QString key;
+    static std::vector<float> chars;
+    if (key != font.key() || chars.empty()) {
+        chars.assign(0x10000, -1.0f);
+        key = font.key();
+    }
+    FChars = &chars;
+}
+
+double gridgeom::TextGuess::operator()(std::string_view s) const {
+    double guess = 0;
+    if (!FChars) {
+        for (const char c : s)
+            guess += FAdvance[static_cast<std::uint8_t>(c)];
+        return guess;
+    }
+    auto measure = [&](const QString &text) {
+        if (!FMetrics) FMetrics.emplace(FFont);
+        return FMetrics->horizontalAdvance(text);
+    };
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    for (std::size_t i = 0; i < s.size();) {
+        if (p[i] < 0x80) {
+            guess += FAdvance[p[i++]];
+            continue;
+        }
+        char32_t cp;
+        std::size_t len = Utf8CharAt(p + i, s.size() - i, cp);
+        if (len == 0) {
+            cp = 0xFFFD;
+            len = 1;
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            const char32_t c = cp;
+            guess += measure(QString::fromUcs4(&c, 1));
+            continue;
+        }
+        float &a = (*FChars)[cp];
+        if (a < 0) a = static_cast<float>(measure(QString(QChar(static_cast<char16_t>(cp)))));
+        guess += a;
+    }
+    return guess;
 }
 
 std::string_view gridgeom::Prefix(std::string_view s, std::size_t n, CodePage page) {

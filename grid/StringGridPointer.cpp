@@ -90,7 +90,6 @@ bool StringGrid::viewportEvent(QEvent *e) {
 
 int StringGrid::FitColWidth(int col) const {
     const QFontMetrics metrics = fontMetrics();
-    const std::array<double, 256> &advance = ByteAdvances(font(), d->Page);
     std::u16string scratch;
     // Each text is first summed from its bytes' advances, which is cheap; only
     // those that may be the widest are measured as painted. The slack covers
@@ -100,13 +99,12 @@ int StringGrid::FitColWidth(int col) const {
         double guess;
     };
     std::vector<Candidate> candidates;
+    const TextGuess guessOf(font(), d->Page);
     double widestGuess = 0;
     auto take = [&](int row) {
         const std::string_view s = Prefix(ShownText(Cell(col, row)), kMeasuredChars, d->Page);
         if (s.empty()) return;
-        double guess = 0;
-        for (const char c : s)
-            guess += advance[static_cast<std::uint8_t>(c)];
+        const double guess = guessOf(s);
         if (guess < widestGuess - 4 - widestGuess / 16) return;
         widestGuess = std::max(widestGuess, guess);
         candidates.push_back({s, guess});

@@ -4,7 +4,10 @@
 
 #include "grid/StringGrid.h"
 
+#include <QFontMetricsF>
+
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,21 @@ QString ToQString(std::string_view s, std::u16string &scratch, CodePage page);
 // The advance of each byte of the page in a font, at least a pixel; in UTF-8
 // a lead byte takes a wide letter's advance and a continuation byte none.
 const std::array<double, 256> &ByteAdvances(const QFont &font, CodePage page);
+// The advance of a text as the sum of its characters' own advances: in UTF-8
+// each character is measured (once for the font) rather than guessed from
+// its bytes, since the East Asian ones are far wider or narrower than a letter.
+// Made once for a column's fit: the tables it reads come from the font then.
+class TextGuess {
+  public:
+    TextGuess(const QFont &font, CodePage page);
+    double operator()(std::string_view s) const;
+
+  private:
+    const QFont &FFont;
+    const std::array<double, 256> &FAdvance;
+    std::vector<float> *FChars = nullptr; // UTF-8: the BMP's advances, -1 until measured
+    mutable std::optional<QFontMetricsF> FMetrics;
+};
 // At most n bytes of s, never ending inside a UTF-8 character.
 std::string_view Prefix(std::string_view s, std::size_t n, CodePage page);
 } // namespace gridgeom

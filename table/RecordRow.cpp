@@ -3,7 +3,14 @@
 #include "text/Lib1.h"
 #include "text/MemoLines.h"
 
-void RecordRow::AppendFolded(std::string_view s, bool oem, char mark) {
+void RecordRow::AppendFolded(std::string_view s, bool oem, char mark,
+                             const MultiByteDecoder *decoder) {
+    if (decoder) {
+        std::string text;
+        decoder->Append(s, text);
+        Close(FoldMemoLinesTo(text, Room(text.size()), false, mark));
+        return;
+    }
     Close(FoldMemoLinesTo(s, Room(s.size()), oem, mark));
 }
 

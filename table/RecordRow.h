@@ -3,6 +3,7 @@
 #pragma once
 
 #include "text/Lib1.h"
+#include "text/MultiByte.h"
 
 #include <cstdint>
 #include <cstring>
@@ -24,9 +25,14 @@ class RecordRow {
         OemToWinTo(s, Room(s.size()));
         Close(s.size());
     }
+    void AppendDecoded(std::string_view s, const MultiByteDecoder &decoder) {
+        Close(decoder.Decode(s, Room(DecodedRoom(s.size()))));
+    }
     // A memo's text with its line breaks folded, for a one-line cell;
-    // converted from OEM first when oem is set.
-    void AppendFolded(std::string_view s, bool oem, char mark = '\xB6');
+    // converted from OEM first when oem is set, or decoded to UTF-8 first
+    // when a decoder is given.
+    void AppendFolded(std::string_view s, bool oem, char mark = '\xB6',
+                      const MultiByteDecoder *decoder = nullptr);
 
     std::string_view Text() const { return {FText.data(), FLength}; }
     const std::uint32_t *Ends() const { return FEnds.data(); }

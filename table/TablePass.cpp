@@ -54,7 +54,7 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
         else
             // Converted as field text is, then on one line: a copied block
             // keeps a line a record and a tab between cells.
-            row.AppendFolded(text, o.Oem, o.MemoMark);
+            row.AppendFolded(text, o.Oem, o.MemoMark, o.Decoder);
         break;
     }
 }
@@ -76,9 +76,17 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
         row.Append({hex, static_cast<std::size_t>(end - hex)});
     } else if (o.Oem) {
         row.AppendOem(dbf.ValueView(i));
+    } else if (o.Decoder) {
+        row.AppendDecoded(dbf.ValueView(i), *o.Decoder);
     } else {
         row.Append(dbf.ValueView(i));
     }
+}
+
+// Text of an East Asian page, out of line as the memo and formatted cells are.
+[[gnu::noinline]] void AppendDecoded(std::string_view text, const MultiByteDecoder &decoder,
+                                     RecordRow &row) {
+    row.AppendDecoded(text, decoder);
 }
 
 // ahead: the formatted cells of this record, or nullptr.
@@ -88,6 +96,14 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
     case ColumnView::Text:
         if (o.Oem)
             row.AppendOem(dbf.FieldView(i));
+        else
+            row.Append(dbf.FieldView(i));
+        break;
+    case ColumnView::Decoded:
+        // A case of its own, so that the text cells of every other page keep
+        // the loop as it was.
+        if (o.Decoder)
+            AppendDecoded(dbf.FieldView(i), *o.Decoder, row);
         else
             row.Append(dbf.FieldView(i));
         break;

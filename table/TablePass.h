@@ -7,6 +7,7 @@
 #include "table/MemoFile.h"
 #include "table/RecordRow.h"
 #include "table/dbf1.h"
+#include "text/MultiByte.h"
 #include "text/ValueText.h"
 
 #include <cstdint>
@@ -14,15 +15,19 @@
 #include <vector>
 
 enum class ColumnView : std::uint8_t {
-    Skip,   // the column keeps what it holds
-    Text,   // the field's text, converted or as stored
-    Number, // the number held in the field's raw bytes
-    Memo,   // the text of the memo the field points at, on one line
-    Value,  // the typed value its maker stored, read as the column's kind says
+    Skip,    // the column keeps what it holds
+    Text,    // the field's text, converted or as stored
+    Decoded, // the field's text decoded to UTF-8 by the options' decoder
+    Number,  // the number held in the field's raw bytes
+    Memo,    // the text of the memo the field points at, on one line
+    Value,   // the typed value its maker stored, read as the column's kind says
 };
 
 struct PassOptions {
-    bool Oem = true;                 // text converted from the DOS page
+    bool Oem = true; // text converted from the DOS page
+    // Text of an East Asian page decoded to UTF-8 (when not null; Oem is
+    // off): for the Decoded columns, the memo views and the varchar values.
+    const MultiByteDecoder *Decoder = nullptr;
     std::vector<ColumnView> Views;   // one per grid column; the mark column follows
     std::vector<std::int32_t> Sizes; // field sizes, for the number views
     MemoFile *Memo = nullptr;        // for the memo views; none reads as missing

@@ -2,10 +2,14 @@
 
 #include "text/Cp1251.h"
 #include "text/Lib1.h"
+#include "text/MultiByte.h"
+#include "text/OwnPages.h"
 
 #include <algorithm>
 #include <iconv.h>
 #include <locale.h>
+#include <memory>
+#include <mutex>
 #include <vector>
 #include <wctype.h>
 
@@ -46,25 +50,72 @@ char32_t Capital(char32_t c) {
     return c >= U'a' && c <= U'z' ? c - 0x20 : c;
 }
 
-const char *IconvName(CodePage page) {
-    switch (page) {
-    case CodePage::Dos866:
-        return "CP866";
-    case CodePage::Dos437:
-        return "CP437";
-    case CodePage::Dos850:
-        return "CP850";
-    case CodePage::Dos852:
-        return "CP852";
-    case CodePage::Win1250:
-        return "CP1250";
-    case CodePage::Win1252:
-        return "CP1252";
-    case CodePage::Koi8U:
-        return "KOI8-U";
-    default:
-        return "CP1251";
-    }
+// What the program knows of each page, in the enum's order: its name, the
+// C library converter's name for it, whether it is a DOS page, and the
+// Windows page it pairs with (itself when none).
+struct PageFacts {
+    CodePage Page;
+    const char *Name;
+    const char *Iconv;
+    bool Dos;
+    CodePage Partner;
+};
+
+constexpr PageFacts kFacts[] = {
+    {CodePage::DosCyrillic, "1125", "CP1251", true, CodePage::Win1251},
+    {CodePage::Dos866, "866", "CP866", true, CodePage::Win1251},
+    {CodePage::Dos437, "437", "CP437", true, CodePage::Win1252},
+    {CodePage::Dos850, "850", "CP850", true, CodePage::Win1252},
+    {CodePage::Dos852, "852", "CP852", true, CodePage::Win1250},
+    {CodePage::Win1251, "1251", "CP1251", false, CodePage::Win1251},
+    {CodePage::Win1250, "1250", "CP1250", false, CodePage::Win1250},
+    {CodePage::Win1252, "1252", "CP1252", false, CodePage::Win1252},
+    {CodePage::Koi8U, "KOI8-U", "KOI8-U", false, CodePage::Koi8U},
+    {CodePage::Utf8, "UTF-8", "UTF-8", false, CodePage::Utf8},
+    {CodePage::Dos855, "855", "CP855", true, CodePage::Win1251},
+    {CodePage::Koi8R, "KOI8-R", "KOI8-R", false, CodePage::Koi8R},
+    {CodePage::Iso8859_5, "ISO-8859-5", "ISO-8859-5", false, CodePage::Iso8859_5},
+    {CodePage::Dos860, "860", "CP860", true, CodePage::Win1252},
+    {CodePage::Dos861, "861", "CP861", true, CodePage::Win1252},
+    {CodePage::Dos863, "863", "CP863", true, CodePage::Win1252},
+    {CodePage::Dos865, "865", "CP865", true, CodePage::Win1252},
+    {CodePage::Iso8859_1, "ISO-8859-1", "ISO-8859-1", false, CodePage::Iso8859_1},
+    {CodePage::Iso8859_15, "ISO-8859-15", "ISO-8859-15", false, CodePage::Iso8859_15},
+    {CodePage::Mazovia, "Mazovia", nullptr, true, CodePage::Win1250},
+    {CodePage::Kamenicky, "Kamenick\u00FD", nullptr, true, CodePage::Win1250},
+    {CodePage::Iso8859_2, "ISO-8859-2", "ISO-8859-2", false, CodePage::Iso8859_2},
+    {CodePage::Dos775, "775", "CP775", true, CodePage::Win1257},
+    {CodePage::Win1257, "1257", "CP1257", false, CodePage::Win1257},
+    {CodePage::Dos737, "737", "CP737", true, CodePage::Win1253},
+    {CodePage::Dos869, "869", "CP869", true, CodePage::Win1253},
+    {CodePage::Win1253, "1253", "CP1253", false, CodePage::Win1253},
+    {CodePage::Iso8859_7, "ISO-8859-7", "ISO-8859-7", false, CodePage::Iso8859_7},
+    {CodePage::Dos857, "857", "CP857", true, CodePage::Win1254},
+    {CodePage::Win1254, "1254", "CP1254", false, CodePage::Win1254},
+    {CodePage::Dos862, "862", "CP862", true, CodePage::Win1255},
+    {CodePage::Win1255, "1255", "CP1255", false, CodePage::Win1255},
+    {CodePage::Dos864, "864", "CP864", true, CodePage::Win1256},
+    {CodePage::Win1256, "1256", "CP1256", false, CodePage::Win1256},
+    {CodePage::Win874, "874", "CP874", false, CodePage::Win874},
+    {CodePage::Win1258, "1258", "CP1258", false, CodePage::Win1258},
+    {CodePage::ShiftJis, "Shift-JIS", "CP932", false, CodePage::ShiftJis},
+    {CodePage::EucJp, "EUC-JP", "EUC-JP", false, CodePage::EucJp},
+    {CodePage::Gbk, "GBK", "GB18030", false, CodePage::Gbk},
+    {CodePage::Big5, "Big5", "BIG5", false, CodePage::Big5},
+    {CodePage::Win949, "949", "CP949", false, CodePage::Win949},
+};
+static_assert(std::size(kFacts) == kCodePageCount);
+
+constexpr bool FactsInEnumOrder() {
+    for (int i = 0; i < kCodePageCount; ++i)
+        if (static_cast<int>(kFacts[i].Page) != i) return false;
+    return true;
+}
+static_assert(FactsInEnumOrder());
+
+const PageFacts &Facts(CodePage page) {
+    const auto i = static_cast<std::size_t>(page);
+    return kFacts[i < std::size(kFacts) ? i : static_cast<std::size_t>(CodePage::Win1251)];
 }
 
 // Each byte of the page as the converter reads it, one byte at a time; bytes
@@ -74,6 +125,7 @@ void ReadWithIconv(const char *name, Table &chars, std::array<bool, 256> &define
         chars[b] = static_cast<char16_t>(b);
         defined[b] = b < 0x80;
     }
+    if (name == nullptr) return;
     const iconv_t cd = iconv_open("UTF-32LE", name);
     if (cd == reinterpret_cast<iconv_t>(-1)) return;
     for (int b = 0x80; b < 0x100; ++b) {
@@ -85,9 +137,12 @@ void ReadWithIconv(const char *name, Table &chars, std::array<bool, 256> &define
         char *outPtr = reinterpret_cast<char *>(outBuf);
         std::size_t outLeft = sizeof outBuf;
         const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        if (r == static_cast<std::size_t>(-1) || inLeft != 0) continue;
+        // The Hebrew and Vietnamese converters hold a letter back to combine
+        // it with a mark that may follow; alone, it comes out at the flush.
+        iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
         // Exactly one character, and one a UTF-16 unit can hold.
-        if (r == static_cast<std::size_t>(-1) || inLeft != 0 || outLeft != sizeof outBuf - 4)
-            continue;
+        if (outLeft != sizeof outBuf - 4) continue;
         const char32_t c = outBuf[0] | outBuf[1] << 8 | outBuf[2] << 16 | char32_t{outBuf[3]} << 24;
         if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) continue;
         chars[b] = static_cast<char16_t>(c);
@@ -145,8 +200,11 @@ PageData Build(CodePage page) {
         // of the same number; a character is written as the DOS letter first.
         for (int b = 0; b < 256; ++b)
             defined[b] = b < 0x80 || OemToWinTable()[b] != b;
+    } else if (page == CodePage::Mazovia || page == CodePage::Kamenicky) {
+        d.Chars = page == CodePage::Mazovia ? MazoviaTable() : KamenickyTable();
+        defined.fill(true);
     } else {
-        ReadWithIconv(IconvName(page), d.Chars, defined);
+        ReadWithIconv(Facts(page).Iconv, d.Chars, defined);
     }
     d.Sorted = SortedEntries(d.Chars, defined);
     if (page == CodePage::DosCyrillic) {
@@ -163,34 +221,14 @@ PageData Build(CodePage page) {
 }
 
 // Each page is read from the converter once, at its first use.
-template <CodePage P> const PageData &DataOf() {
-    static const PageData d = Build(P);
-    return d;
-}
-
 const PageData &Data(CodePage page) {
-    switch (page) {
-    case CodePage::DosCyrillic:
-        return DataOf<CodePage::DosCyrillic>();
-    case CodePage::Dos866:
-        return DataOf<CodePage::Dos866>();
-    case CodePage::Dos437:
-        return DataOf<CodePage::Dos437>();
-    case CodePage::Dos850:
-        return DataOf<CodePage::Dos850>();
-    case CodePage::Dos852:
-        return DataOf<CodePage::Dos852>();
-    case CodePage::Win1250:
-        return DataOf<CodePage::Win1250>();
-    case CodePage::Win1252:
-        return DataOf<CodePage::Win1252>();
-    case CodePage::Koi8U:
-        return DataOf<CodePage::Koi8U>();
-    case CodePage::Win1251:
-    case CodePage::Utf8:
-        break;
-    }
-    return DataOf<CodePage::Win1251>();
+    static std::array<std::once_flag, kCodePageCount> once;
+    static std::array<std::unique_ptr<PageData>, kCodePageCount> data;
+    auto i = static_cast<std::size_t>(page);
+    if (i >= data.size() || page == CodePage::Utf8) i = static_cast<std::size_t>(CodePage::Win1251);
+    std::call_once(once[i],
+                   [i] { data[i] = std::make_unique<PageData>(Build(static_cast<CodePage>(i))); });
+    return *data[i];
 }
 
 inline char *EncodeUtf8(char32_t c, char *o) {
@@ -224,63 +262,64 @@ const std::vector<char32_t> &BmpCapitals() {
     return table;
 }
 
+bool ComposingPage(CodePage page) {
+    return page == CodePage::Win1255 || page == CodePage::Win1258;
+}
+
+// Appends the text in the converter's page; false when a character has no
+// place in it.
+bool AppendWithIconv(const char *name, std::u16string_view text, std::string &out) {
+    if (name == nullptr) return false;
+    const iconv_t cd = iconv_open(name, "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in;
+    for (const char16_t c : text) {
+        in.push_back(static_cast<char>(c & 0xFF));
+        in.push_back(static_cast<char>(c >> 8));
+    }
+    std::string buf(4 * text.size() + 16, '\0');
+    char *inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char *outPtr = buf.data();
+    std::size_t outLeft = buf.size();
+    bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+              iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!ok || inLeft != 0) return false;
+    out.append(buf.data(), static_cast<std::size_t>(outPtr - buf.data()));
+    return true;
+}
+
 } // namespace
 
 const char *CodePageName(CodePage page) {
-    switch (page) {
-    case CodePage::DosCyrillic:
-        return "1125";
-    case CodePage::Dos866:
-        return "866";
-    case CodePage::Dos437:
-        return "437";
-    case CodePage::Dos850:
-        return "850";
-    case CodePage::Dos852:
-        return "852";
-    case CodePage::Win1251:
-        return "1251";
-    case CodePage::Win1250:
-        return "1250";
-    case CodePage::Win1252:
-        return "1252";
-    case CodePage::Koi8U:
-        return "KOI8-U";
-    case CodePage::Utf8:
-        return "UTF-8";
-    }
-    return "";
+    return Facts(page).Name;
 }
 
 bool IsDosPage(CodePage page) {
+    return Facts(page).Dos;
+}
+
+CodePage WindowsPartner(CodePage page) {
+    return Facts(page).Partner;
+}
+
+bool IsMultiBytePage(CodePage page) {
     switch (page) {
-    case CodePage::DosCyrillic:
-    case CodePage::Dos866:
-    case CodePage::Dos437:
-    case CodePage::Dos850:
-    case CodePage::Dos852:
+    case CodePage::Utf8:
+    case CodePage::ShiftJis:
+    case CodePage::EucJp:
+    case CodePage::Gbk:
+    case CodePage::Big5:
+    case CodePage::Win949:
         return true;
     default:
         return false;
     }
 }
 
-CodePage WindowsPartner(CodePage page) {
-    switch (page) {
-    case CodePage::DosCyrillic:
-    case CodePage::Dos866:
-        return CodePage::Win1251;
-    case CodePage::Dos437:
-    case CodePage::Dos850:
-        return CodePage::Win1252;
-    case CodePage::Dos852:
-        return CodePage::Win1250;
-    default:
-        return page;
-    }
-}
-
 CodePage CellPage(CodePage page) {
+    if (DecodedToUtf8(page)) return CodePage::Utf8;
     return page == CodePage::DosCyrillic ? CodePage::Win1251 : page;
 }
 
@@ -299,6 +338,12 @@ const std::array<std::uint8_t, 256> &PageUpper(CodePage page) {
 }
 
 void AppendPageText(CodePage page, std::string_view bytes, std::u16string &out) {
+    if (const MultiByteDecoder *decoder = DecoderOf(page)) {
+        std::string utf8;
+        decoder->Append(bytes, utf8);
+        AppendPageText(CodePage::Utf8, utf8, out);
+        return;
+    }
     if (page != CodePage::Utf8) {
         const Table &chars = Data(page).Chars;
         const std::size_t at = out.size();
@@ -331,13 +376,20 @@ void AppendPageText(CodePage page, std::string_view bytes, std::u16string &out) 
 
 bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out) {
     out.clear();
+    if (DecodedToUtf8(page)) return AppendWithIconv(Facts(page).Iconv, text, out);
     if (page != CodePage::Utf8) {
         const std::array<Entry, 256> &sorted = Data(page).Sorted;
         out.reserve(text.size());
         for (char16_t c : text) {
             const int b = ByteOf(sorted, c);
-            if (b < 0) return false;
-            out.push_back(static_cast<char>(b));
+            if (b >= 0) {
+                out.push_back(static_cast<char>(b));
+                continue;
+            }
+            // Hebrew and Vietnamese write many a letter as a letter and a
+            // mark, which their converters know how to take apart.
+            if (!ComposingPage(page) || !AppendWithIconv(Facts(page).Iconv, {&c, 1}, out))
+                return false;
         }
         return true;
     }

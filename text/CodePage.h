@@ -2,7 +2,9 @@
 // characters, how a search text becomes their bytes, and their capitals for
 // a search without regard to letter case. The single-byte tables come from
 // the C library's converters at the first use, except the DOS Cyrillic page
-// with Ukrainian letters, which the reader converts to Windows-1251 itself.
+// with Ukrainian letters, which the reader converts to Windows-1251 itself,
+// and Mazovia and Kamenický, which have tables of their own; the East Asian
+// pages are decoded to UTF-8 as they are read (text/MultiByte.h).
 #pragma once
 
 #include <array>
@@ -22,21 +24,62 @@ enum class CodePage : std::uint8_t {
     Win1252,
     Koi8U,
     Utf8,
+    // The pages of the world's other scripts, after the first ten, whose
+    // numbers tests and lists already use.
+    Dos855,
+    Koi8R,
+    Iso8859_5,
+    Dos860,
+    Dos861,
+    Dos863,
+    Dos865,
+    Iso8859_1,
+    Iso8859_15,
+    Mazovia,   // Polish DOS page (620), a table of its own
+    Kamenicky, // Czech and Slovak DOS page (895), a table of its own
+    Iso8859_2,
+    Dos775,
+    Win1257,
+    Dos737,
+    Dos869,
+    Win1253,
+    Iso8859_7,
+    Dos857,
+    Win1254,
+    Dos862,
+    Win1255,
+    Dos864,
+    Win1256,
+    Win874,
+    Win1258,
+    ShiftJis,
+    EucJp,
+    Gbk, // read as GB18030, of which GBK and GB2312 are parts
+    Big5,
+    Win949, // EUC-KR with the Unified Hangul Code's additions
 };
-inline constexpr int kCodePageCount = 10;
+inline constexpr int kCodePageCount = 41;
+
+// Pages whose characters take more than one byte: UTF-8 and the East Asian
+// pages.
+bool IsMultiBytePage(CodePage page);
 
 // Its name in lists and notes: "1125", "866", "437", "850", "852", "1251",
-// "1250", "1252", "KOI8-U", "UTF-8".
+// "1250", "1252", "KOI8-U", "UTF-8", "ISO-8859-5", "Mazovia", "Shift-JIS"...
 const char *CodePageName(CodePage page);
-// The DOS pages: DosCyrillic, 866, 437, 850, 852.
+// The DOS pages: DosCyrillic, 866, 855, 437, 850, 860, 861, 863, 865, 852,
+// Mazovia, Kamenický, 775, 737, 869, 857, 862, 864.
 bool IsDosPage(CodePage page);
-// The Windows page a DOS page pairs with (DOS Cyrillic and 866: 1251; 437
-// and 850: 1252; 852: 1250); any other page itself.
+// The Windows page of its script a DOS page pairs with (DOS Cyrillic, 866
+// and 855: 1251; 437, 850, 860, 861, 863, 865: 1252; 852, Mazovia and
+// Kamenický: 1250; 775: 1257; 737, 869: 1253; 857: 1254; 862: 1255; 864:
+// 1256); any other page itself.
 CodePage WindowsPartner(CodePage page);
 
 // The page cells hold their text in while the table is shown in `page`: the
-// DOS Cyrillic page is converted to Windows-1251 as it is read, every other
-// page is kept as the table's bytes.
+// DOS Cyrillic page is converted to Windows-1251 as it is read, the East
+// Asian pages are decoded to UTF-8, every other page is kept as the table's
+// bytes.
 CodePage CellPage(CodePage page);
 
 // Each byte of a single-byte page as a UTF-16 unit (UTF-8: the Windows-1251
@@ -48,10 +91,11 @@ const std::array<char16_t, 256> &PageTable(CodePage page);
 const std::array<std::uint8_t, 256> &PageUpper(CodePage page);
 
 // Appends bytes of the page as UTF-16; malformed UTF-8 reads as U+FFFD, a
-// byte at a time.
+// byte at a time, and so does a broken character of the East Asian pages.
 void AppendPageText(CodePage page, std::string_view bytes, std::u16string &out);
 // The page's bytes for UTF-16 text; false (out unspecified) when a character
-// has no place in the page.
+// has no place in the page. In 1255 and 1258 a letter the page has only as a
+// letter and a mark is written so.
 bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out);
 
 // The length of the well-formed UTF-8 character at p (n bytes there), with

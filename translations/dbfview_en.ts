@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CodePages</name>
+    <message>
+        <source>Мазовия</source>
+        <translation>Mazovia</translation>
+    </message>
+    <message>
+        <source>Каменицкий</source>
+        <translation>Kamenický</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Использование: dbfview ТАБЛИЦА
@@ -178,6 +189,65 @@ window of its own.
     <message>
         <source>Не удалось открыть таблицу %1 в новом окне: программа просмотра не запустилась.</source>
         <translation>Could not open the table %1 in a new window: the viewer did not start.</translation>
+    </message>
+</context>
+<context>
+    <name>PageList</name>
+    <message>
+        <source>Кириллица</source>
+        <translation>Cyrillic</translation>
+    </message>
+    <message>
+        <source>Западноевропейские</source>
+        <translation>Western European</translation>
+    </message>
+    <message>
+        <source>Центральноевропейские</source>
+        <translation>Central European</translation>
+    </message>
+    <message>
+        <source>Балтийские</source>
+        <translation>Baltic</translation>
+    </message>
+    <message>
+        <source>Греческие</source>
+        <translation>Greek</translation>
+    </message>
+    <message>
+        <source>Турецкие</source>
+        <translation>Turkish</translation>
+    </message>
+    <message>
+        <source>Иврит</source>
+        <translation>Hebrew</translation>
+    </message>
+    <message>
+        <source>Арабские</source>
+        <translation>Arabic</translation>
+    </message>
+    <message>
+        <source>Тайская</source>
+        <translation>Thai</translation>
+    </message>
+    <message>
+        <source>Вьетнамская</source>
+        <translation>Vietnamese</translation>
+    </message>
+    <message>
+        <source>Японские</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>Китайские</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>Корейская</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>Юникод</source>
+        <translation>Unicode</translation>
     </message>
 </context>
 <context>
@@ -569,7 +639,7 @@ window of its own.
     </message>
     <message>
         <source>Строка среди показанных, их число и число записей таблицы</source>
-        <translation>The row among the rows shown, their count, and the count of the table's records</translation>
+        <translation>The row among the rows shown, their count, and the count of the table&apos;s records</translation>
     </message>
     <message>
         <source>Показаны только строки с текстом «%1»</source>
@@ -598,6 +668,10 @@ window of its own.
     <message>
         <source>Записи с номером %1 нет. Всего записей в таблице: %2.</source>
         <translation>There is no record number %1. Records in the table: %2.</translation>
+    </message>
+    <message>
+        <source>У этой кодировки нет пары DOS/Windows</source>
+        <translation>This page has no DOS/Windows pair</translation>
     </message>
 </context>
 <context>

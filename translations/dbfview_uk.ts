@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="uk_UA">
 <context>
+    <name>CodePages</name>
+    <message>
+        <source>Мазовия</source>
+        <translation>Мазовія</translation>
+    </message>
+    <message>
+        <source>Каменицкий</source>
+        <translation>Каменицький</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Использование: dbfview ТАБЛИЦА
@@ -178,6 +189,65 @@
     <message>
         <source>Не удалось открыть таблицу %1 в новом окне: программа просмотра не запустилась.</source>
         <translation>Не вдалося відкрити таблицю %1 у новому вікні: програма перегляду не запустилася.</translation>
+    </message>
+</context>
+<context>
+    <name>PageList</name>
+    <message>
+        <source>Кириллица</source>
+        <translation>Кирилиця</translation>
+    </message>
+    <message>
+        <source>Западноевропейские</source>
+        <translation>Західноєвропейські</translation>
+    </message>
+    <message>
+        <source>Центральноевропейские</source>
+        <translation>Центральноєвропейські</translation>
+    </message>
+    <message>
+        <source>Балтийские</source>
+        <translation>Балтійські</translation>
+    </message>
+    <message>
+        <source>Греческие</source>
+        <translation>Грецькі</translation>
+    </message>
+    <message>
+        <source>Турецкие</source>
+        <translation>Турецькі</translation>
+    </message>
+    <message>
+        <source>Иврит</source>
+        <translation>Іврит</translation>
+    </message>
+    <message>
+        <source>Арабские</source>
+        <translation>Арабські</translation>
+    </message>
+    <message>
+        <source>Тайская</source>
+        <translation>Тайська</translation>
+    </message>
+    <message>
+        <source>Вьетнамская</source>
+        <translation>В’єтнамська</translation>
+    </message>
+    <message>
+        <source>Японские</source>
+        <translation>Японські</translation>
+    </message>
+    <message>
+        <source>Китайские</source>
+        <translation>Китайські</translation>
+    </message>
+    <message>
+        <source>Корейская</source>
+        <translation>Корейська</translation>
+    </message>
+    <message>
+        <source>Юникод</source>
+        <translation>Юнікод</translation>
     </message>
 </context>
 <context>
@@ -598,6 +668,10 @@
     <message>
         <source>Записи с номером %1 нет. Всего записей в таблице: %2.</source>
         <translation>Запису з номером %1 немає. Усього записів у таблиці: %2.</translation>
+    </message>
+    <message>
+        <source>У этой кодировки нет пары DOS/Windows</source>
+        <translation>Це кодування не має пари DOS/Windows</translation>
     </message>
 </context>
 <context>

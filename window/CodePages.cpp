@@ -3,10 +3,13 @@
 // page, and the number separators are written in the page in use.
 #include "window/TForm1.h"
 
+#include "text/MultiByte.h"
 #include "text/NumberText.h"
 #include "window/NumberSeparators.h"
+#include "window/PageList.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -20,20 +23,36 @@ CodePage DosPartner(CodePage win) {
         return CodePage::Dos850;
     case CodePage::Win1250:
         return CodePage::Dos852;
+    case CodePage::Win1251:
+        return CodePage::DosCyrillic;
     default:
+        // Of the others, the first DOS page that pairs with it.
+        for (int i = 0; i < kCodePageCount; ++i) {
+            const auto dos = static_cast<CodePage>(i);
+            if (IsDosPage(dos) && WindowsPartner(dos) == win) return dos;
+        }
         return CodePage::DosCyrillic;
     }
 }
 
 // The Windows pages, each the partner of its DOS pages.
 bool IsWindowsPage(CodePage page) {
-    return page == CodePage::Win1251 || page == CodePage::Win1250 || page == CodePage::Win1252;
+    if (IsDosPage(page)) return false;
+    for (int i = 0; i < kCodePageCount; ++i) {
+        const auto dos = static_cast<CodePage>(i);
+        if (IsDosPage(dos) && WindowsPartner(dos) == page) return true;
+    }
+    return false;
 }
 
 } // namespace
 
 QString CodePageLabel(CodePage page) {
-    const QString name = QString::fromLatin1(CodePageName(page));
+    // The pages named by a word have the word in the reader's language.
+    const QString name =
+        page == CodePage::Mazovia     ? QCoreApplication::translate("CodePages", "Мазовия")
+        : page == CodePage::Kamenicky ? QCoreApplication::translate("CodePages", "Каменицкий")
+                                      : QString::fromUtf8(CodePageName(page));
     if (IsDosPage(page)) return "DOS " + name;
     if (IsWindowsPage(page)) return "Win " + name;
     return name;
@@ -48,6 +67,14 @@ void TForm1::UsePage(CodePage page) {
         if (WindowsPartner(FDosPage) != page) FDosPage = DosPartner(page);
         FWinPage = page;
     }
+    // A page with no DOS and Windows pair leaves the switches nothing to do.
+    const bool paired = IsDosPage(page) || IsWindowsPage(page);
+    RadioButton1->setEnabled(paired);
+    RadioButton2->setEnabled(paired);
+    RadioButton1->setToolTip(paired ? tr("Текст таблицы в кодировке DOS")
+                                    : tr("У этой кодировки нет пары DOS/Windows"));
+    RadioButton2->setToolTip(paired ? tr("Текст таблицы в кодировке Windows")
+                                    : tr("У этой кодировки нет пары DOS/Windows"));
     {
         const QSignalBlocker b1(RadioButton1), b2(RadioButton2), b3(ComboBox1);
         // Neither switch is on for a page without a pair: exclusive buttons
@@ -58,11 +85,27 @@ void TForm1::UsePage(CodePage page) {
         RadioButton2->setChecked(IsWindowsPage(page));
         RadioButton1->setAutoExclusive(true);
         RadioButton2->setAutoExclusive(true);
-        ComboBox1->setCurrentIndex(static_cast<int>(page));
+        ComboBox1->setCurrentIndex(PageListIndex(ComboBox1, page));
     }
     ComboBox1->setToolTip(PageToolTip());
     Grid->SetTextPage(CellPage(page));
     WriteSeparatorsFor(CellPage(page));
+    ShowFieldNames();
+}
+
+void TForm1::ShowFieldNames() {
+    // A name is shown as stored, as the Parts' tables have it, but for a
+    // page decoded to UTF-8, whose cells then hold UTF-8 too.
+    const MultiByteDecoder *decoder = DecoderOf(FPage);
+    std::string name;
+    for (int i = 0; i < static_cast<int>(FColumns.size()); ++i) {
+        name.clear();
+        if (decoder)
+            decoder->Append(FColumns[i].Name, name);
+        else
+            name = FColumns[i].Name;
+        if (Grid->Cell(i, 0) != name) Grid->SetCell(i, 0, name);
+    }
 }
 
 QString TForm1::PageToolTip() const {
@@ -96,10 +139,10 @@ QString TForm1::PageReasonText() const {
 }
 
 void TForm1::ComboBox1Change(QObject *) {
-    const int i = ComboBox1->currentIndex();
-    if (i < 0 || i >= kCodePageCount) return;
+    CodePage page;
+    if (!PageAt(ComboBox1, ComboBox1->currentIndex(), page)) return;
     FPageChosen = true;
-    UsePage(static_cast<CodePage>(i));
+    UsePage(page);
     ReloadCells();
     // Back to the table, to read it in the page chosen, once the list's
     // popup has given the focus back to the list.

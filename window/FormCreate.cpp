@@ -37,6 +37,7 @@ void TForm1::FormCreate(QObject *) {
         Grid->SetCell(i, 0, dbf.FieldName(i));
         Grid->SetColWidth(i, def.Size * 8 + 4);
         TColumn &column = FColumns[i];
+        column.Name = dbf.FieldName(i);
         column.FieldSize = def.Size;
         column.FieldType = def.FieldType;
         column.Kind = StoredKind(def, dbf.FLayout, dbf.FHeader.Version);

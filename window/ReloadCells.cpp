@@ -13,9 +13,11 @@
 
 PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     PassOptions options;
-    // Only the DOS Cyrillic page is converted as it is read; every other
-    // page is kept as the table's bytes and read in its page when shown.
+    // Only the DOS Cyrillic page is converted as it is read, and the East
+    // Asian pages decoded to UTF-8; every other page is kept as the table's
+    // bytes and read in its page when shown.
     options.Oem = FPage == CodePage::DosCyrillic;
+    options.Decoder = DecoderOf(FPage);
     options.Views.assign(static_cast<std::size_t>(Grid->ColCount()), ColumnView::Skip);
     // Only the fields known at the load, and only while their size is what it
     // was: a table rewritten with another structure must not be misread.
@@ -33,6 +35,7 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
         options.Views[i] = column.AsMemo                           ? ColumnView::Memo
                            : column.AsNumber                       ? ColumnView::Number
                            : column.ShownKind() != ValueKind::Text ? ColumnView::Value
+                           : options.Decoder                       ? ColumnView::Decoded
                                                                    : ColumnView::Text;
         memoShown = memoShown || column.AsMemo;
     }

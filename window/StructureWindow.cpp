@@ -2,6 +2,8 @@
 // (Ctrl+I, "структура таблицы…"); Ctrl+C there copies it as tab-separated lines.
 #include "window/TForm1.h"
 
+#include "text/MultiByte.h"
+
 #include "table/MemoFile.h"
 #include "table/TableFacts.h"
 #include "table/dbf1.h"
@@ -86,7 +88,7 @@ QString Hex(unsigned v) {
 // A name's bytes as the header row of the grid reads them.
 QString PageText(std::string_view bytes, CodePage page) {
     std::u16string text;
-    AppendPageText(CellPage(page), bytes, text);
+    AppendPageText(DecodedToUtf8(page) ? page : CellPage(page), bytes, text);
     return QString::fromStdU16String(text);
 }
 

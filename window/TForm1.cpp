@@ -1,5 +1,7 @@
 #include "window/TForm1.h"
 
+#include "window/PageList.h"
+
 #include "text/FileNameText.h"
 #include "window/MessageBoxes.h"
 #include "window/Pictures.h"
@@ -77,8 +79,7 @@ void TForm1::BuildControls() {
     // Out of the tab chain, which goes from the search box through the
     // switch to the grid.
     ComboBox1->setFocusPolicy(Qt::ClickFocus);
-    for (int i = 0; i < kCodePageCount; ++i)
-        ComboBox1->addItem(CodePageLabel(static_cast<CodePage>(i)));
+    FillPageList(ComboBox1);
 
     // What each control of the panel does, for a newcomer who points at it.
     Edit1->setPlaceholderText(tr("поиск"));

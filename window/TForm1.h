@@ -144,6 +144,8 @@ class TForm1 : public QWidget {
     // separators follow. The DOS page and the Windows page of a pair are kept
     // for the switches.
     void UsePage(CodePage page);
+    // The header row's field names in the cells' page.
+    void ShowFieldNames();
     QString PageToolTip() const;
     // Why the page in use is the one: chosen by the user, or at the load.
     QString PageReasonText() const;
@@ -186,6 +188,7 @@ class TForm1 : public QWidget {
     // What the window knows of a column from the load on.
     struct TColumn {
         std::int32_t FieldSize = 0;       // the descriptor's size, fixed at the load
+        std::string Name;                 // the field's name as stored
         char FieldType = '\0';            // the descriptor's type byte
         ValueKind Kind = ValueKind::Text; // what its maker stored, by type and layout
         bool AsNumber = false;            // the raw bytes shown as a number

@@ -4,8 +4,9 @@ each must give (field names, then the records, tab-separated, CR LF between
 lines), with the text decoded by Python's own codecs.
 
 Usage: codepage_tables.py make DIR    (NAME.dbf and NAME.txt for each table,
-                                        and every.PAGE.txt: the DOS Cyrillic
-                                        table read in each page of the list)
+                                        every.TYPED.txt: the DOS Cyrillic table
+                                        read in the page TYPED into the list
+                                        finds, and pages.txt: those TYPED)
 """
 import os
 import struct
@@ -21,9 +22,12 @@ RUSSIAN = [("Иванов Пётр", "Москва"), ("Сидорова Анн�
            ("Смирнов Илья", "Пермь"), ("Васильев Юрий", "Тула")]
 WESTERN = [("Hélène Dupré", "Besançon"), ("Jürgen Müller", "Köln"),
            ("José Núñez", "Málaga"), ("baix penedès", "Vilafranca")]
-# The list's pages in its order, as Python names their codecs.
-PAGES = ["cp1125", "cp866", "cp437", "cp850", "cp852", "cp1251", "cp1250", "cp1252",
-         "koi8_u", "utf-8"]
+CHINESE = [("北京市海淀区", "北京"), ("上海浦东新区", "上海"), ("广州天河区", "广州")]
+# Pages chosen by typing into the list: what is typed, and Python's codec.
+PAGES = [("1125", "cp1125"), ("866", "cp866"), ("437", "cp437"), ("850", "cp850"),
+         ("852", "cp852"), ("1251", "cp1251"), ("1250", "cp1250"), ("1252", "cp1252"),
+         ("koi8-u", "koi8_u"), ("utf", "utf-8"), ("1253", "cp1253"), ("koi8r", "koi8_r"),
+         ("737", "cp737"), ("8859-5", "iso8859_5"), ("1257", "cp1257")]
 
 
 def decoded(raw, codec):
@@ -31,6 +35,9 @@ def decoded(raw, codec):
         # A byte UTF-8 cannot read becomes U+FFFD on its own, as the viewer shows it.
         text = raw.decode(codec, errors="surrogateescape")
         return "".join("\ufffd" if "\udc80" <= c <= "\udcff" else c for c in text)
+    if codec in ("gbk", "gb18030", "big5", "cp932", "euc_jp", "cp949"):
+        # Whole text of whole characters only: the tables hold no broken ones.
+        return raw.decode(codec)
     # A byte a page leaves undefined reads as the character of its number.
     out = []
     for b in raw:
@@ -78,6 +85,7 @@ def main():
         "win1252": (WESTERN, "cp1252", 0x03, None),
         "dos866": (RUSSIAN, "cp866", 0x65, None),
         "dos": (UKRAINIAN, "cp1125", 0, None),
+        "gbk": (CHINESE, "gbk", 0x4D, None),
     }
     for name, (rows, codec, language, cpg) in tables.items():
         data, records = table(rows, codec, language)
@@ -89,9 +97,12 @@ def main():
         with open(os.path.join(out, name + ".txt"), "w", encoding="utf-8", newline="") as f:
             f.write(copied(records, codec))
     _, records = table(UKRAINIAN, "cp1125", 0)
-    for i, codec in enumerate(PAGES):
-        with open(os.path.join(out, "every.%d.txt" % i), "w", encoding="utf-8", newline="") as f:
+    for typed, codec in PAGES:
+        with open(os.path.join(out, "every.%s.txt" % typed), "w", encoding="utf-8",
+                  newline="") as f:
             f.write(copied(records, codec))
+    with open(os.path.join(out, "pages.txt"), "w") as f:
+        f.write(" ".join(typed for typed, _ in PAGES) + "\n")
 
 
 if __name__ == "__main__":

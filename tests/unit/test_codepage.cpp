@@ -61,6 +61,37 @@ TEST(CodePageNames, NamesFamiliesAndPartners) {
         {CodePage::Win1252, "1252", false, CodePage::Win1252, CodePage::Win1252},
         {CodePage::Koi8U, "KOI8-U", false, CodePage::Koi8U, CodePage::Koi8U},
         {CodePage::Utf8, "UTF-8", false, CodePage::Utf8, CodePage::Utf8},
+        {CodePage::Dos855, "855", true, CodePage::Win1251, CodePage::Dos855},
+        {CodePage::Koi8R, "KOI8-R", false, CodePage::Koi8R, CodePage::Koi8R},
+        {CodePage::Iso8859_5, "ISO-8859-5", false, CodePage::Iso8859_5, CodePage::Iso8859_5},
+        {CodePage::Dos860, "860", true, CodePage::Win1252, CodePage::Dos860},
+        {CodePage::Dos861, "861", true, CodePage::Win1252, CodePage::Dos861},
+        {CodePage::Dos863, "863", true, CodePage::Win1252, CodePage::Dos863},
+        {CodePage::Dos865, "865", true, CodePage::Win1252, CodePage::Dos865},
+        {CodePage::Iso8859_1, "ISO-8859-1", false, CodePage::Iso8859_1, CodePage::Iso8859_1},
+        {CodePage::Iso8859_15, "ISO-8859-15", false, CodePage::Iso8859_15, CodePage::Iso8859_15},
+        {CodePage::Mazovia, "Mazovia", true, CodePage::Win1250, CodePage::Mazovia},
+        {CodePage::Kamenicky, "Kamenick\u00FD", true, CodePage::Win1250, CodePage::Kamenicky},
+        {CodePage::Iso8859_2, "ISO-8859-2", false, CodePage::Iso8859_2, CodePage::Iso8859_2},
+        {CodePage::Dos775, "775", true, CodePage::Win1257, CodePage::Dos775},
+        {CodePage::Win1257, "1257", false, CodePage::Win1257, CodePage::Win1257},
+        {CodePage::Dos737, "737", true, CodePage::Win1253, CodePage::Dos737},
+        {CodePage::Dos869, "869", true, CodePage::Win1253, CodePage::Dos869},
+        {CodePage::Win1253, "1253", false, CodePage::Win1253, CodePage::Win1253},
+        {CodePage::Iso8859_7, "ISO-8859-7", false, CodePage::Iso8859_7, CodePage::Iso8859_7},
+        {CodePage::Dos857, "857", true, CodePage::Win1254, CodePage::Dos857},
+        {CodePage::Win1254, "1254", false, CodePage::Win1254, CodePage::Win1254},
+        {CodePage::Dos862, "862", true, CodePage::Win1255, CodePage::Dos862},
+        {CodePage::Win1255, "1255", false, CodePage::Win1255, CodePage::Win1255},
+        {CodePage::Dos864, "864", true, CodePage::Win1256, CodePage::Dos864},
+        {CodePage::Win1256, "1256", false, CodePage::Win1256, CodePage::Win1256},
+        {CodePage::Win874, "874", false, CodePage::Win874, CodePage::Win874},
+        {CodePage::Win1258, "1258", false, CodePage::Win1258, CodePage::Win1258},
+        {CodePage::ShiftJis, "Shift-JIS", false, CodePage::ShiftJis, CodePage::Utf8},
+        {CodePage::EucJp, "EUC-JP", false, CodePage::EucJp, CodePage::Utf8},
+        {CodePage::Gbk, "GBK", false, CodePage::Gbk, CodePage::Utf8},
+        {CodePage::Big5, "Big5", false, CodePage::Big5, CodePage::Utf8},
+        {CodePage::Win949, "949", false, CodePage::Win949, CodePage::Utf8},
     };
     static_assert(std::size(cases) == kCodePageCount);
     for (const Case &c : cases) {
@@ -440,6 +471,110 @@ TEST(CodePageUpperUtf8, AgreesWithEachPagesCapitals) {
                 << CodePageName(page) << " byte " << b;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The single-byte pages after the first ten: a few letters each that a
+// reader of the language would check, the case that folds them for the
+// search, and the pages whose converters combine letters with marks.
+TEST(OtherScriptPages, KnownLettersAndTheirCapitals) {
+    struct Case {
+        CodePage page;
+        int byte;
+        char16_t ch;
+        int capital; // the byte of its capital in the page, or -1: none there
+    } cases[] = {
+        {CodePage::Dos855, 0xA0, u'\u0430', 0xA1},    // а
+        {CodePage::Koi8R, 0xC1, u'\u0430', 0xE1},     // а
+        {CodePage::Koi8R, 0xA3, u'\u0451', 0xB3},     // ё
+        {CodePage::Iso8859_5, 0xD0, u'\u0430', 0xB0}, // а
+        {CodePage::Dos860, 0x84, u'\u00E3', 0x8E},    // ã
+        {CodePage::Dos861, 0x8C, u'\u00F0', 0x8B},    // ð
+        {CodePage::Dos863, 0x87, u'\u00E7', 0x80},    // ç
+        {CodePage::Dos865, 0x9B, u'\u00F8', 0x9D},    // ø
+        {CodePage::Iso8859_15, 0xA4, u'\u20AC', -1},  // €
+        {CodePage::Iso8859_2, 0xB1, u'\u0105', 0xA1}, // ą
+        {CodePage::Mazovia, 0x86, u'\u0105', 0x8F},   // ą
+        {CodePage::Mazovia, 0x92, u'\u0142', 0x9C},   // ł
+        {CodePage::Mazovia, 0x9E, u'\u015B', 0x98},   // ś
+        {CodePage::Mazovia, 0xA7, u'\u017C', 0xA1},   // ż
+        {CodePage::Mazovia, 0x8D, u'\u0107', 0x95},   // ć
+        {CodePage::Mazovia, 0xC4, u'\u2500', -1},     // ─ as in 437
+        {CodePage::Kamenicky, 0x87, u'\u010D', 0x80}, // č
+        {CodePage::Kamenicky, 0xA9, u'\u0159', 0x9E}, // ř
+        {CodePage::Kamenicky, 0x96, u'\u016F', 0xA6}, // ů
+        {CodePage::Kamenicky, 0x91, u'\u017E', 0x92}, // ž
+        {CodePage::Kamenicky, 0xCD, u'\u2550', -1},   // ═ as in 437
+        {CodePage::Dos775, 0xD0, u'\u0105', 0xB5},    // ą
+        {CodePage::Win1257, 0xE0, u'\u0105', 0xC0},   // ą
+        {CodePage::Dos737, 0x98, u'\u03B1', 0x80},    // α
+        {CodePage::Dos869, 0xD6, u'\u03B1', 0xA4},    // α
+        {CodePage::Win1253, 0xE1, u'\u03B1', 0xC1},   // α
+        {CodePage::Win1253, 0xF2, u'\u03C2', 0xD3},   // ς, final sigma: Σ
+        {CodePage::Iso8859_7, 0xE1, u'\u03B1', 0xC1}, // α
+        {CodePage::Dos857, 0x8D, u'\u0131', 'I'},     // ı, whose capital is ASCII's I
+        {CodePage::Win1254, 0xF0, u'\u011F', 0xD0},   // ğ
+        {CodePage::Dos862, 0x80, u'\u05D0', -1},      // א
+        {CodePage::Win1255, 0xE0, u'\u05D0', -1},     // א
+        {CodePage::Win1255, 0xF0, u'\u05E0', -1},     // נ, held back by the converter
+        {CodePage::Dos864, 0xC1, u'\uFE80', -1},      // ء
+        {CodePage::Win1256, 0xC7, u'\u0627', -1},     // ا
+        {CodePage::Win874, 0xA1, u'\u0E01', -1},      // ก
+        {CodePage::Win1258, 0xE2, u'\u00E2', 0xC2},   // â, held back by the converter
+        {CodePage::Win1258, 0xE3, u'\u0103', 0xC3},   // ă
+        {CodePage::Win1258, 0xEC, u'\u0301', -1},     // the acute as a mark
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(CodePageName(c.page)) + " " + std::to_string(c.byte));
+        EXPECT_EQ(PageTable(c.page)[c.byte], c.ch);
+        EXPECT_EQ(PageUpper(c.page)[c.byte], c.capital < 0 ? c.byte : c.capital);
+    }
+}
+
+TEST(OtherScriptPages, ThePolishAndCzechPagesAre437ButForTheirLetters) {
+    const auto &cp437 = PageTable(CodePage::Dos437);
+    struct Case {
+        CodePage page;
+        std::u16string letters; // where they differ from 437, in byte order
+    } cases[] = {
+        {CodePage::Mazovia, u"ąćĄĘęłĆŚŁśŹŻÓńŃźż"},
+        {CodePage::Kamenicky, u"ČďĎŤčěĚĹÍľĺÁžŽÓůÚýŠĽÝŘťňŇŮÔšřŕŔ§"},
+    };
+    for (const Case &c : cases) {
+        std::u16string differ;
+        for (int b = 0; b < 256; ++b)
+            if (PageTable(c.page)[b] != cp437[b]) differ += PageTable(c.page)[b];
+        EXPECT_EQ(differ, c.letters) << CodePageName(c.page);
+        // Each letter written back to its own byte.
+        std::string bytes;
+        ASSERT_TRUE(EncodeInPage(c.page, c.letters, bytes));
+        std::u16string again;
+        AppendPageText(c.page, bytes, again);
+        EXPECT_EQ(again, c.letters);
+    }
+}
+
+TEST(OtherScriptPages, LettersTheVietnameseAndHebrewPagesWriteWithAMark) {
+    struct Case {
+        CodePage page;
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        {CodePage::Win1258, u"\u1EBF", "\xEA\xEC"},       // ế: ê and the acute
+        {CodePage::Win1258, u"Vi\u1EC7t", "Vi\xEA\xF2t"}, // ệ: ê and the dot below
+        {CodePage::Win1258, u"\u00E2", "\xE2"},           // â has a byte of its own
+        {CodePage::Win1255, u"\uFB2A", "\xF9\xD1"},       // שׁ: shin and its dot
+    };
+    for (const Case &c : cases) {
+        std::string bytes;
+        EXPECT_TRUE(EncodeInPage(c.page, c.text, bytes)) << CodePageName(c.page);
+        EXPECT_EQ(bytes, c.bytes) << CodePageName(c.page);
+    }
+    std::string bytes;
+    EXPECT_FALSE(EncodeInPage(CodePage::Win1258, u"\u0416", bytes)) << "Ж is no Vietnamese";
 }
 
 } // namespace

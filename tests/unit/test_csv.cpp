@@ -86,7 +86,8 @@ TEST(CsvField, AppendsAfterWhatIsThere) {
 TEST(CsvField, EachByteOfEachPageReadsAsTheGridShowsIt) {
     for (int p = 0; p < kCodePageCount; ++p) {
         const auto page = static_cast<CodePage>(p);
-        if (page == CodePage::Utf8) continue;
+        // Cells hold UTF-8 for the multi-byte pages: no byte of theirs is a cell.
+        if (IsMultiBytePage(page)) continue;
         const CsvFields fields(page);
         for (int b = 1; b < 256; ++b) {
             if (b == ' ') continue;

@@ -288,3 +288,30 @@ TEST(TablePass, ASecondReaderReadsAlongsideAndTheFirstTakesItsRecords) {
 }
 
 } // namespace
+
+namespace {
+
+// A table in an East Asian page reaches the cells as UTF-8, whole
+// characters, a character cut by its field as U+FFFD; a memo's text too,
+// its line breaks folded after the decoding.
+TEST(TablePass, AnEastAsianPageIsDecodedToUtf8AsItIsRead) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("NAME", 5).Add("CODE", 3);
+    b.Record({"\xB1\xB1\xBE\xA9\xCA", "abc"});    // 北京 and the first byte of 市
+    b.Record({"\xA3\xC1\xA3\xC2 ", "\xB1\xB1 "}); // ＡＢ, 北
+    b.WriteTo(dir / "t.dbf");
+    PassOptions o;
+    o.Oem = false;
+    o.Decoder = DecoderOf(CodePage::Gbk);
+    o.Views = {ColumnView::Decoded, ColumnView::Decoded};
+    o.Sizes = {5, 3};
+    const PassRun run = Pass(dir / "t.dbf", o, false);
+    EXPECT_EQ(run.Lines, (std::vector<std::string>{"1@0|北京\uFFFD|abc|", "2@0|ＡＢ |北 |"}));
+
+    RecordRow row;
+    row.AppendFolded("\xB1\xB1\xBE\xA9\r\n\xC9\xCF\xBA\xA3\xB1", false, '|', o.Decoder);
+    EXPECT_EQ(row.Text(), "北京|上海\uFFFD");
+}
+
+} // namespace

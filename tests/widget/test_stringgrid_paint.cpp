@@ -278,12 +278,13 @@ namespace {
 // What a drawing on a canvas in the grid's font, black on white, paints in a
 // picture a little wider than the cell r.
 QImage PaintCanvas(const StringGrid &grid, const TRect &r,
-                   const std::function<void(GridCanvas &)> &draw) {
+                   const std::function<void(GridCanvas &)> &draw,
+                   CodePage page = CodePage::Win1251) {
     QImage img(r.Right + 10, r.Bottom, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setFont(grid.font());
-    GridCanvas canvas(p);
+    GridCanvas canvas(p, page);
     canvas.BrushColor = Qt::white;
     canvas.FontColor = Qt::black;
     draw(canvas);
@@ -335,6 +336,44 @@ TEST(GridCanvasCut, TheEllipsisStandsWhereTheTextIsCut) {
 
     EXPECT_EQ(paint([&](GridCanvas &c) { c.TextRectCut(r, 5, 2, "12", true); }),
               paint([&](GridCanvas &c) { c.TextRect(r, 5, 2, "12"); }));
+}
+
+// Text of many bytes a character (the East Asian pages reach the cells as
+// UTF-8) is cut after a whole character, a pair of UTF-16 units included.
+TEST(GridCanvasCut, AMultiByteTextIsCutAfterAWholeCharacter) {
+    StringGrid grid;
+    const TRect r{0, 0, 60, 20};
+    auto paint = [&](const std::function<void(GridCanvas &)> &draw) {
+        return PaintCanvas(grid, r, draw, CodePage::Utf8);
+    };
+    const std::u16string texts[] = {
+        u"北京市海淀区中关村大街",
+        // Past the Basic Multilingual Plane, in a font the test machine has.
+        u"\U0001D400\U0001D401\U0001D402\U0001D403\U0001D404\U0001D405\U0001D406",
+        u"ab\U0001D400c\U0001D401d\U0001D402e\U0001D403f\U0001D404",
+    };
+    for (const std::u16string &text : texts) {
+        std::string utf8;
+        ASSERT_TRUE(EncodeInPage(CodePage::Utf8, text, utf8));
+        // Every cut a reader could see: the first n characters and "…".
+        std::vector<std::string> prefixes;
+        for (std::size_t n = 1; n < text.size(); ++n) {
+            if (text[n] >= 0xDC00 && text[n] <= 0xDFFF) continue; // inside a pair
+            std::string shown;
+            ASSERT_TRUE(EncodeInPage(CodePage::Utf8, text.substr(0, n) + u"…", shown));
+            prefixes.push_back(shown);
+        }
+        const QImage drawn = paint([&](GridCanvas &c) { c.TextRectCut(r, 2, 2, utf8, false); });
+        std::string matched = "none";
+        for (const std::string &shown : prefixes)
+            if (paint([&](GridCanvas &c) { c.TextRect(r, 2, 2, shown); }) == drawn) {
+                matched = shown;
+                break;
+            }
+        EXPECT_NE(matched, "none") << utf8;
+        EXPECT_NE(drawn, paint([&](GridCanvas &c) { c.TextRect(r, 2, 2, utf8); }))
+            << "the text is cut at all";
+    }
 }
 
 // A number shows whole or not at all: where it fits, where the caller puts it

@@ -4,7 +4,9 @@
 
 #include "text/NumberText.h"
 #include "window/NumberSeparators.h"
+#include "window/PageList.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <iconv.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -92,7 +95,7 @@ Switch Switches(const TForm1 &f) {
 }
 
 void Choose(TForm1 &f, CodePage page) {
-    f.ComboBox1->setCurrentIndex(static_cast<int>(page));
+    f.ComboBox1->setCurrentIndex(PageListIndex(f.ComboBox1, page));
     f.ComboBox1Change(f.ComboBox1);
 }
 
@@ -131,7 +134,9 @@ TEST(CodePages, EachTableOpensInThePageItSaysOrShows) {
         EXPECT_EQ(f->Page(), c.page);
         EXPECT_EQ(f->PageWhy(), c.why);
         EXPECT_EQ(Switches(*f), c.on);
-        EXPECT_EQ(f->ComboBox1->currentIndex(), static_cast<int>(c.page));
+        CodePage listed;
+        EXPECT_TRUE(PageAt(f->ComboBox1, f->ComboBox1->currentIndex(), listed));
+        EXPECT_EQ(listed, c.page);
         EXPECT_EQ(Copied(*f), Expected(c.rows));
     }
 }
@@ -157,11 +162,14 @@ TEST(CodePages, TheSwitchesMoveWithinAPairAndTheListReachesEveryPage) {
         const auto page = static_cast<CodePage>(i);
         Choose(*f, page);
         EXPECT_EQ(f->Page(), page);
+        bool paired = false;
+        for (int d = 0; d < kCodePageCount; ++d)
+            paired = paired || (IsDosPage(static_cast<CodePage>(d)) &&
+                                WindowsPartner(static_cast<CodePage>(d)) == page);
         EXPECT_EQ(Switches(*f), IsDosPage(page) ? Switch::Oem
-                                : page == WindowsPartner(page) && page != CodePage::Koi8U &&
-                                        page != CodePage::Utf8
-                                    ? Switch::Win
-                                    : Switch::Neither);
+                                : paired        ? Switch::Win
+                                                : Switch::Neither)
+            << CodePageName(page);
         std::u16string expected;
         AppendPageText(page, Encoded("CP866", kRussian[0].name), expected);
         EXPECT_EQ(Copied(*f).section('\n', 0, 0).section('\t', 0, 0),
@@ -214,6 +222,294 @@ TEST(CodePages, SeparatorsAreTheLocalesWrittenInThePage) {
     EXPECT_EQ(ThousandSeparator, ',');
     DecimalSeparator = decimal;
     ThousandSeparator = group;
+}
+
+} // namespace
+
+namespace {
+
+// The list's items from the top: a heading's text, or a page.
+struct ListItem {
+    QString heading; // empty for a page
+    CodePage page = CodePage::DosCyrillic;
+};
+std::vector<ListItem> ListItems(const TForm1 &f) {
+    std::vector<ListItem> items;
+    for (int i = 0; i < f.ComboBox1->count(); ++i) {
+        ListItem item;
+        if (!PageAt(f.ComboBox1, i, item.page)) item.heading = f.ComboBox1->itemText(i);
+        items.push_back(item);
+    }
+    return items;
+}
+
+TEST(PageList, EveryPageOnceGroupedByScriptUnderHeadingsNotToBeChosen) {
+    using P = CodePage;
+    const std::vector<std::pair<QString, std::vector<CodePage>>> groups = {
+        {"Кириллица",
+         {P::DosCyrillic, P::Dos866, P::Dos855, P::Koi8U, P::Koi8R, P::Win1251, P::Iso8859_5}},
+        {"Западноевропейские",
+         {P::Dos437, P::Dos850, P::Dos860, P::Dos861, P::Dos863, P::Dos865, P::Win1252,
+          P::Iso8859_1, P::Iso8859_15}},
+        {"Центральноевропейские", {P::Dos852, P::Mazovia, P::Kamenicky, P::Win1250, P::Iso8859_2}},
+        {"Балтийские", {P::Dos775, P::Win1257}},
+        {"Греческие", {P::Dos737, P::Dos869, P::Win1253, P::Iso8859_7}},
+        {"Турецкие", {P::Dos857, P::Win1254}},
+        {"Иврит", {P::Dos862, P::Win1255}},
+        {"Арабские", {P::Dos864, P::Win1256}},
+        {"Тайская", {P::Win874}},
+        {"Вьетнамская", {P::Win1258}},
+        {"Японские", {P::ShiftJis, P::EucJp}},
+        {"Китайские", {P::Gbk, P::Big5}},
+        {"Корейская", {P::Win949}},
+        {"Юникод", {P::Utf8}},
+    };
+    TempDir dir;
+    auto f = Load(dir, "CP866", kRussian, 0x65);
+    const std::vector<ListItem> items = ListItems(*f);
+    std::size_t at = 0;
+    std::set<CodePage> seen;
+    for (const auto &[heading, pages] : groups) {
+        ASSERT_LT(at, items.size());
+        EXPECT_EQ(items[at].heading, heading);
+        const auto *model = f->ComboBox1->model();
+        EXPECT_FALSE(model->flags(model->index(static_cast<int>(at), 0)) & Qt::ItemIsSelectable)
+            << heading.toStdString();
+        ++at;
+        for (const CodePage page : pages) {
+            ASSERT_LT(at, items.size());
+            EXPECT_TRUE(items[at].heading.isEmpty()) << CodePageName(page);
+            EXPECT_EQ(items[at].page, page) << heading.toStdString();
+            EXPECT_TRUE(seen.insert(items[at].page).second) << CodePageName(page);
+            ++at;
+        }
+    }
+    EXPECT_EQ(at, items.size());
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kCodePageCount));
+
+    // The arrows pass over a heading to the next group's first page.
+    f->ComboBox1->setCurrentIndex(PageListIndex(f->ComboBox1, CodePage::Iso8859_5));
+    QTest::keyClick(f->ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(f->Page(), CodePage::Dos437);
+    QTest::keyClick(f->ComboBox1, Qt::Key_Up);
+    EXPECT_EQ(f->Page(), CodePage::Iso8859_5);
+}
+
+TEST(PageList, TypingFindsAPageByItsNumberOrName) {
+    TempDir dir;
+    auto f = Load(dir, "CP866", kRussian, 0x65);
+    struct Case {
+        const char *typed;
+        bool found;
+        CodePage page;
+    } cases[] = {
+        {"1253", true, CodePage::Win1253},
+        {"koi8", true, CodePage::Koi8U},
+        {"KOI8-R", true, CodePage::Koi8R},
+        {"koi8r", true, CodePage::Koi8R},
+        {"big5", true, CodePage::Big5},
+        {"shift", true, CodePage::ShiftJis},
+        {"Shift_JIS", true, CodePage::ShiftJis},
+        {"gbk", true, CodePage::Gbk},
+        {"GB18030", true, CodePage::Gbk},
+        {"936", true, CodePage::Gbk},
+        {"620", true, CodePage::Mazovia},
+        {"maz", true, CodePage::Mazovia},
+        {"kamen", true, CodePage::Kamenicky},
+        {"Kamenický", true, CodePage::Kamenicky},
+        {"utf8", true, CodePage::Utf8},
+        {"65001", true, CodePage::Utf8},
+        {"latin2", true, CodePage::Iso8859_2},
+        {"8859-7", true, CodePage::Iso8859_7},
+        {"iso 8859 15", true, CodePage::Iso8859_15},
+        {"85", true, CodePage::Dos855},
+        {"850", true, CodePage::Dos850},
+        {"euc-kr", true, CodePage::Win949},
+        {"euc", true, CodePage::EucJp},
+        {"874", true, CodePage::Win874},
+        {"Мазовия", true, CodePage::Mazovia},
+        {"xyz", false, CodePage::DosCyrillic},
+        {"", false, CodePage::DosCyrillic},
+        {"Кириллица", false, CodePage::DosCyrillic},
+    };
+    for (const Case &c : cases) {
+        const int item = FindPageItem(f->ComboBox1, QString::fromUtf8(c.typed));
+        CodePage page;
+        EXPECT_EQ(PageAt(f->ComboBox1, item, page), c.found) << c.typed;
+        if (c.found) {
+            EXPECT_EQ(page, c.page) << c.typed;
+        }
+    }
+
+    // Typed into the open list, then Enter: the table reads in that page.
+    Show(*f);
+    f->ComboBox1->showPopup();
+    QWidget *open = f->ComboBox1->view();
+    QTest::keyClicks(open, "1253");
+    QTest::keyClick(open, Qt::Key_Return);
+    EXPECT_EQ(f->Page(), CodePage::Win1253);
+    // And into the closed list that has the focus.
+    f->ComboBox1->setFocus();
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(f->ComboBox1, "koi8r");
+    EXPECT_EQ(f->Page(), CodePage::Koi8R);
+}
+
+TEST(PageList, OemAndWinMoveWithinEachScriptsPairAndBack) {
+    struct Case {
+        CodePage from, win, oem; // chosen, then "Win", then "OEM"
+    } cases[] = {
+        {CodePage::Dos737, CodePage::Win1253, CodePage::Dos737},
+        {CodePage::Dos869, CodePage::Win1253, CodePage::Dos869},
+        {CodePage::Dos857, CodePage::Win1254, CodePage::Dos857},
+        {CodePage::Dos775, CodePage::Win1257, CodePage::Dos775},
+        {CodePage::Dos852, CodePage::Win1250, CodePage::Dos852},
+        {CodePage::Mazovia, CodePage::Win1250, CodePage::Mazovia},
+        {CodePage::Kamenicky, CodePage::Win1250, CodePage::Kamenicky},
+        {CodePage::Dos862, CodePage::Win1255, CodePage::Dos862},
+        {CodePage::Dos864, CodePage::Win1256, CodePage::Dos864},
+        {CodePage::Dos855, CodePage::Win1251, CodePage::Dos855},
+        {CodePage::Dos861, CodePage::Win1252, CodePage::Dos861},
+        // A Windows page chosen in the list: "OEM" goes to its script's DOS page.
+        {CodePage::Win1253, CodePage::Win1253, CodePage::Dos737},
+        {CodePage::Win1254, CodePage::Win1254, CodePage::Dos857},
+        {CodePage::Win1257, CodePage::Win1257, CodePage::Dos775},
+        {CodePage::Win1255, CodePage::Win1255, CodePage::Dos862},
+        {CodePage::Win1256, CodePage::Win1256, CodePage::Dos864},
+        {CodePage::Win1250, CodePage::Win1250, CodePage::Dos852},
+    };
+    TempDir dir;
+    auto f = Load(dir, "CP866", kRussian, 0x65);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(CodePageName(c.from));
+        Choose(*f, c.from);
+        EXPECT_TRUE(f->RadioButton1->isEnabled());
+        EXPECT_TRUE(f->RadioButton2->isEnabled());
+        EXPECT_EQ(Switches(*f), IsDosPage(c.from) ? Switch::Oem : Switch::Win);
+        f->RadioButton2->click();
+        EXPECT_EQ(f->Page(), c.win);
+        f->RadioButton1->click();
+        EXPECT_EQ(f->Page(), c.oem);
+    }
+    // Pages with no pair: both switches off, and they say why.
+    for (const CodePage page :
+         {CodePage::Koi8U, CodePage::Koi8R, CodePage::Iso8859_1, CodePage::Iso8859_2,
+          CodePage::Iso8859_5, CodePage::Iso8859_7, CodePage::Iso8859_15, CodePage::Win874,
+          CodePage::Win1258, CodePage::ShiftJis, CodePage::EucJp, CodePage::Gbk, CodePage::Big5,
+          CodePage::Win949, CodePage::Utf8}) {
+        SCOPED_TRACE(CodePageName(page));
+        Choose(*f, page);
+        for (QRadioButton *button : {f->RadioButton1, f->RadioButton2}) {
+            EXPECT_FALSE(button->isEnabled());
+            EXPECT_FALSE(button->isChecked());
+            EXPECT_EQ(button->toolTip(), "У этой кодировки нет пары DOS/Windows");
+        }
+        f->RadioButton1->click();
+        EXPECT_EQ(f->Page(), page) << "a switch that is off does nothing";
+    }
+    Choose(*f, CodePage::Dos866);
+    EXPECT_TRUE(f->RadioButton1->isEnabled());
+    EXPECT_EQ(f->RadioButton1->toolTip(), "Текст таблицы в кодировке DOS");
+    EXPECT_EQ(f->RadioButton2->toolTip(), "Текст таблицы в кодировке Windows");
+}
+
+} // namespace
+
+namespace {
+
+// A Chinese table in GBK, its characters of two bytes (full-width Latin and
+// Cyrillic letters among them, which have a case) and one cut by the field.
+struct GbkTable {
+    TempDir dir;
+    std::unique_ptr<TForm1> f;
+    GbkTable() {
+        DbfBuilder b;
+        b.Add(Encoded("GBK", "名称"), 12).Add("CITY", 5);
+        const std::pair<const char *, const char *> rows[] = {
+            {"ＡＢＣ公司", "北京市"}, // the city cut after five of its six bytes
+            {"北京市海淀区", "北京"}, {"Иванов", "上海"},     {"上海", "上海"},
+            {"ａｂｃ工厂", "广州"},   {"Zoe Smith", "Xi'an"},
+        };
+        for (const auto &[name, city] : rows)
+            b.Record({Encoded("GBK", name), Encoded("GBK", city)});
+        b.WriteTo(dir / "t.dbf");
+        f = LoadForm(dir / "t.dbf");
+        Choose(*f, CodePage::Gbk);
+    }
+};
+
+std::string Trimmed(std::string_view s) {
+    return std::string(s.substr(0, s.find_last_not_of(' ') + 1));
+}
+
+TEST(MultiByteTable, CellsCopyAndNamesHoldWholeCharacters) {
+    GbkTable t;
+    TForm1 &f = *t.f;
+    EXPECT_EQ(f.Grid->TextPage(), CodePage::Utf8);
+    EXPECT_EQ(Cell(f, 0, 0), "名称");
+    EXPECT_EQ(Trimmed(Cell(f, 0, 2)), "北京市海淀区");
+    EXPECT_EQ(Cell(f, 1, 1), "北京\uFFFD") << "a cut character reads as U+FFFD, not as a letter";
+    EXPECT_EQ(Copied(f), QString::fromUtf8("ＡＢＣ公司\t北京\uFFFD\n"
+                                           "北京市海淀区\t北京\n"
+                                           "Иванов\t上海\n"
+                                           "上海\t上海\n"
+                                           "ａｂｃ工厂\t广州\n"
+                                           "Zoe Smith\tXi'an"));
+    // Back in a page kept as bytes, the names are the stored bytes again.
+    Choose(f, CodePage::Win1252);
+    EXPECT_EQ(Cell(f, 0, 0), Encoded("GBK", "名称"));
+    EXPECT_EQ(Trimmed(Cell(f, 0, 4)), Encoded("GBK", "上海"));
+}
+
+TEST(MultiByteTable, SearchIsCaseBlindAndFindsNoCharacterAcrossTwo) {
+    GbkTable t;
+    TForm1 &f = *t.f;
+    // Two bytes that end one character and begin the next read, on their own,
+    // as another character: it must not be found inside "北京".
+    std::string across = Encoded("GBK", "北京").substr(1, 2);
+    iconv_t cd = iconv_open("UTF-8", "GBK");
+    std::string straddling(8, '\0');
+    char *in = across.data(), *out = straddling.data();
+    std::size_t inLeft = across.size(), outLeft = straddling.size();
+    ASSERT_NE(iconv(cd, &in, &inLeft, &out, &outLeft), static_cast<std::size_t>(-1));
+    iconv_close(cd);
+    straddling.resize(straddling.size() - outLeft);
+    ASSERT_EQ(straddling.size(), 3u) << "one character";
+
+    struct Case {
+        std::string query;
+        int from, row; // row: where the search stops, `from` when nothing is found
+    } cases[] = {
+        {"ａｂｃ", 1, 5},                     // full-width letters, found in their other case
+        {"ＡＢＣ", 5, 1},                     // and back
+        {"иванов", 1, 3},                     // Cyrillic in GBK
+        {"京市海", 1, 2},                     // text across characters
+        {"zoe", 1, 6},    {straddling, 1, 1}, // nothing: no such character in the table
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        f.Grid->SetRow(c.from);
+        f.Edit1->setText(QString::fromStdString(c.query));
+        f.SpeedButton1Click(f.Edit1);
+        EXPECT_EQ(f.Grid->Row(), c.row);
+    }
+}
+
+TEST(MultiByteTable, SortByUnicodeOrderAndFitAsPainted) {
+    GbkTable t;
+    TForm1 &f = *t.f;
+    f.SortBy(0, 1);
+    std::vector<std::string> names;
+    for (int row = 1; row < f.Grid->RowCount(); ++row)
+        names.push_back(Trimmed(Cell(f, 0, row)));
+    EXPECT_EQ(names, (std::vector<std::string>{"Zoe Smith", "Иванов", "上海", "北京市海淀区",
+                                               "ＡＢＣ公司", "ａｂｃ工厂"}));
+    // The fit is the widest text as painted, whatever its characters' bytes.
+    int widest = 0;
+    for (int row = 0; row < f.Grid->RowCount(); ++row)
+        widest = std::max(widest, f.Grid->fontMetrics().horizontalAdvance(
+                                      QString::fromUtf8(Trimmed(Cell(f, 0, row)))));
+    EXPECT_EQ(f.Grid->FitColWidth(0), widest + 4);
 }
 
 } // namespace

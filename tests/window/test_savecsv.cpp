@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -141,6 +142,23 @@ TEST(SaveCsv, TheFileReadsAsTheCellsShown) {
     EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
               "NAME,NOTE,SUM\r\n\"Иванов, И.\",\"a,b\",12.50\r\n");
     EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"t.csv", "t.dbf"}));
+}
+
+// A table of an East Asian page is written as its characters in UTF-8, each
+// whole, a field cut inside one ending in U+FFFD, with a comma still quoted.
+TEST(SaveCsv, AShiftJisTableIsWrittenInWholeCharacters) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("NAME", 9).Add("CITY", 6);
+    b.Record({"\x93\x8C\x8B\x9E,\xB6\xC0", "\x91\xE5\x8D\xE3\x8E"}) // 東京,ｶﾀ; 大阪 and a cut
+        .Record({"abc", "\x96\xBC"});                               // 名
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    f->ComboBox1->setCurrentIndex(f->ComboBox1->findData(static_cast<int>(CodePage::ShiftJis)));
+    f->ComboBox1Change(f->ComboBox1);
+    ASSERT_EQ(f->Page(), CodePage::ShiftJis);
+    EXPECT_EQ(Save(*f, dir / "t.csv"), "");
+    EXPECT_EQ(FileBytes(dir / "t.csv"), "NAME,CITY\r\n\"東京,ｶﾀ\",大阪\uFFFD\r\nabc,名\r\n");
 }
 
 TEST(SaveCsv, TheByteOrderMarkOnlyWhenAskedFor) {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -223,6 +224,23 @@ TEST(Structure, CtrlIShowsWhatTheHeaderSaysAndCopiesItAsTabSeparatedLines) {
     EXPECT_TRUE(lines.contains("1\tN\tI целое\t4\t0\t1\t"));
     EXPECT_TRUE(lines.contains("6\tNOTE\tC символьное\t3\t0\t34\tможет быть NULL"));
     EXPECT_EQ(copied, QString(shown).replace("\n", "\r\n"));
+}
+
+// A field named in an East Asian page is named there in its characters.
+TEST(Structure, NamesAFieldInThePageOfTheTable) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("\xC3\xFB\xB3\xC6", 12).Add("CITY", 5); // 名称 in GBK
+    b.Record({"\xB1\xB1\xBE\xA9", "x"});
+    b.WriteTo(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    Show(*f);
+    f->ComboBox1->setCurrentIndex(f->ComboBox1->findData(static_cast<int>(CodePage::Gbk)));
+    f->ComboBox1Change(f->ComboBox1);
+    const auto [shown, copied] =
+        StructureOf(*f, [&] { QTest::keyClick(f->Grid, Qt::Key_I, Qt::ControlModifier); });
+    EXPECT_TRUE(shown.split('\n').contains("1\t名称\tC символьное\t12\t0\t1"))
+        << shown.toStdString();
 }
 
 } // namespace
