@@ -476,28 +476,108 @@
         <translation>Кодування тексту: %1. %2</translation>
     </message>
     <message>
+        <source>кириллица</source>
+        <translation>кирилиця</translation>
+    </message>
+    <message>
+        <source>западная</source>
+        <translation>західна</translation>
+    </message>
+    <message>
+        <source>центральноевропейская</source>
+        <translation>центральноєвропейська</translation>
+    </message>
+    <message>
+        <source>балтийская</source>
+        <translation>балтійська</translation>
+    </message>
+    <message>
+        <source>греческая</source>
+        <translation>грецька</translation>
+    </message>
+    <message>
+        <source>турецкая</source>
+        <translation>турецька</translation>
+    </message>
+    <message>
+        <source>иврит</source>
+        <translation>іврит</translation>
+    </message>
+    <message>
+        <source>арабская</source>
+        <translation>арабська</translation>
+    </message>
+    <message>
+        <source>тайская</source>
+        <translation>тайська</translation>
+    </message>
+    <message>
+        <source>вьетнамская</source>
+        <translation>вʼєтнамська</translation>
+    </message>
+    <message>
+        <source>японская</source>
+        <translation>японська</translation>
+    </message>
+    <message>
+        <source>китайская</source>
+        <translation>китайська</translation>
+    </message>
+    <message>
+        <source>корейская</source>
+        <translation>корейська</translation>
+    </message>
+    <message>
+        <source>Юникод</source>
+        <translation>Юнікод</translation>
+    </message>
+    <message>
+        <source>Файл .cpg говорит: «%1».</source>
+        <translation>Файл .cpg каже: «%1».</translation>
+    </message>
+    <message>
+        <source>Текст читается как UTF-8.</source>
+        <translation>Текст читається як UTF-8.</translation>
+    </message>
+    <message>
+        <source>Слова текста читаются в %1.</source>
+        <translation>Слова тексту читаються в %1.</translation>
+    </message>
+    <message>
+        <source>Буквы текста читаются в %1.</source>
+        <translation>Літери тексту читаються в %1.</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: %1 %2.</source>
+        <translation>Заголовок каже: %1 %2.</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: драйвер %1, %2.</source>
+        <translation>Заголовок каже: драйвер %1, %2.</translation>
+    </message>
+    <message>
+        <source>Детектор читает текст как %1 %2 (уверенность %3%).</source>
+        <translation>Детектор читає текст як %1 %2 (упевненість %3%).</translation>
+    </message>
+    <message>
+        <source>Ничто не говорит иного: кодировка по умолчанию.</source>
+        <translation>Ніщо не каже іншого: кодування за замовчуванням.</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит %1, но байта %2 в ней нет.</source>
+        <translation>Заголовок каже %1, але байта %2 в ньому немає.</translation>
+    </message>
+    <message>
+        <source>Байта %1 в ней нет, но ничто не говорит лучше.</source>
+        <translation>Байта %1 в ньому немає, але ніщо не каже краще.</translation>
+    </message>
+    <message>
+        <source>Файл .cpg («%1») не называет кодировку и не учтён.</source>
+        <translation>Файл .cpg («%1») не називає кодування і не врахований.</translation>
+    </message>
+    <message>
         <source>Выбрана вручную.</source>
         <translation>Вибрано вручну.</translation>
-    </message>
-    <message>
-        <source>Так сказано в файле .cpg рядом с таблицей.</source>
-        <translation>Так сказано у файлі .cpg поруч із таблицею.</translation>
-    </message>
-    <message>
-        <source>Текст таблицы записан в UTF-8.</source>
-        <translation>Текст таблиці записано в UTF-8.</translation>
-    </message>
-    <message>
-        <source>Слова в тексте таблицы читаются в этой кодировке.</source>
-        <translation>Слова в тексті таблиці читаються в цьому кодуванні.</translation>
-    </message>
-    <message>
-        <source>Так сказано в заголовке таблицы.</source>
-        <translation>Так сказано в заголовку таблиці.</translation>
-    </message>
-    <message>
-        <source>Таблица не говорит иного.</source>
-        <translation>Таблиця не каже іншого.</translation>
     </message>
     <message>
         <source>Запись %1 сейчас не показана: её скрывает отбор строк.</source>
