@@ -31,6 +31,11 @@ constexpr std::size_t kDetectorLimit = 8 * 1024;
 // few bytes it names a page for noise as readily as for words.
 constexpr std::size_t kDetectorLeast = 16;
 
+// Letters that make text Greek in 737: where the Cyrillic words spoke, and
+// where nothing did.
+constexpr int kGreekOverCyrillic = 60;
+constexpr int kGreekLetters = 20;
+
 constexpr std::uint8_t kAnsiByte = 0x57;
 
 char UpperAscii(char c) {
@@ -348,6 +353,21 @@ bool HoldsUkrainianKoiLetters(std::string_view s) {
     return false;
 }
 
+// Greek in DOS 737 reads as Cyrillic capitals in the DOS Cyrillic page, but
+// never holds its Е (0x85, 0xA5 in small letters), which is one letter in
+// twenty of Russian and Ukrainian text: at least this many letters and not
+// one Е in a hundred, and the bytes all Greek letters in 737.
+bool LooksGreekDos(std::string_view s, int leastLetters) {
+    int letters = 0, e = 0;
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        letters += kDos[b] != NotLetter;
+        e += b == 0x85 || b == 0xA5;
+    }
+    return letters >= leastLetters && 100 * e < letters &&
+           ReadsAsLetters(CodePage::Dos737, s) >= 90;
+}
+
 // The page the Cyrillic words of a side say. DOS text is the DOS Cyrillic
 // page when nothing is declared (the page the viewer's own tables are in)
 // or its Ukrainian letters show; 866 when a header declared another page.
@@ -598,6 +618,8 @@ std::optional<CodePage> PageOfDriverName(std::string_view name) {
     // dBase's own drivers carry their DOS page in the name ("DB" and three
     // digits); its "437" Greek driver holds 737's letters in those bytes.
     if (key == "DB437GR0") return CodePage::Dos737;
+    // Its Czech driver numbers the Kamenický page 867.
+    if (StartsWith(key, "DB867")) return CodePage::Kamenicky;
     if (key.size() >= 5 && StartsWith(key, "DB") &&
         std::all_of(key.begin() + 2, key.begin() + 5, [](char c) { return c >= '0' && c <= '9'; }))
         return PageOfNumber(key.substr(2, 3));
@@ -712,6 +734,8 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     if (!side && !standing) side = ShortTextSide(words);
     // The text overrules a header that says otherwise; one that agrees says
     // more precisely which page it is.
+    if (side == DosSide && !standing && LooksGreekDos(in.Sample, kGreekOverCyrillic))
+        return decide(CodePage::Dos737, PageReason::LettersInText);
     if (side) {
         const CodePage page = PageOfSide(*side, in.Sample, declared.has_value());
         if (!(standing && Agrees(page, *declared))) return decide(page, PageReason::WordsInText);
@@ -733,6 +757,8 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     if (choice.Refuted)
         if (const std::optional<CodePage> page = SiblingThatReads(*choice.Refuted, in.Sample))
             return decide(*page, PageReason::LettersInText);
+    if (LooksGreekDos(in.Sample, kGreekLetters))
+        return decide(CodePage::Dos737, PageReason::LettersInText);
     const std::string text = DetectorText(in.Sample);
     if (text.size() >= kDetectorLeast)
         if (const std::optional<DetectedPage> found = DetectPage(text, kDetectorConfidence))

@@ -166,7 +166,7 @@ TEST(CodePages, TheTooltipSaysWhyWithItsDetail) {
          {"ISO-8859-2", "«latin2»", ".cpg"}},
         {"the header's byte",
          "CP1250",
-         polish,
+         ascii,
          0x69,
          nullptr,
          CodePage::Mazovia,
