@@ -2,6 +2,7 @@
 // text, the header's language byte or driver name, and the DOS Cyrillic
 // default. Sample texts are written here as UTF-8 and encoded by the C
 // library's converters, so no expected byte is typed by hand.
+#include "table/TableFacts.h"
 #include "table/TablePage.h"
 #include "tests/support/DbfBuilder.h"
 #include "text/PageChoice.h"
@@ -754,6 +755,30 @@ TEST(PageChoiceHeader, LanguageBytesOfOurPages) {
     };
     for (const auto &[b, page] : cases)
         EXPECT_EQ(Shown(PageOfLanguageByte(b)), Shown(page)) << "byte " << int{b};
+}
+
+// The structure window's name of each language byte: ours by our name, the
+// others by their number; every byte the choice knows has one.
+TEST(PageChoiceHeader, EveryLanguageByteHasItsPagesName) {
+    const std::pair<std::uint8_t, const char *> cases[] = {
+        {0x65, "866"},
+        {0x69, "Mazovia (620)"},
+        {0x68, "Kamenick\u00FD (895)"},
+        {0x7A, "GBK (936)"},
+        {0x13, "Shift-JIS (932)"},
+        {0x57, "1252"},
+        {0x96, "Mac 10007"},
+        {0x00, ""},
+        {0xFF, ""},
+    };
+    for (const auto &[b, name] : cases)
+        EXPECT_EQ(CodePageName(b), name) << "byte " << int{b};
+    for (int b = 0; b < 256; ++b) {
+        const std::optional<CodePage> page = PageOfLanguageByte(static_cast<std::uint8_t>(b));
+        if (!page) continue;
+        EXPECT_EQ(CodePageName(static_cast<std::uint8_t>(b)).rfind(CodePageName(*page), 0), 0u)
+            << "byte " << b;
+    }
 }
 
 TEST(PageChoiceHeader, DriverNamesOfOurPages) {
