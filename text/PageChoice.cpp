@@ -357,14 +357,18 @@ bool HoldsUkrainianKoiLetters(std::string_view s) {
 // never holds its Е (0x85, 0xA5 in small letters), which is one letter in
 // twenty of Russian and Ukrainian text: at least this many letters and not
 // one Е in a hundred, and the bytes all Greek letters in 737.
+// Accents within Latin words are no Greek.
 bool LooksGreekDos(std::string_view s, int leastLetters) {
-    int letters = 0, e = 0;
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
+    int letters = 0, e = 0, inLatin = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
         letters += kDos[b] != NotLetter;
         e += b == 0x85 || b == 0xA5;
+        if (b >= 0x80)
+            inLatin += (i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]))) ||
+                       (i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1])));
     }
-    return letters >= leastLetters && 100 * e < letters &&
+    return letters >= leastLetters && 100 * e < letters && 10 * inLatin < letters &&
            ReadsAsLetters(CodePage::Dos737, s) >= 90;
 }
 
@@ -453,34 +457,60 @@ locale_t UnicodeLocale() {
     return loc;
 }
 
+// Whether the byte at i reads as a letter in the page (whose table is
+// chars): a letter, and not a capital between two small Latin letters, which
+// is a sign in disguise (Š for è).
+bool LetterAt(const std::array<char16_t, 256> &chars, std::string_view s, std::size_t i,
+              locale_t loc) {
+    const auto c = static_cast<wint_t>(chars[static_cast<unsigned char>(s[i])]);
+    if (iswalpha_l(c, loc) == 0) return false;
+    auto small = [&](std::size_t k) { return k < s.size() && s[k] >= 'a' && s[k] <= 'z'; };
+    return !(i > 0 && small(i - 1) && small(i + 1) && iswupper_l(c, loc) != 0);
+}
+
 // How well the bytes beside Latin letters read as letters in a page: one up
-// for each that is a letter of the word's case, one down for a sign; none
-// at all when the page lacks one of them.
-std::optional<int> LatinLetterScore(CodePage page, std::string_view s) {
+// for each that is a letter of the word's case, one down for a sign. A page
+// that lacks one of the sample's bytes has no score, or (lenient) counts it
+// as a sign.
+std::optional<int> LatinLetterScore(CodePage page, std::string_view s, bool lenient = false) {
     const locale_t loc = UnicodeLocale();
     if (loc == static_cast<locale_t>(nullptr) || IsMultiBytePage(page)) return std::nullopt;
-    if (UndefinedByteIn(page, s)) return std::nullopt;
+    if (!lenient && UndefinedByteIn(page, s)) return std::nullopt;
+    const ByteSet &undefined = UndefinedBytes(page);
     const std::array<char16_t, 256> &chars = PageTable(page);
     int score = 0;
     std::size_t beside = 0, beyond = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) continue;
+        if (static_cast<unsigned char>(s[i]) < 0x80) continue;
         ++beyond;
-        const auto before = i > 0 ? static_cast<unsigned char>(s[i - 1]) : 0;
-        const auto after = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
-        if (!IsLatin(before) && !IsLatin(after)) continue;
+        const bool latinBefore = i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]));
+        const bool latinAfter = i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1]));
+        if (!latinBefore && !latinAfter) continue;
         ++beside;
-        const auto c = static_cast<wint_t>(chars[b]);
-        // Within a small word a capital is a sign in disguise (Š for è).
-        const bool smallAround = (before >= 'a' && before <= 'z') && (after >= 'a' && after <= 'z');
-        const bool letter = iswalpha_l(c, loc) != 0 && !(smallAround && iswupper_l(c, loc) != 0);
-        score += letter ? 1 : -1;
+        score +=
+            !undefined[static_cast<unsigned char>(s[i])] && LetterAt(chars, s, i, loc) ? 1 : -1;
     }
     // Text of another script with a Latin word or two among it is not read
     // by its Latin words.
     if (3 * beside < 2 * beyond) return std::nullopt;
     return score;
+}
+
+// The share, 0 to 100, of the bytes beyond ASCII that read as letters in a
+// single-byte page; bytes it leaves undefined read as none.
+int LetterShare(CodePage page, std::string_view s) {
+    const locale_t loc = UnicodeLocale();
+    if (loc == static_cast<locale_t>(nullptr) || IsMultiBytePage(page)) return 0;
+    const std::array<char16_t, 256> &chars = PageTable(page);
+    const ByteSet &undefined = UndefinedBytes(page);
+    std::size_t beyond = 0, letters = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) continue;
+        ++beyond;
+        letters += !undefined[b] && LetterAt(chars, s, i, loc);
+    }
+    return beyond == 0 ? 0 : static_cast<int>(100 * letters / beyond);
 }
 
 // The single-byte pages of Latin letters, the DOS ones in the order a tie
@@ -493,11 +523,6 @@ constexpr CodePage kLatinWin[] = {CodePage::Win1252,   CodePage::Win1250,   Code
                                   CodePage::Win1257,   CodePage::Iso8859_1, CodePage::Iso8859_2,
                                   CodePage::Iso8859_15};
 
-// The script's family a page pairs with: the Windows page, or the page itself.
-CodePage Family(CodePage page) {
-    return WindowsPartner(page);
-}
-
 // A DOS page whose letters read the Latin words where every Windows page
 // of Latin letters reads signs or lacks a byte. With a refuted declaration,
 // only the pages of its script count.
@@ -509,11 +534,13 @@ std::optional<CodePage> LatinDosPage(std::string_view s, std::optional<CodePage>
         shown += static_cast<unsigned char>(c) > 0x20;
     }
     if (2 * latin < shown) return std::nullopt;
-    auto counts = [&](CodePage p) { return !refuted || Family(p) == Family(*refuted); };
+    auto counts = [&](CodePage p) {
+        return !refuted || WindowsPartner(p) == WindowsPartner(*refuted);
+    };
     int bestWin = 0;
     for (const CodePage p : kLatinWin)
         if (counts(p))
-            if (const std::optional<int> score = LatinLetterScore(p, s))
+            if (const std::optional<int> score = LatinLetterScore(p, s, true))
                 bestWin = std::max(bestWin, *score);
     // Four letters more than any Windows page reads, so that a few random
     // bytes beside letters are no evidence.
@@ -546,14 +573,15 @@ std::optional<CodePage> DetectedInSample(CodePage page, std::string_view s) {
 }
 
 // The page of the refuted page's script whose letters read the most of the
-// text's bytes beyond ASCII, more than half of them; ties go to the first in
-// the DOS pages' order.
+// text's bytes beyond ASCII: more than half of them, and a tenth more than
+// the refuted page reads; ties go to the first in the DOS pages' order.
 std::optional<CodePage> SiblingThatReads(CodePage refuted, std::string_view s) {
     std::optional<CodePage> best;
-    int bestShare = 50;
+    int bestShare = std::max(50, LetterShare(refuted, s) + 10);
     auto consider = [&](CodePage p) {
-        if (p == refuted || Family(p) != Family(refuted) || UndefinedByteIn(p, s)) return;
-        const int share = ReadsAsLetters(p, s);
+        if (p == refuted || WindowsPartner(p) != WindowsPartner(refuted) || UndefinedByteIn(p, s))
+            return;
+        const int share = LetterShare(p, s);
         if (share > bestShare) {
             best = p;
             bestShare = share;

@@ -169,6 +169,15 @@ TEST(PageChoice, EachRuleDecidesInItsTurn) {
          {},
          CodePage::Dos850,
          PageReason::LettersInText},
+        // A stray byte 1252 lacks does not make French 850, whose accents
+        // would read as capitals there.
+        {"1252 French with a stray 0x81",
+         Encode(Times("François café crème élève façade", 4), "CP1252") + "\x81",
+         0x03,
+         {},
+         {},
+         CodePage::Win1252,
+         PageReason::Header},
         {"850 Catalan, no byte",
          Encode(Times("penedès químic victòria aiguamúrcia", 3), "CP850"),
          0,
