@@ -61,9 +61,10 @@ std::optional<CodePage> PageOfLanguageByte(std::uint8_t b);
 // The page a dBase 7 language driver name declares ("DB866RU0", "DBWINUS0"...).
 std::optional<CodePage> PageOfDriverName(std::string_view name);
 
-// The detector's answers are taken from this confidence on: random bytes
-// of 16 or more beyond ASCII never reached it, text in its page reads 95
-// and more.
+// The detector's answers are taken from this confidence on (the share of
+// the text that reads as letters in the page it names): of thousands of
+// random samples of 16 bytes or more none reached it; text in its page
+// reads 95 and more.
 inline constexpr int kDetectorConfidence = 85;
 
 PageChoice ChoosePage(const PageChoiceInput &in);

@@ -480,23 +480,23 @@ window of its own.
         <translation>Cyrillic</translation>
     </message>
     <message>
-        <source>западная</source>
+        <source>западная латиница</source>
         <translation>Western</translation>
     </message>
     <message>
-        <source>центральноевропейская</source>
+        <source>центральноевропейская латиница</source>
         <translation>Central European</translation>
     </message>
     <message>
-        <source>балтийская</source>
+        <source>балтийская латиница</source>
         <translation>Baltic</translation>
     </message>
     <message>
-        <source>греческая</source>
+        <source>греческое письмо</source>
         <translation>Greek</translation>
     </message>
     <message>
-        <source>турецкая</source>
+        <source>турецкая латиница</source>
         <translation>Turkish</translation>
     </message>
     <message>
@@ -504,27 +504,27 @@ window of its own.
         <translation>Hebrew</translation>
     </message>
     <message>
-        <source>арабская</source>
+        <source>арабское письмо</source>
         <translation>Arabic</translation>
     </message>
     <message>
-        <source>тайская</source>
+        <source>тайское письмо</source>
         <translation>Thai</translation>
     </message>
     <message>
-        <source>вьетнамская</source>
+        <source>вьетнамская латиница</source>
         <translation>Vietnamese</translation>
     </message>
     <message>
-        <source>японская</source>
+        <source>японское письмо</source>
         <translation>Japanese</translation>
     </message>
     <message>
-        <source>китайская</source>
+        <source>китайское письмо</source>
         <translation>Chinese</translation>
     </message>
     <message>
-        <source>корейская</source>
+        <source>корейское письмо</source>
         <translation>Korean</translation>
     </message>
     <message>
@@ -556,8 +556,8 @@ window of its own.
         <translation>The header says driver %1, %2.</translation>
     </message>
     <message>
-        <source>Детектор читает текст как %1 %2 (уверенность %3%).</source>
-        <translation>The detector reads %1 %2 (confidence %3%).</translation>
+        <source>Детектор видит в тексте %1: %2 (буквами читается %3%).</source>
+        <translation>The detector reads %1 %2 (%3% reads as letters).</translation>
     </message>
     <message>
         <source>Ничто не говорит иного: кодировка по умолчанию.</source>

@@ -480,52 +480,52 @@
         <translation>кирилиця</translation>
     </message>
     <message>
-        <source>западная</source>
-        <translation>західна</translation>
+        <source>западная латиница</source>
+        <translation>західна латинка</translation>
     </message>
     <message>
-        <source>центральноевропейская</source>
-        <translation>центральноєвропейська</translation>
+        <source>центральноевропейская латиница</source>
+        <translation>центральноєвропейська латинка</translation>
     </message>
     <message>
-        <source>балтийская</source>
-        <translation>балтійська</translation>
+        <source>балтийская латиница</source>
+        <translation>балтійська латинка</translation>
     </message>
     <message>
-        <source>греческая</source>
-        <translation>грецька</translation>
+        <source>греческое письмо</source>
+        <translation>грецьке письмо</translation>
     </message>
     <message>
-        <source>турецкая</source>
-        <translation>турецька</translation>
+        <source>турецкая латиница</source>
+        <translation>турецька латинка</translation>
     </message>
     <message>
         <source>иврит</source>
         <translation>іврит</translation>
     </message>
     <message>
-        <source>арабская</source>
-        <translation>арабська</translation>
+        <source>арабское письмо</source>
+        <translation>арабське письмо</translation>
     </message>
     <message>
-        <source>тайская</source>
-        <translation>тайська</translation>
+        <source>тайское письмо</source>
+        <translation>тайське письмо</translation>
     </message>
     <message>
-        <source>вьетнамская</source>
-        <translation>вʼєтнамська</translation>
+        <source>вьетнамская латиница</source>
+        <translation>вʼєтнамська латинка</translation>
     </message>
     <message>
-        <source>японская</source>
-        <translation>японська</translation>
+        <source>японское письмо</source>
+        <translation>японське письмо</translation>
     </message>
     <message>
-        <source>китайская</source>
-        <translation>китайська</translation>
+        <source>китайское письмо</source>
+        <translation>китайське письмо</translation>
     </message>
     <message>
-        <source>корейская</source>
-        <translation>корейська</translation>
+        <source>корейское письмо</source>
+        <translation>корейське письмо</translation>
     </message>
     <message>
         <source>Юникод</source>
@@ -556,8 +556,8 @@
         <translation>Заголовок каже: драйвер %1, %2.</translation>
     </message>
     <message>
-        <source>Детектор читает текст как %1 %2 (уверенность %3%).</source>
-        <translation>Детектор читає текст як %1 %2 (упевненість %3%).</translation>
+        <source>Детектор видит в тексте %1: %2 (буквами читается %3%).</source>
+        <translation>Детектор бачить у тексті %1: %2 (літерами читається %3%).</translation>
     </message>
     <message>
         <source>Ничто не говорит иного: кодировка по умолчанию.</source>

@@ -94,33 +94,33 @@ QString ScriptName(CodePage page) {
     case CodePage::Win1252:
     case CodePage::Iso8859_1:
     case CodePage::Iso8859_15:
-        return TForm1::tr("западная");
+        return TForm1::tr("западная латиница");
     case CodePage::Win1250:
     case CodePage::Iso8859_2:
-        return TForm1::tr("центральноевропейская");
+        return TForm1::tr("центральноевропейская латиница");
     case CodePage::Win1257:
-        return TForm1::tr("балтийская");
+        return TForm1::tr("балтийская латиница");
     case CodePage::Win1253:
     case CodePage::Iso8859_7:
-        return TForm1::tr("греческая");
+        return TForm1::tr("греческое письмо");
     case CodePage::Win1254:
-        return TForm1::tr("турецкая");
+        return TForm1::tr("турецкая латиница");
     case CodePage::Win1255:
         return TForm1::tr("иврит");
     case CodePage::Win1256:
-        return TForm1::tr("арабская");
+        return TForm1::tr("арабское письмо");
     case CodePage::Win874:
-        return TForm1::tr("тайская");
+        return TForm1::tr("тайское письмо");
     case CodePage::Win1258:
-        return TForm1::tr("вьетнамская");
+        return TForm1::tr("вьетнамская латиница");
     case CodePage::ShiftJis:
     case CodePage::EucJp:
-        return TForm1::tr("японская");
+        return TForm1::tr("японское письмо");
     case CodePage::Gbk:
     case CodePage::Big5:
-        return TForm1::tr("китайская");
+        return TForm1::tr("китайское письмо");
     case CodePage::Win949:
-        return TForm1::tr("корейская");
+        return TForm1::tr("корейское письмо");
     default:
         return TForm1::tr("Юникод");
     }
@@ -157,7 +157,7 @@ QString TForm1::PageReasonText() const {
                         .arg(QString::fromLatin1(c.DriverName.c_str()), CodePageLabel(c.Page));
         break;
     case PageReason::Detector:
-        why = tr("Детектор читает текст как %1 %2 (уверенность %3%).")
+        why = tr("Детектор видит в тексте %1: %2 (буквами читается %3%).")
                   .arg(ScriptName(c.Page), CodePageLabel(c.Page))
                   .arg(c.Confidence);
         break;

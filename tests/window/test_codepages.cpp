@@ -178,7 +178,7 @@ TEST(CodePages, TheTooltipSaysWhyWithItsDetail) {
          0,
          nullptr,
          CodePage::Iso8859_7,
-         {"Детектор", "греческая", "ISO-8859-7"}},
+         {"Детектор", "греческое письмо", "ISO-8859-7"}},
         {"a byte 1252 lacks",
          "CP850",
          german,
