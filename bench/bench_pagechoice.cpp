@@ -1,9 +1,11 @@
 // The detector's part of a load: the choice of a page for a full sample
-// (256 KiB) of text no header declares, in several scripts, by the best and
-// the median of a few runs.
+// (256 KiB) of text no header declares or one the text refutes, in several
+// scripts: the first run (which builds the pages' tables), then the best
+// and the median of a few more.
 #include "bench/Timing.h"
 #include "text/PageChoice.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <iconv.h>
 #include <string>
@@ -28,7 +30,10 @@ int main() {
         const char *name;
         const char *text;
         const char *page;
+        std::uint8_t language = 0;
     } scripts[] = {
+        {"850 under 1252", "Müller Straße Größe Zürich Köln Bäcker Füße Grüße ", "CP850", 0x03},
+        {"Catalan 850", "baix penedès químic victòria aiguamúrcia país valencià ", "CP850"},
         {"Greek 1253", "Ελλάδα Αθήνα Θεσσαλονίκη Πάτρα Ηράκλειο Λάρισα Βόλος ", "CP1253"},
         {"Czech 1250", "Jihočeský kraj Jindřichův Hradec Děčín Plzeň Ústí nad Labem ", "CP1250"},
         {"Chinese GBK", "中华人民共和国 北京市 上海市 广州市 深圳市 ", "GB18030"},
@@ -41,11 +46,13 @@ int main() {
             sample += unit;
         PageChoiceInput in;
         in.Sample = sample;
-        Figures f;
+        in.LanguageByte = s.language;
         PageChoice got;
+        const double first = Ms([&] { got = ChoosePage(in); });
+        Figures f;
         for (int run = 0; run < 7; ++run)
             f.v.push_back(Ms([&] { got = ChoosePage(in); }));
-        std::printf("page choice with detector, %-12s %7.2f ms best, %7.2f ms median (-> %s)\n",
-                    s.name, f.Best(), f.Median(), CodePageName(got.Page));
+        std::printf("page choice, %-14s %7.2f ms first, %7.2f ms best, %7.2f ms median (-> %s)\n",
+                    s.name, first, f.Best(), f.Median(), CodePageName(got.Page));
     }
 }
