@@ -317,6 +317,14 @@ bool IsUtf8Text(std::string_view bytes, const std::vector<std::size_t> &fieldEnd
             while (k < fieldEnd && (p[k] & 0xC0) == 0x80)
                 ++k;
             if (want == 0 || k != fieldEnd || k - i >= want) return false;
+            // The second byte's range where the lead byte narrows it: no
+            // overlong form, surrogate or code point past U+10FFFF.
+            if (k > i + 1) {
+                const unsigned char second = p[i + 1];
+                if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+                    (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+                    return false;
+            }
             i = k;
             continue;
         }
