@@ -565,6 +565,19 @@ std::optional<CodePage> LatinDosPage(std::string_view s, std::optional<CodePage>
     return best;
 }
 
+// Frames and shading drawn in a DOS page: lines are one byte again and
+// again, where text seldom doubles a letter. Such bytes read as letters in
+// many a Windows page, but the detector is not to be asked about them.
+bool LooksLikeFrames(std::string_view s) {
+    std::size_t beyond = 0, repeats = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) continue;
+        ++beyond;
+        repeats += i > 0 && s[i] == s[i - 1];
+    }
+    return 10 * repeats >= 3 * beyond;
+}
+
 // The detector's page, or the Windows page that holds its letters where the
 // sample has bytes the ISO page leaves to control codes; none when neither
 // reads every byte.
@@ -796,7 +809,7 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     if (LooksGreekDos(in.Sample, kGreekLetters))
         return decide(CodePage::Dos737, PageReason::LettersInText);
     const std::string text = DetectorText(in.Sample);
-    if (text.size() >= kDetectorLeast)
+    if (text.size() >= kDetectorLeast && !LooksLikeFrames(text))
         if (const std::optional<DetectedPage> found = DetectPage(text, kDetectorConfidence))
             if (const std::optional<CodePage> page = DetectedInSample(found->Page, in.Sample))
                 if (!choice.Refuted || *page != *choice.Refuted) {

@@ -667,6 +667,20 @@ TEST(PageChoice, RandomBytesStayDosCyrillic) {
     EXPECT_EQ(words, 0);
 }
 
+// The DOS Cyrillic tables the viewer was made for declare nothing; their
+// frames, shading and signs are no other page's letters.
+TEST(PageChoice, DosFramesAndSignsStayInTheDosPage) {
+    for (const char *text : {"┌────────┬──────┐ │ 12.5 │ 13 │ ├────────┼──────┤ └────────┴──────┘",
+                             "═══════ ║ ╔══╗ ╚══╝ ░░░▒▒▓▓ ■■■", "№ 12 ∙ 15 √3 °C ■ ¤"}) {
+        PageChoiceInput in;
+        const std::string sample = Encode(Times(text, 6), "CP866");
+        in.Sample = sample;
+        const PageChoice got = ChoosePage(in);
+        EXPECT_EQ(got.Page, CodePage::DosCyrillic) << text << ": " << Name(got.Reason);
+        EXPECT_EQ(got.Reason, PageReason::Default) << text;
+    }
+}
+
 TEST(PageChoiceCpg, SpellingsOfOurPages) {
     const std::pair<const char *, std::optional<CodePage>> cases[] = {
         {"UTF-8", CodePage::Utf8},
