@@ -225,11 +225,34 @@ bool IsLatin(unsigned char c) {
 // Words (runs of two or more bytes above ASCII, not inside a Latin word):
 // how many there are, how many read as Cyrillic words in each page, how
 // many in that page only, and whether one of those is a long one.
+// Words of one case read in 1251 and in KOI8 alike, one page's capitals
+// being the other's small letters; their vowels tell the pages apart: two
+// letters in five of Russian and Ukrainian text, about one in four in the
+// other page's reading.
+constexpr std::uint8_t kWinVowels[] = {0xC0, 0xC5, 0xC8, 0xCE, 0xD3, 0xDB, 0xDD, 0xDE, 0xDF,
+                                       0xE0, 0xE5, 0xE8, 0xEE, 0xF3, 0xFB, 0xFD, 0xFE, 0xFF,
+                                       0xA8, 0xB8, 0xAA, 0xBA, 0xB2, 0xB3, 0xAF, 0xBF};
+constexpr std::uint8_t kKoiVowels[] = {0xC1, 0xC5, 0xC9, 0xCF, 0xD5, 0xD9, 0xDC, 0xC0, 0xD1,
+                                       0xE1, 0xE5, 0xE9, 0xEF, 0xF5, 0xF9, 0xFC, 0xE0, 0xF1,
+                                       0xA3, 0xB3, 0xA4, 0xB4, 0xA6, 0xB6, 0xA7, 0xB7};
+
+bool IsIn(const std::uint8_t (&set)[std::size(kWinVowels)], unsigned char b) {
+    return std::find(std::begin(set), std::end(set), b) != std::end(set);
+}
+
 struct WordCount {
     int All = 0;
     std::array<int, kSides> Reads{};
     std::array<int, kSides> Only{};
     std::array<bool, kSides> LongOnly{};
+    // Of the words that read in 1251 and KOI8 alike: their letters, the
+    // vowels of each reading, the letters at C0-DF, and those at D2 and
+    // DA-DF.
+    int BothLetters = 0;
+    int WinVowels = 0;
+    int KoiVowels = 0;
+    int C0ToDF = 0;
+    int NotGreek = 0;
 };
 
 WordCount CountWords(std::string_view s) {
@@ -263,8 +286,34 @@ WordCount CountWords(std::string_view s) {
                 ++count.Only[side];
                 if (word.size() >= kShortWordLetters) count.LongOnly[side] = true;
             }
+        if (reads[WinSide] && reads[KoiSide])
+            for (const char c : word) {
+                const auto b = static_cast<unsigned char>(c);
+                ++count.BothLetters;
+                count.WinVowels += IsIn(kWinVowels, b);
+                count.KoiVowels += IsIn(kKoiVowels, b);
+                count.C0ToDF += b >= 0xC0 && b <= 0xDF;
+                count.NotGreek += b == 0xD2 || (b >= 0xDA && b <= 0xDF);
+            }
     }
     return count;
+}
+
+// The page, 1251 or KOI8, whose reading of the words both read has the
+// vowels of text: at least a third, and a tenth of all more than the other
+// reading. Greek capitals of 1253 read as such words too, and their vowels
+// as KOI8's; but Greek capitals are never D2 or DA-DF, where 1251 has
+// Т Ъ Ы Ь Э Ю Я and KOI8 р з ш э щ ч ъ, one letter in eight.
+constexpr int kVowelLetters = 20;
+
+std::optional<Side> VowelSide(const WordCount &w) {
+    if (w.BothLetters < kVowelLetters) return std::nullopt;
+    if (w.C0ToDF >= kVowelLetters && 100 * w.NotGreek < w.C0ToDF) return std::nullopt;
+    const int win = 100 * w.WinVowels / w.BothLetters;
+    const int koi = 100 * w.KoiVowels / w.BothLetters;
+    if (win >= 33 && win <= 60 && koi + 10 <= win) return WinSide;
+    if (koi >= 33 && koi <= 60 && win + 10 <= koi) return KoiSide;
+    return std::nullopt;
 }
 
 // One page's words outweigh the others': enough of them, that many times
@@ -779,8 +828,12 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     std::optional<Side> side;
     for (const Side s : {WinSide, DosSide, KoiSide})
         if (Outweighs(words, s, kClearWords, kClearRatio)) side = s;
-    // Short text counts only where nothing else speaks.
+    // Short text, and words that read in 1251 and KOI8 alike, count only
+    // where nothing else speaks.
     if (!side && !standing) side = ShortTextSide(words);
+    if (!side && !standing && 3 * words.Reads[WinSide] >= 2 * words.All &&
+        3 * words.Reads[KoiSide] >= 2 * words.All)
+        side = VowelSide(words);
     // The text overrules a header that says otherwise; one that agrees says
     // more precisely which page it is.
     if (side == DosSide && !standing && LooksGreekDos(in.Sample, kGreekOverCyrillic))
