@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -78,7 +79,10 @@ void TForm1::UsePage(CodePage page) {
 }
 
 QString TForm1::PageToolTip() const {
-    return tr("Кодировка текста: %1. %2").arg(CodePageLabel(FPage), PageReasonText());
+    const QString tip = tr("Кодировка текста: %1. %2").arg(CodePageLabel(FPage), PageReasonText());
+    // A .cpg's words may look like markup ("<!DOCTYPE html>"), which a
+    // tooltip would render instead of showing.
+    return Qt::mightBeRichText(tip) ? "<p>" + tip.toHtmlEscaped() + "</p>" : tip;
 }
 
 namespace {
