@@ -834,10 +834,10 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     if (!side && !standing && 3 * words.Reads[WinSide] >= 2 * words.All &&
         3 * words.Reads[KoiSide] >= 2 * words.All)
         side = VowelSide(words);
-    // The text overrules a header that says otherwise; one that agrees says
-    // more precisely which page it is.
     if (side == DosSide && !standing && LooksGreekDos(in.Sample, kGreekOverCyrillic))
         return decide(CodePage::Dos737, PageReason::LettersInText);
+    // The text overrules a header that says otherwise; one that agrees says
+    // more precisely which page it is.
     if (side) {
         const CodePage page = PageOfSide(*side, in.Sample, declared.has_value());
         if (!(standing && Agrees(page, *declared))) return decide(page, PageReason::WordsInText);
