@@ -476,19 +476,19 @@ window of its own.
         <translation>Text encoding: %1. %2</translation>
     </message>
     <message>
-        <source>кириллица</source>
+        <source>кириллицу</source>
         <translation>Cyrillic</translation>
     </message>
     <message>
-        <source>западная латиница</source>
+        <source>западную латиницу</source>
         <translation>Western</translation>
     </message>
     <message>
-        <source>центральноевропейская латиница</source>
+        <source>центральноевропейскую латиницу</source>
         <translation>Central European</translation>
     </message>
     <message>
-        <source>балтийская латиница</source>
+        <source>балтийскую латиницу</source>
         <translation>Baltic</translation>
     </message>
     <message>
@@ -496,7 +496,7 @@ window of its own.
         <translation>Greek</translation>
     </message>
     <message>
-        <source>турецкая латиница</source>
+        <source>турецкую латиницу</source>
         <translation>Turkish</translation>
     </message>
     <message>
@@ -512,7 +512,7 @@ window of its own.
         <translation>Thai</translation>
     </message>
     <message>
-        <source>вьетнамская латиница</source>
+        <source>вьетнамскую латиницу</source>
         <translation>Vietnamese</translation>
     </message>
     <message>

@@ -476,28 +476,28 @@
         <translation>Кодування тексту: %1. %2</translation>
     </message>
     <message>
-        <source>кириллица</source>
-        <translation>кирилиця</translation>
+        <source>кириллицу</source>
+        <translation>кирилицю</translation>
     </message>
     <message>
-        <source>западная латиница</source>
-        <translation>західна латинка</translation>
+        <source>западную латиницу</source>
+        <translation>західну латинку</translation>
     </message>
     <message>
-        <source>центральноевропейская латиница</source>
-        <translation>центральноєвропейська латинка</translation>
+        <source>центральноевропейскую латиницу</source>
+        <translation>центральноєвропейську латинку</translation>
     </message>
     <message>
-        <source>балтийская латиница</source>
-        <translation>балтійська латинка</translation>
+        <source>балтийскую латиницу</source>
+        <translation>балтійську латинку</translation>
     </message>
     <message>
         <source>греческое письмо</source>
         <translation>грецьке письмо</translation>
     </message>
     <message>
-        <source>турецкая латиница</source>
-        <translation>турецька латинка</translation>
+        <source>турецкую латиницу</source>
+        <translation>турецьку латинку</translation>
     </message>
     <message>
         <source>иврит</source>
@@ -512,8 +512,8 @@
         <translation>тайське письмо</translation>
     </message>
     <message>
-        <source>вьетнамская латиница</source>
-        <translation>вʼєтнамська латинка</translation>
+        <source>вьетнамскую латиницу</source>
+        <translation>вʼєтнамську латинку</translation>
     </message>
     <message>
         <source>японское письмо</source>

@@ -87,28 +87,29 @@ QString TForm1::PageToolTip() const {
 
 namespace {
 
-// The script a page writes, for the detector's reading ("Greek 1253").
+// The script a page writes, for the detector's reading ("Greek 1253"),
+// as what the detector sees (accusative in the program's Russian).
 QString ScriptName(CodePage page) {
     switch (WindowsPartner(page)) {
     case CodePage::Win1251:
     case CodePage::Koi8U:
     case CodePage::Koi8R:
     case CodePage::Iso8859_5:
-        return TForm1::tr("кириллица");
+        return TForm1::tr("кириллицу");
     case CodePage::Win1252:
     case CodePage::Iso8859_1:
     case CodePage::Iso8859_15:
-        return TForm1::tr("западная латиница");
+        return TForm1::tr("западную латиницу");
     case CodePage::Win1250:
     case CodePage::Iso8859_2:
-        return TForm1::tr("центральноевропейская латиница");
+        return TForm1::tr("центральноевропейскую латиницу");
     case CodePage::Win1257:
-        return TForm1::tr("балтийская латиница");
+        return TForm1::tr("балтийскую латиницу");
     case CodePage::Win1253:
     case CodePage::Iso8859_7:
         return TForm1::tr("греческое письмо");
     case CodePage::Win1254:
-        return TForm1::tr("турецкая латиница");
+        return TForm1::tr("турецкую латиницу");
     case CodePage::Win1255:
         return TForm1::tr("иврит");
     case CodePage::Win1256:
@@ -116,7 +117,7 @@ QString ScriptName(CodePage page) {
     case CodePage::Win874:
         return TForm1::tr("тайское письмо");
     case CodePage::Win1258:
-        return TForm1::tr("вьетнамская латиница");
+        return TForm1::tr("вьетнамскую латиницу");
     case CodePage::ShiftJis:
     case CodePage::EucJp:
         return TForm1::tr("японское письмо");
