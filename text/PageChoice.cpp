@@ -36,8 +36,6 @@ constexpr std::size_t kDetectorLeast = 16;
 constexpr int kGreekOverCyrillic = 60;
 constexpr int kGreekLetters = 20;
 
-constexpr std::uint8_t kAnsiByte = 0x57;
-
 char UpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -681,27 +679,69 @@ std::optional<CodePage> PageOfLanguageByte(std::uint8_t b) {
     // The language driver IDs of the published dBase, FoxPro and shapefile
     // table. The Macintosh pages (0x04, 0x96 to 0x98) are none of ours.
     static constexpr std::pair<std::uint8_t, CodePage> kBytes[] = {
-        {0x01, CodePage::Dos437},  {0x09, CodePage::Dos437},       {0x0B, CodePage::Dos437},
-        {0x0D, CodePage::Dos437},  {0x0F, CodePage::Dos437},       {0x11, CodePage::Dos437},
-        {0x15, CodePage::Dos437},  {0x18, CodePage::Dos437},       {0x19, CodePage::Dos437},
-        {0x1B, CodePage::Dos437},  {0x02, CodePage::Dos850},       {0x0A, CodePage::Dos850},
-        {0x0E, CodePage::Dos850},  {0x10, CodePage::Dos850},       {0x12, CodePage::Dos850},
-        {0x14, CodePage::Dos850},  {0x16, CodePage::Dos850},       {0x1A, CodePage::Dos850},
-        {0x1D, CodePage::Dos850},  {0x25, CodePage::Dos850},       {0x37, CodePage::Dos850},
-        {0x03, CodePage::Win1252}, {kAnsiByte, CodePage::Win1252}, {0x58, CodePage::Win1252},
-        {0x59, CodePage::Win1252}, {0x08, CodePage::Dos865},       {0x17, CodePage::Dos865},
-        {0x66, CodePage::Dos865},  {0x13, CodePage::ShiftJis},     {0x7B, CodePage::ShiftJis},
-        {0x1C, CodePage::Dos863},  {0x6C, CodePage::Dos863},       {0x1F, CodePage::Dos852},
-        {0x22, CodePage::Dos852},  {0x23, CodePage::Dos852},       {0x40, CodePage::Dos852},
-        {0x64, CodePage::Dos852},  {0x87, CodePage::Dos852},       {0x24, CodePage::Dos860},
-        {0x26, CodePage::Dos866},  {0x65, CodePage::Dos866},       {0x4D, CodePage::Gbk},
-        {0x7A, CodePage::Gbk},     {0x4E, CodePage::Win949},       {0x79, CodePage::Win949},
-        {0x4F, CodePage::Big5},    {0x78, CodePage::Big5},         {0x50, CodePage::Win874},
-        {0x7C, CodePage::Win874},  {0x67, CodePage::Dos861},       {0x68, CodePage::Kamenicky},
-        {0x69, CodePage::Mazovia}, {0x6A, CodePage::Dos737},       {0x86, CodePage::Dos737},
-        {0x6B, CodePage::Dos857},  {0x88, CodePage::Dos857},       {0x7D, CodePage::Win1255},
-        {0x7E, CodePage::Win1256}, {0xC8, CodePage::Win1250},      {0xC9, CodePage::Win1251},
-        {0xCA, CodePage::Win1254}, {0xCB, CodePage::Win1253},      {0xCC, CodePage::Win1257},
+        {0x01, CodePage::Dos437},
+        {0x09, CodePage::Dos437},
+        {0x0B, CodePage::Dos437},
+        {0x0D, CodePage::Dos437},
+        {0x0F, CodePage::Dos437},
+        {0x11, CodePage::Dos437},
+        {0x15, CodePage::Dos437},
+        {0x18, CodePage::Dos437},
+        {0x19, CodePage::Dos437},
+        {0x1B, CodePage::Dos437},
+        {0x02, CodePage::Dos850},
+        {0x0A, CodePage::Dos850},
+        {0x0E, CodePage::Dos850},
+        {0x10, CodePage::Dos850},
+        {0x12, CodePage::Dos850},
+        {0x14, CodePage::Dos850},
+        {0x16, CodePage::Dos850},
+        {0x1A, CodePage::Dos850},
+        {0x1D, CodePage::Dos850},
+        {0x25, CodePage::Dos850},
+        {0x37, CodePage::Dos850},
+        {0x03, CodePage::Win1252},
+        {kAnsiLanguageByte, CodePage::Win1252},
+        {0x58, CodePage::Win1252},
+        {0x59, CodePage::Win1252},
+        {0x08, CodePage::Dos865},
+        {0x17, CodePage::Dos865},
+        {0x66, CodePage::Dos865},
+        {0x13, CodePage::ShiftJis},
+        {0x7B, CodePage::ShiftJis},
+        {0x1C, CodePage::Dos863},
+        {0x6C, CodePage::Dos863},
+        {0x1F, CodePage::Dos852},
+        {0x22, CodePage::Dos852},
+        {0x23, CodePage::Dos852},
+        {0x40, CodePage::Dos852},
+        {0x64, CodePage::Dos852},
+        {0x87, CodePage::Dos852},
+        {0x24, CodePage::Dos860},
+        {0x26, CodePage::Dos866},
+        {0x65, CodePage::Dos866},
+        {0x4D, CodePage::Gbk},
+        {0x7A, CodePage::Gbk},
+        {0x4E, CodePage::Win949},
+        {0x79, CodePage::Win949},
+        {0x4F, CodePage::Big5},
+        {0x78, CodePage::Big5},
+        {0x50, CodePage::Win874},
+        {0x7C, CodePage::Win874},
+        {0x67, CodePage::Dos861},
+        {0x68, CodePage::Kamenicky},
+        {0x69, CodePage::Mazovia},
+        {0x6A, CodePage::Dos737},
+        {0x86, CodePage::Dos737},
+        {0x6B, CodePage::Dos857},
+        {0x88, CodePage::Dos857},
+        {0x7D, CodePage::Win1255},
+        {0x7E, CodePage::Win1256},
+        {0xC8, CodePage::Win1250},
+        {0xC9, CodePage::Win1251},
+        {0xCA, CodePage::Win1254},
+        {0xCB, CodePage::Win1253},
+        {0xCC, CodePage::Win1257},
     };
     for (const auto &[id, page] : kBytes)
         if (b == id) return page;
@@ -846,7 +886,7 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     if (standing) {
         CodePage page = *declared;
         // Tools write "ANSI" whatever the Windows page was.
-        if (byByte && in.LanguageByte == kAnsiByte && winHint) page = CodePage::Win1251;
+        if (byByte && in.LanguageByte == kAnsiLanguageByte && winHint) page = CodePage::Win1251;
         if (page == CodePage::Dos866 && HoldsUkrainianDosLetters(in.Sample))
             page = CodePage::DosCyrillic;
         return decide(page, PageReason::Header);

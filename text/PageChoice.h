@@ -61,6 +61,9 @@ std::optional<CodePage> PageOfLanguageByte(std::uint8_t b);
 // The page a dBase 7 language driver name declares ("DB866RU0", "DBWINUS0"...).
 std::optional<CodePage> PageOfDriverName(std::string_view name);
 
+// The language byte of "ANSI", the writer's Windows page, whatever it was.
+inline constexpr std::uint8_t kAnsiLanguageByte = 0x57;
+
 // The detector's answers are taken from this confidence on (the share of
 // the text that reads as letters in the page it names): of thousands of
 // random samples of 16 bytes or more none reached it; text in its page

@@ -157,7 +157,9 @@ QString TForm1::PageReasonText() const {
     case PageReason::Header:
         why = c.DriverName.empty()
                   ? tr("Заголовок говорит: %1 %2.")
-                        .arg(HexByte(c.LanguageByte), CodePageLabel(c.Page))
+                        .arg(HexByte(c.LanguageByte) +
+                                 (c.LanguageByte == kAnsiLanguageByte ? " (ANSI)" : ""),
+                             CodePageLabel(c.Page))
                   : tr("Заголовок говорит: драйвер %1, %2.")
                         .arg(QString::fromLatin1(c.DriverName.c_str()), CodePageLabel(c.Page));
         break;
