@@ -15,7 +15,7 @@ RECORDS=${RECORDS:-1000000}
 OUT=bench/out
 TABLE=$OUT/table-$RECORDS.dbf
 SMALL=$OUT/table-1000.dbf
-SECTIONS_ALL=(reader window startup lying huge memo vfp pages order)
+SECTIONS_ALL=(reader window startup lying huge memo vfp pages order pagechoice)
 
 say() { printf '== %s\n' "$*" >&2; }
 die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
@@ -42,11 +42,12 @@ build() {
     say "building into $BUILD_DIR (Release, GUI $WITH_GUI)"
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DDBFVIEW_WITH_GUI="$WITH_GUI" >/dev/null
-    local targets=(dbfgen bench_reader)
+    local targets=(dbfgen bench_reader bench_pagechoice)
     [[ $WITH_GUI == ON ]] && targets+=(bench_window bench_roworder dbfview) # startup runs the program
     cmake --build "$BUILD_DIR" --target "${targets[@]}"
     DBFGEN=$BUILD_DIR/bench/dbfgen
     BENCH_READER=$BUILD_DIR/bench/bench_reader
+    BENCH_PAGECHOICE=$BUILD_DIR/bench/bench_pagechoice
     BENCH_WINDOW=$BUILD_DIR/bench/bench_window
     BENCH_ROWORDER=$BUILD_DIR/bench/bench_roworder
 }
@@ -531,6 +532,12 @@ section_order() {
 }
 
 # --- main --------------------------------------------------------------------
+# The page choice of undeclared text, detector included: at most 20 ms.
+section_pagechoice() {
+    say "page choice with the detector (target: 20 ms)"
+    "$BENCH_PAGECHOICE"
+}
+
 main() {
     local sections=("$@")
     ((${#sections[@]})) || sections=("${SECTIONS_ALL[@]}")

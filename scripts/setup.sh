@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config dpkg-dev
     libgtest-dev libgmock-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libuchardet-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     fonts-dejavu-core python3
 )

@@ -1,5 +1,9 @@
 #include "table/TableFacts.h"
 
+#include "text/PageChoice.h"
+
+#include <optional>
+
 std::string FormatName(std::uint8_t version) {
     switch (version) {
     case 0x02:
@@ -53,8 +57,17 @@ std::string CodePageName(std::uint8_t language) {
         {0x97, 10029}, {0x98, 10006}, {0xC8, 1250}, {0xC9, 1251},  {0xCA, 1254}, {0xCB, 1253},
         {0xCC, 1257},
     };
-    for (const Page &p : kPages)
-        if (p.language == language) return "cp" + std::to_string(p.page);
+    for (const Page &p : kPages) {
+        if (p.language != language) continue;
+        const std::string number = std::to_string(p.page);
+        // Our name of the page, with its number where the name is another.
+        if (const std::optional<CodePage> page = PageOfLanguageByte(language)) {
+            const std::string name = ::CodePageName(*page);
+            return name == number ? name : name + " (" + number + ")";
+        }
+        // The Macintosh pages, which no table of ours reads.
+        return "Mac " + number;
+    }
     return {};
 }
 

@@ -11,7 +11,8 @@
 // "dBase III", "Visual FoxPro", ... by the version byte; empty for one no maker
 // used. The reader takes a file of any of these for a table (LooksLikeTable).
 std::string FormatName(std::uint8_t version);
-// The code page a language byte names ("cp866"); empty for none known.
+// The code page a language byte names ("866", "Mazovia (620)", "Mac 10007");
+// empty for none known.
 std::string CodePageName(std::uint8_t language);
 // The records the file holds after the header, as its size gives them; -1
 // when the size or the record size is unknown.

@@ -65,8 +65,8 @@ std::optional<std::string> ReadCpg(const std::string &tablePath) {
 }
 
 // The character fields of the first records, blanks at their ends left out,
-// one blank between them.
-std::string Sample(Tdbf &table) {
+// one blank between them; where each field's text ends, in ends.
+std::string Sample(Tdbf &table, std::vector<std::size_t> &ends) {
     std::vector<std::int32_t> text;
     for (std::int32_t i = 0; i < table.FFieldCount; ++i) {
         TDbfField def{};
@@ -86,6 +86,7 @@ std::string Sample(Tdbf &table) {
             if (sample.size() + 1 + v.size() > kSampleLimit) return sample;
             if (!sample.empty()) sample += ' ';
             sample += v;
+            ends.push_back(sample.size());
         }
     }
     return sample;
@@ -109,7 +110,7 @@ PageChoice ChooseTablePage(const std::string &path) {
     if (header && table.FLayout != TDbfLayout::DBase2 && table.FHeaderBytes > kLanguageByteAt)
         in.LanguageByte = table.FHeader.Reserved[kLanguageByteAt - offsetof(TDbfHeader, Reserved)];
     if (header) in.DriverName = table.FLanguageDriver;
-    const std::string sample = opened ? Sample(table) : std::string();
+    const std::string sample = opened ? Sample(table, in.FieldEnds) : std::string();
     in.Sample = sample;
     const PageChoice choice = ChoosePage(in);
     table.Close();

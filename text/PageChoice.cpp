@@ -1,22 +1,40 @@
 #include "text/PageChoice.h"
 
+#include "text/PageDetector.h"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iconv.h>
+#include <locale.h>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <wctype.h>
 
 namespace {
 
 // Clear evidence of the words: this many words good in one page only, and
-// this many times as many as the other page has.
+// this many times as many as any other page has.
 constexpr int kClearWords = 5;
 constexpr int kClearRatio = 10;
 // The weaker evidence that settles a declaration of "the Windows page" or
 // "the DOS page" without a number: a few words, twice the other side's.
 constexpr int kHintWords = 2;
 constexpr int kHintRatio = 2;
+// Short text: one word of this many letters is enough when nothing else speaks.
+constexpr std::size_t kShortWordLetters = 4;
+// The detector reads this much of the text beyond ASCII at most: more does
+// not change its answer, and it keeps the load quick.
+constexpr std::size_t kDetectorLimit = 8 * 1024;
+// Less detector text than this is no text to ask the detector about: on a
+// few bytes it names a page for noise as readily as for words.
+constexpr std::size_t kDetectorLeast = 16;
 
-constexpr std::uint8_t kAnsiByte = 0x57;
+// Letters that make text Greek in 737: where the Cyrillic words spoke, and
+// where nothing did.
+constexpr int kGreekOverCyrillic = 60;
+constexpr int kGreekLetters = 20;
 
 char UpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -26,58 +44,115 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-// The .cpg text as a name to look up: its first line without a UTF-8 byte
-// order mark, in capitals, without blanks, hyphens and underscores, so that
-// "cp 1251", "CP-1251" and "CP1251" are one name.
-std::string CpgKey(std::string_view text) {
+// The .cpg's first line without a UTF-8 byte order mark and blanks around it.
+std::string_view CpgLine(std::string_view text) {
     if (StartsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\0' || c == '\r' || c == '\n';
+    };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end != std::string_view::npos) text = text.substr(0, end);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The .cpg text as a name to look up: its first line in capitals, without
+// blanks, hyphens and underscores, so that "cp 1251", "CP-1251" and
+// "CP1251" are one name.
+std::string CpgKey(std::string_view text) {
     std::string key;
-    bool begun = false;
-    for (const char c : text) {
-        const bool blank = c == ' ' || c == '\t' || c == '\0';
-        if ((c == '\r' || c == '\n') && begun) break;
-        if (blank || c == '\r' || c == '\n' || c == '-' || c == '_') continue;
-        begun = true;
-        key += UpperAscii(c);
-    }
+    for (const char c : CpgLine(text))
+        if (c != ' ' && c != '\t' && c != '\0' && c != '-' && c != '_') key += UpperAscii(c);
     return key;
 }
 
+// Pages by the numbers Windows and the GIS programs give them.
 std::optional<CodePage> PageOfNumber(std::string_view n) {
     static constexpr std::pair<std::string_view, CodePage> kNumbers[] = {
-        {"1251", CodePage::Win1251}, {"1250", CodePage::Win1250},     {"1252", CodePage::Win1252},
-        {"866", CodePage::Dos866},   {"437", CodePage::Dos437},       {"850", CodePage::Dos850},
-        {"852", CodePage::Dos852},   {"1125", CodePage::DosCyrillic}, {"65001", CodePage::Utf8},
-        {"20866", CodePage::Koi8U},  {"21866", CodePage::Koi8U},      {"88591", CodePage::Win1252},
+        {"1125", CodePage::DosCyrillic}, {"866", CodePage::Dos866},
+        {"437", CodePage::Dos437},       {"850", CodePage::Dos850},
+        {"852", CodePage::Dos852},       {"855", CodePage::Dos855},
+        {"857", CodePage::Dos857},       {"860", CodePage::Dos860},
+        {"861", CodePage::Dos861},       {"862", CodePage::Dos862},
+        {"863", CodePage::Dos863},       {"864", CodePage::Dos864},
+        {"865", CodePage::Dos865},       {"869", CodePage::Dos869},
+        {"737", CodePage::Dos737},       {"775", CodePage::Dos775},
+        {"620", CodePage::Mazovia},      {"895", CodePage::Kamenicky},
+        {"1250", CodePage::Win1250},     {"1251", CodePage::Win1251},
+        {"1252", CodePage::Win1252},     {"1253", CodePage::Win1253},
+        {"1254", CodePage::Win1254},     {"1255", CodePage::Win1255},
+        {"1256", CodePage::Win1256},     {"1257", CodePage::Win1257},
+        {"1258", CodePage::Win1258},     {"874", CodePage::Win874},
+        {"932", CodePage::ShiftJis},     {"936", CodePage::Gbk},
+        {"949", CodePage::Win949},       {"950", CodePage::Big5},
+        {"65001", CodePage::Utf8},       {"20866", CodePage::Koi8R},
+        {"21866", CodePage::Koi8U},      {"28591", CodePage::Iso8859_1},
+        {"28592", CodePage::Iso8859_2},  {"28595", CodePage::Iso8859_5},
+        {"28597", CodePage::Iso8859_7},  {"28605", CodePage::Iso8859_15},
+        {"20932", CodePage::EucJp},      {"51932", CodePage::EucJp},
+        {"54936", CodePage::Gbk},        {"51949", CodePage::Win949},
+        {"51936", CodePage::Gbk},
     };
     for (const auto &[number, page] : kNumbers)
         if (n == number) return page;
     return std::nullopt;
 }
 
+// ISO-8859 parts by their number; 9 and 11 read as the Windows pages that
+// hold them whole (1254, 874).
+std::optional<CodePage> PageOfIsoPart(std::string_view part) {
+    static constexpr std::pair<std::string_view, CodePage> kParts[] = {
+        {"1", CodePage::Iso8859_1},   {"2", CodePage::Iso8859_2}, {"5", CodePage::Iso8859_5},
+        {"7", CodePage::Iso8859_7},   {"9", CodePage::Win1254},   {"11", CodePage::Win874},
+        {"15", CodePage::Iso8859_15},
+    };
+    for (const auto &[number, page] : kParts)
+        if (part == number) return page;
+    return std::nullopt;
+}
+
 std::optional<CodePage> PageOfCpgKey(std::string_view key) {
     static constexpr std::pair<std::string_view, CodePage> kNames[] = {
-        {"UTF8", CodePage::Utf8},      {"KOI8U", CodePage::Koi8U},  {"KOI8R", CodePage::Koi8U},
-        {"KOI8RU", CodePage::Koi8U},   {"KOI8", CodePage::Koi8U},   {"ISO88591", CodePage::Win1252},
-        {"LATIN1", CodePage::Win1252}, {"ANSI", CodePage::Win1252}, {"OEM", CodePage::Dos437},
+        {"UTF8", CodePage::Utf8},         {"KOI8U", CodePage::Koi8U},
+        {"KOI8R", CodePage::Koi8R},       {"KOI8RU", CodePage::Koi8U},
+        {"KOI8", CodePage::Koi8R},        {"LATIN1", CodePage::Iso8859_1},
+        {"LATIN2", CodePage::Iso8859_2},  {"LATIN5", CodePage::Win1254},
+        {"LATIN9", CodePage::Iso8859_15}, {"CYRILLIC", CodePage::Iso8859_5},
+        {"GREEK", CodePage::Iso8859_7},   {"ANSI", CodePage::Win1252},
+        {"OEM", CodePage::Dos437},        {"BIG5", CodePage::Big5},
+        {"BIG5HKSCS", CodePage::Big5},    {"GBK", CodePage::Gbk},
+        {"GB2312", CodePage::Gbk},        {"GB18030", CodePage::Gbk},
+        {"EUCCN", CodePage::Gbk},         {"SHIFTJIS", CodePage::ShiftJis},
+        {"SJIS", CodePage::ShiftJis},     {"MSKANJI", CodePage::ShiftJis},
+        {"EUCJP", CodePage::EucJp},       {"EUCKR", CodePage::Win949},
+        {"UHC", CodePage::Win949},        {"TIS620", CodePage::Win874},
+        {"MAZOVIA", CodePage::Mazovia},   {"KAMENICKY", CodePage::Kamenicky},
     };
     for (const auto &[name, page] : kNames)
         if (key == name) return page;
+    // ISO-8859-n, ISO8859n, 8859-n and ESRI's 8859n ("88591").
+    for (const std::string_view prefix : {"ISO8859", "8859"})
+        if (StartsWith(key, prefix) && key.size() > prefix.size())
+            return PageOfIsoPart(key.substr(prefix.size()));
     // A number, bare or behind the family it belongs to: "ANSI 1251", "CP866", "IBM866".
-    static constexpr std::string_view kPrefixes[] = {"WINDOWS", "WIN", "ANSI", "CP",
-                                                     "OEM",     "IBM", "DOS"};
+    static constexpr std::string_view kPrefixes[] = {"WINDOWS", "WIN", "ANSI", "CP", "MS",
+                                                     "OEM",     "IBM", "DOS",  "X"};
     for (const std::string_view prefix : kPrefixes)
         if (StartsWith(key, prefix) && key.size() > prefix.size())
             return PageOfNumber(key.substr(prefix.size()));
     return PageOfNumber(key);
 }
 
-// The letters of Windows-1251 and of the DOS Cyrillic page (1125
-// placement), as capitals and small letters.
+// The Cyrillic letters of the pages whose words are told apart by their
+// case, as capitals and small letters.
 enum Letter : std::uint8_t { NotLetter, Capital, Small };
+using Letters = std::array<Letter, 256>;
 
-constexpr std::array<Letter, 256> WinLetters() {
-    std::array<Letter, 256> t{};
+constexpr Letters WinLetters() {
+    Letters t{};
     for (int b = 0xC0; b <= 0xDF; ++b)
         t[b] = Capital;
     for (int b = 0xE0; b <= 0xFF; ++b)
@@ -90,8 +165,9 @@ constexpr std::array<Letter, 256> WinLetters() {
     return t;
 }
 
-constexpr std::array<Letter, 256> DosLetters() {
-    std::array<Letter, 256> t{};
+// DOS Cyrillic, 1125 placement.
+constexpr Letters DosLetters() {
+    Letters t{};
     for (int b = 0x80; b <= 0x9F; ++b)
         t[b] = Capital;
     for (int b = 0xA0; b <= 0xAF; ++b)
@@ -104,12 +180,31 @@ constexpr std::array<Letter, 256> DosLetters() {
     return t;
 }
 
-constexpr std::array<Letter, 256> kWin = WinLetters();
-constexpr std::array<Letter, 256> kDos = DosLetters();
+// KOI8-U: the small letters first, then the capitals, each in the Latin
+// letters' order; the Ukrainian ones among the box-drawing characters.
+constexpr Letters KoiLetters() {
+    Letters t{};
+    for (int b = 0xC0; b <= 0xDF; ++b)
+        t[b] = Small;
+    for (int b = 0xE0; b <= 0xFF; ++b)
+        t[b] = Capital;
+    for (const int b : {0xA3, 0xA4, 0xA6, 0xA7, 0xAD})
+        t[b] = Small;
+    for (const int b : {0xB3, 0xB4, 0xB6, 0xB7, 0xBD})
+        t[b] = Capital;
+    return t;
+}
+
+constexpr Letters kWin = WinLetters();
+constexpr Letters kDos = DosLetters();
+constexpr Letters kKoi = KoiLetters();
+
+enum Side : std::uint8_t { WinSide, DosSide, KoiSide, kSides };
+constexpr const Letters *kSideLetters[kSides] = {&kWin, &kDos, &kKoi};
 
 // Letters only, in a case pattern words have: all small, all capitals, or a
 // capital and then small letters.
-bool ReadsAsWord(std::string_view word, const std::array<Letter, 256> &letters) {
+bool ReadsAsWord(std::string_view word, const Letters &letters) {
     const Letter first = letters[static_cast<unsigned char>(word[0])];
     if (first == NotLetter) return false;
     Letter rest = NotLetter;
@@ -121,14 +216,41 @@ bool ReadsAsWord(std::string_view word, const std::array<Letter, 256> &letters) 
     return first == Capital || rest == Small;
 }
 
-// Words (runs of two or more bytes above ASCII, not inside a Latin word): how many there are, how
-// many read as Cyrillic words in each page, and how many in one page only.
+bool IsLatin(unsigned char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
+// Words (runs of two or more bytes above ASCII, not inside a Latin word):
+// how many there are, how many read as Cyrillic words in each page, how
+// many in that page only, and whether one of those is a long one.
+// Words of one case read in 1251 and in KOI8 alike, one page's capitals
+// being the other's small letters; their vowels tell the pages apart: two
+// letters in five of Russian and Ukrainian text, about one in four in the
+// other page's reading.
+constexpr std::uint8_t kWinVowels[] = {0xC0, 0xC5, 0xC8, 0xCE, 0xD3, 0xDB, 0xDD, 0xDE, 0xDF,
+                                       0xE0, 0xE5, 0xE8, 0xEE, 0xF3, 0xFB, 0xFD, 0xFE, 0xFF,
+                                       0xA8, 0xB8, 0xAA, 0xBA, 0xB2, 0xB3, 0xAF, 0xBF};
+constexpr std::uint8_t kKoiVowels[] = {0xC1, 0xC5, 0xC9, 0xCF, 0xD5, 0xD9, 0xDC, 0xC0, 0xD1,
+                                       0xE1, 0xE5, 0xE9, 0xEF, 0xF5, 0xF9, 0xFC, 0xE0, 0xF1,
+                                       0xA3, 0xB3, 0xA4, 0xB4, 0xA6, 0xB6, 0xA7, 0xB7};
+
+bool IsIn(const std::uint8_t (&set)[std::size(kWinVowels)], unsigned char b) {
+    return std::find(std::begin(set), std::end(set), b) != std::end(set);
+}
+
 struct WordCount {
     int All = 0;
-    int Win = 0;
-    int Dos = 0;
-    int WinOnly = 0;
-    int DosOnly = 0;
+    std::array<int, kSides> Reads{};
+    std::array<int, kSides> Only{};
+    std::array<bool, kSides> LongOnly{};
+    // Of the words that read in 1251 and KOI8 alike: their letters, the
+    // vowels of each reading, the letters at C0-DF, and those at D2 and
+    // DA-DF.
+    int BothLetters = 0;
+    int WinVowels = 0;
+    int KoiVowels = 0;
+    int C0ToDF = 0;
+    int NotGreek = 0;
 };
 
 WordCount CountWords(std::string_view s) {
@@ -146,42 +268,113 @@ WordCount CountWords(std::string_view s) {
         if (word.size() < 2) continue;
         // A run against a Latin letter is part of a Latin word with accents
         // ("gemäß", "penedès"), never a Cyrillic one.
-        auto latin = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
-        if ((start > 0 && latin(static_cast<unsigned char>(s[start - 1]))) ||
-            (i < s.size() && latin(static_cast<unsigned char>(s[i]))))
+        if ((start > 0 && IsLatin(static_cast<unsigned char>(s[start - 1]))) ||
+            (i < s.size() && IsLatin(static_cast<unsigned char>(s[i]))))
             continue;
-        const bool win = ReadsAsWord(word, kWin);
-        const bool dos = ReadsAsWord(word, kDos);
         ++count.All;
-        count.Win += win;
-        count.Dos += dos;
-        if (win && !dos) ++count.WinOnly;
-        if (dos && !win) ++count.DosOnly;
+        std::array<bool, kSides> reads{};
+        int sides = 0;
+        for (int side = 0; side < kSides; ++side) {
+            reads[side] = ReadsAsWord(word, *kSideLetters[side]);
+            count.Reads[side] += reads[side];
+            sides += reads[side];
+        }
+        for (int side = 0; side < kSides; ++side)
+            if (reads[side] && sides == 1) {
+                ++count.Only[side];
+                if (word.size() >= kShortWordLetters) count.LongOnly[side] = true;
+            }
+        if (reads[WinSide] && reads[KoiSide])
+            for (const char c : word) {
+                const auto b = static_cast<unsigned char>(c);
+                ++count.BothLetters;
+                count.WinVowels += IsIn(kWinVowels, b);
+                count.KoiVowels += IsIn(kKoiVowels, b);
+                count.C0ToDF += b >= 0xC0 && b <= 0xDF;
+                count.NotGreek += b == 0xD2 || (b >= 0xDA && b <= 0xDF);
+            }
     }
     return count;
 }
 
-// One page's words outweigh the other's: enough of them, that many times
-// the other's, and two thirds of all the words read in the page. Noise
-// reads as words of both pages alike, but as words in neither far more
-// often: without the last test a few hundred random bytes now and then
-// come out as ten words to one.
-bool WinOutweighs(const WordCount &w, int least, int ratio) {
-    return w.WinOnly >= least && w.WinOnly >= ratio * w.DosOnly && 3 * w.Win >= 2 * w.All;
-}
-bool DosOutweighs(const WordCount &w, int least, int ratio) {
-    return w.DosOnly >= least && w.DosOnly >= ratio * w.WinOnly && 3 * w.Dos >= 2 * w.All;
+// The page, 1251 or KOI8, whose reading of the words both read has the
+// vowels of text: at least a third, and a tenth of all more than the other
+// reading. Greek capitals of 1253 read as such words too, and their vowels
+// as KOI8's; but Greek capitals are never D2 or DA-DF, where 1251 has
+// Т Ъ Ы Ь Э Ю Я and KOI8 р з ш э щ ч ъ, one letter in eight.
+constexpr int kVowelLetters = 20;
+
+std::optional<Side> VowelSide(const WordCount &w) {
+    if (w.BothLetters < kVowelLetters) return std::nullopt;
+    if (w.C0ToDF >= kVowelLetters && 100 * w.NotGreek < w.C0ToDF) return std::nullopt;
+    const int win = 100 * w.WinVowels / w.BothLetters;
+    const int koi = 100 * w.KoiVowels / w.BothLetters;
+    if (win >= 33 && win <= 60 && koi + 10 <= win) return WinSide;
+    if (koi >= 33 && koi <= 60 && win + 10 <= koi) return KoiSide;
+    return std::nullopt;
 }
 
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF)
-// with at least two characters beyond ASCII.
-bool IsUtf8Text(std::string_view bytes) {
+// One page's words outweigh the others': enough of them, that many times
+// any other's, and two thirds of all the words read in the page. Noise
+// reads as words of two pages alike, but as words in none far more often:
+// without the last test a few hundred random bytes now and then come out as
+// ten words to one.
+bool Outweighs(const WordCount &w, Side side, int least, int ratio) {
+    for (int other = 0; other < kSides; ++other)
+        if (other != side && w.Only[side] < ratio * w.Only[other]) return false;
+    return w.Only[side] >= least && 3 * w.Reads[side] >= 2 * w.All;
+}
+
+// Short text: a long word reads in one page only, no word in another page
+// only, and every word reads in the page.
+std::optional<Side> ShortTextSide(const WordCount &w) {
+    std::optional<Side> found;
+    for (int side = 0; side < kSides; ++side) {
+        if (w.Only[side] == 0) continue;
+        if (found || !w.LongOnly[side] || w.Reads[side] != w.All) return std::nullopt;
+        found = static_cast<Side>(side);
+    }
+    return found;
+}
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+// U+10FFFF) with at least two characters beyond ASCII. A character cut
+// short at a field's end is well-formed: writers cut text at the field's
+// width in bytes.
+bool IsUtf8Text(std::string_view bytes, const std::vector<std::size_t> &fieldEnds) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     int sequences = 0;
     char32_t c;
+    auto end = fieldEnds.begin();
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t len = Utf8CharAt(p + i, bytes.size() - i, c);
-        if (len == 0) return false;
+        while (end != fieldEnds.end() && *end <= i)
+            ++end;
+        const std::size_t fieldEnd = end != fieldEnds.end() ? *end : bytes.size();
+        const std::size_t len = Utf8CharAt(p + i, fieldEnd - i, c);
+        if (len == 0) {
+            // The start of a character whose bytes the field's end cut off:
+            // a lead byte and continuation bytes up to the end, fewer than
+            // the lead byte asks for.
+            const unsigned char lead = p[i];
+            const std::size_t want = lead >= 0xF0 && lead <= 0xF4   ? 4
+                                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                                     : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                                    : 0;
+            std::size_t k = i + 1;
+            while (k < fieldEnd && (p[k] & 0xC0) == 0x80)
+                ++k;
+            if (want == 0 || k != fieldEnd || k - i >= want) return false;
+            // The second byte's range where the lead byte narrows it: no
+            // overlong form, surrogate or code point past U+10FFFF.
+            if (k > i + 1) {
+                const unsigned char second = p[i + 1];
+                if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+                    (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+                    return false;
+            }
+            i = k;
+            continue;
+        }
         sequences += len > 1;
         i += len;
     }
@@ -202,10 +395,278 @@ bool HoldsUkrainianDosLetters(std::string_view s) {
     return false;
 }
 
+// KOI8-U's own letters (є і ї ґ and their capitals) beside a letter.
+bool HoldsUkrainianKoiLetters(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xEF) != 0xA4 && (b & 0xEE) != 0xA6 && (b & 0xEF) != 0xAD) continue;
+        const bool before = i > 0 && kKoi[static_cast<unsigned char>(s[i - 1])] != NotLetter;
+        const bool after =
+            i + 1 < s.size() && kKoi[static_cast<unsigned char>(s[i + 1])] != NotLetter;
+        if (before || after) return true;
+    }
+    return false;
+}
+
+// Greek in DOS 737 reads as Cyrillic capitals in the DOS Cyrillic page, but
+// never holds its Е (0x85, 0xA5 in small letters), which is one letter in
+// twenty of Russian and Ukrainian text: at least this many letters and not
+// one Е in a hundred, and the bytes all Greek letters in 737.
+// Accents within Latin words are no Greek.
+bool LooksGreekDos(std::string_view s, int leastLetters) {
+    int letters = 0, e = 0, inLatin = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        letters += kDos[b] != NotLetter;
+        e += b == 0x85 || b == 0xA5;
+        if (b >= 0x80)
+            inLatin += (i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]))) ||
+                       (i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1])));
+    }
+    return letters >= leastLetters && 100 * e < letters && 10 * inLatin < letters &&
+           ReadsAsLetters(CodePage::Dos737, s) >= 90;
+}
+
+// The page the Cyrillic words of a side say. DOS text is the DOS Cyrillic
+// page when nothing is declared (the page the viewer's own tables are in)
+// or its Ukrainian letters show; 866 when a header declared another page.
+CodePage PageOfSide(Side side, std::string_view s, bool declared) {
+    switch (side) {
+    case WinSide:
+        return CodePage::Win1251;
+    case DosSide:
+        return !declared || HoldsUkrainianDosLetters(s) ? CodePage::DosCyrillic : CodePage::Dos866;
+    default:
+        return HoldsUkrainianKoiLetters(s) ? CodePage::Koi8U : CodePage::Koi8R;
+    }
+}
+
 bool Agrees(CodePage evidence, CodePage declared) {
-    if (evidence == CodePage::DosCyrillic)
-        return declared == CodePage::DosCyrillic || declared == CodePage::Dos866;
+    auto dos = [](CodePage p) { return p == CodePage::DosCyrillic || p == CodePage::Dos866; };
+    auto koi = [](CodePage p) { return p == CodePage::Koi8U || p == CodePage::Koi8R; };
+    if (dos(evidence)) return dos(declared);
+    if (koi(evidence)) return koi(declared);
     return evidence == declared;
+}
+
+// The C library's converter name of a single-byte page, when it has one.
+std::string IconvName(CodePage page) {
+    if (page == CodePage::DosCyrillic) return "CP1125";
+    if (page == CodePage::Mazovia || page == CodePage::Kamenicky) return {};
+    const std::string name = CodePageName(page);
+    return name[0] >= '0' && name[0] <= '9' ? "CP" + name : name;
+}
+
+// The bytes a single-byte page leaves undefined, by its converter; none for
+// the pages with a table of their own and the multi-byte ones.
+using ByteSet = std::array<bool, 256>;
+
+ByteSet UndefinedBytesOf(CodePage page) {
+    ByteSet undefined{};
+    const std::string name = IsMultiBytePage(page) ? std::string() : IconvName(page);
+    if (name.empty()) return undefined;
+    const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return undefined;
+    for (int b = 0x80; b < 0x100; ++b) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char in = static_cast<char>(b);
+        char *inPtr = &in;
+        std::size_t inLeft = 1;
+        char out[16];
+        char *outPtr = out;
+        std::size_t outLeft = sizeof out;
+        const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        // Pages with combining marks hold a base letter back until the
+        // next one: flush it.
+        if (r != static_cast<std::size_t>(-1)) iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+        undefined[b] = r == static_cast<std::size_t>(-1) || outLeft == sizeof out;
+        // Control codes are in no writer's text either.
+        if (!undefined[b] && outLeft == sizeof out - 4) {
+            const auto c = static_cast<unsigned char>(out[0]) |
+                           static_cast<unsigned>(static_cast<unsigned char>(out[1])) << 8;
+            undefined[b] = c >= 0x80 && c <= 0x9F;
+        }
+    }
+    iconv_close(cd);
+    return undefined;
+}
+
+const ByteSet &UndefinedBytes(CodePage page) {
+    static std::array<ByteSet, kCodePageCount> sets;
+    static std::array<std::once_flag, kCodePageCount> once;
+    const auto i = static_cast<std::size_t>(page);
+    std::call_once(once[i], [&] { sets[i] = UndefinedBytesOf(page); });
+    return sets[i];
+}
+
+// The first byte of the sample the page leaves undefined, if any.
+std::optional<std::uint8_t> UndefinedByteIn(CodePage page, std::string_view s) {
+    const ByteSet &undefined = UndefinedBytes(page);
+    for (const char c : s)
+        if (undefined[static_cast<unsigned char>(c)]) return static_cast<std::uint8_t>(c);
+    return std::nullopt;
+}
+
+locale_t UnicodeLocale() {
+    static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+// Whether the byte at i reads as a letter in the page (whose table is
+// chars): a letter, and not a capital between two small Latin letters, which
+// is a sign in disguise (Š for è).
+bool LetterAt(const std::array<char16_t, 256> &chars, std::string_view s, std::size_t i,
+              locale_t loc) {
+    const auto c = static_cast<wint_t>(chars[static_cast<unsigned char>(s[i])]);
+    if (iswalpha_l(c, loc) == 0) return false;
+    auto small = [&](std::size_t k) { return k < s.size() && s[k] >= 'a' && s[k] <= 'z'; };
+    return !(i > 0 && small(i - 1) && small(i + 1) && iswupper_l(c, loc) != 0);
+}
+
+// How well the bytes beside Latin letters read as letters in a page: one up
+// for each that is a letter of the word's case, one down for a sign. A page
+// that lacks one of the sample's bytes has no score, or (lenient) counts it
+// as a sign.
+std::optional<int> LatinLetterScore(CodePage page, std::string_view s, bool lenient = false) {
+    const locale_t loc = UnicodeLocale();
+    if (loc == static_cast<locale_t>(nullptr) || IsMultiBytePage(page)) return std::nullopt;
+    if (!lenient && UndefinedByteIn(page, s)) return std::nullopt;
+    const ByteSet &undefined = UndefinedBytes(page);
+    const std::array<char16_t, 256> &chars = PageTable(page);
+    int score = 0;
+    std::size_t beside = 0, beyond = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) continue;
+        ++beyond;
+        const bool latinBefore = i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]));
+        const bool latinAfter = i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1]));
+        if (!latinBefore && !latinAfter) continue;
+        ++beside;
+        score +=
+            !undefined[static_cast<unsigned char>(s[i])] && LetterAt(chars, s, i, loc) ? 1 : -1;
+    }
+    // Text of another script with a Latin word or two among it is not read
+    // by its Latin words.
+    if (3 * beside < 2 * beyond) return std::nullopt;
+    return score;
+}
+
+// The share, 0 to 100, of the bytes beyond ASCII that read as letters in a
+// single-byte page; bytes it leaves undefined read as none.
+int LetterShare(CodePage page, std::string_view s) {
+    const locale_t loc = UnicodeLocale();
+    if (loc == static_cast<locale_t>(nullptr) || IsMultiBytePage(page)) return 0;
+    const std::array<char16_t, 256> &chars = PageTable(page);
+    const ByteSet &undefined = UndefinedBytes(page);
+    std::size_t beyond = 0, letters = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) continue;
+        ++beyond;
+        letters += !undefined[b] && LetterAt(chars, s, i, loc);
+    }
+    return beyond == 0 ? 0 : static_cast<int>(100 * letters / beyond);
+}
+
+// The single-byte pages of Latin letters, the DOS ones in the order a tie
+// goes to them: the international DOS page first.
+constexpr CodePage kLatinDos[] = {CodePage::Dos850,  CodePage::Dos437,   CodePage::Dos852,
+                                  CodePage::Dos865,  CodePage::Dos860,   CodePage::Dos863,
+                                  CodePage::Dos861,  CodePage::Dos857,   CodePage::Dos775,
+                                  CodePage::Mazovia, CodePage::Kamenicky};
+constexpr CodePage kLatinWin[] = {CodePage::Win1252,   CodePage::Win1250,   CodePage::Win1254,
+                                  CodePage::Win1257,   CodePage::Iso8859_1, CodePage::Iso8859_2,
+                                  CodePage::Iso8859_15};
+
+// A DOS page whose letters read the Latin words where every Windows page
+// of Latin letters reads signs or lacks a byte. With a refuted declaration,
+// only the pages of its script count.
+std::optional<CodePage> LatinDosPage(std::string_view s, std::optional<CodePage> refuted) {
+    // Latin text is mostly ASCII letters; noise is not.
+    std::size_t latin = 0, shown = 0;
+    for (const char c : s) {
+        latin += IsLatin(static_cast<unsigned char>(c));
+        shown += static_cast<unsigned char>(c) > 0x20;
+    }
+    if (2 * latin < shown) return std::nullopt;
+    auto counts = [&](CodePage p) {
+        return !refuted || WindowsPartner(p) == WindowsPartner(*refuted);
+    };
+    int bestWin = 0;
+    for (const CodePage p : kLatinWin)
+        if (counts(p))
+            if (const std::optional<int> score = LatinLetterScore(p, s, true))
+                bestWin = std::max(bestWin, *score);
+    // Four letters more than any Windows page reads, so that a few random
+    // bytes beside letters are no evidence.
+    std::optional<CodePage> best;
+    int bestScore = std::max(bestWin, 1) + 3;
+    for (const CodePage p : kLatinDos)
+        if (counts(p))
+            if (const std::optional<int> score = LatinLetterScore(p, s);
+                score && *score >= bestScore) {
+                if (best && *score == bestScore) continue;
+                best = p;
+                bestScore = *score;
+            }
+    return best;
+}
+
+// Frames and shading drawn in a DOS page: lines are one byte again and
+// again, where text seldom doubles a letter. Such bytes read as letters in
+// many a Windows page, but the detector is not to be asked about them.
+bool LooksLikeFrames(std::string_view s) {
+    std::size_t beyond = 0, repeats = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) continue;
+        ++beyond;
+        repeats += i > 0 && s[i] == s[i - 1];
+    }
+    return 10 * repeats >= 3 * beyond;
+}
+
+// The detector's page, or the Windows page that holds its letters where the
+// sample has bytes the ISO page leaves to control codes; none when neither
+// reads every byte.
+std::optional<CodePage> DetectedInSample(CodePage page, std::string_view s) {
+    if (IsMultiBytePage(page) || !UndefinedByteIn(page, s)) return page;
+    static constexpr std::pair<CodePage, CodePage> kSiblings[] = {
+        {CodePage::Iso8859_1, CodePage::Win1252}, {CodePage::Iso8859_15, CodePage::Win1252},
+        {CodePage::Iso8859_2, CodePage::Win1250}, {CodePage::Iso8859_7, CodePage::Win1253},
+        {CodePage::Iso8859_5, CodePage::Win1251},
+    };
+    for (const auto &[iso, win] : kSiblings)
+        if (iso == page && !UndefinedByteIn(win, s)) return win;
+    return std::nullopt;
+}
+
+// The page of the refuted page's script whose letters read the most of the
+// text's bytes beyond ASCII: more than half of them, and a tenth more than
+// the refuted page reads; ties go to the first in the DOS pages' order.
+std::optional<CodePage> SiblingThatReads(CodePage refuted, std::string_view s) {
+    std::optional<CodePage> best;
+    int bestShare = std::max(50, LetterShare(refuted, s) + 10);
+    auto consider = [&](CodePage p) {
+        if (p == refuted || WindowsPartner(p) != WindowsPartner(refuted) || UndefinedByteIn(p, s))
+            return;
+        const int share = LetterShare(p, s);
+        if (share > bestShare) {
+            best = p;
+            bestShare = share;
+        }
+    };
+    for (const CodePage p : kLatinDos)
+        consider(p);
+    for (int i = 0; i < kCodePageCount; ++i)
+        consider(static_cast<CodePage>(i));
+    return best;
+}
+
+std::optional<CodePage> DeclaredPage(const PageChoiceInput &in, bool &byByte) {
+    std::optional<CodePage> declared = PageOfDriverName(in.DriverName);
+    byByte = !declared;
+    if (byByte) declared = PageOfLanguageByte(in.LanguageByte);
+    return declared;
 }
 
 } // namespace
@@ -215,21 +676,72 @@ std::optional<CodePage> PageOfCpg(std::string_view text) {
 }
 
 std::optional<CodePage> PageOfLanguageByte(std::uint8_t b) {
-    // The language driver IDs of the published dBase/FoxPro table whose code
-    // page is one of ours; the others (865, 737, the Asian pages...) are not.
+    // The language driver IDs of the published dBase, FoxPro and shapefile
+    // table. The Macintosh pages (0x04, 0x96 to 0x98) are none of ours.
     static constexpr std::pair<std::uint8_t, CodePage> kBytes[] = {
-        {0x01, CodePage::Dos437},       {0x09, CodePage::Dos437},  {0x0B, CodePage::Dos437},
-        {0x0D, CodePage::Dos437},       {0x0F, CodePage::Dos437},  {0x11, CodePage::Dos437},
-        {0x15, CodePage::Dos437},       {0x18, CodePage::Dos437},  {0x19, CodePage::Dos437},
-        {0x1B, CodePage::Dos437},       {0x02, CodePage::Dos850},  {0x0A, CodePage::Dos850},
-        {0x0E, CodePage::Dos850},       {0x10, CodePage::Dos850},  {0x12, CodePage::Dos850},
-        {0x14, CodePage::Dos850},       {0x16, CodePage::Dos850},  {0x1A, CodePage::Dos850},
-        {0x1D, CodePage::Dos850},       {0x25, CodePage::Dos850},  {0x37, CodePage::Dos850},
-        {0x1F, CodePage::Dos852},       {0x22, CodePage::Dos852},  {0x23, CodePage::Dos852},
-        {0x40, CodePage::Dos852},       {0x64, CodePage::Dos852},  {0x87, CodePage::Dos852},
-        {0x26, CodePage::Dos866},       {0x65, CodePage::Dos866},  {0x03, CodePage::Win1252},
-        {kAnsiByte, CodePage::Win1252}, {0x58, CodePage::Win1252}, {0x59, CodePage::Win1252},
-        {0xC8, CodePage::Win1250},      {0xC9, CodePage::Win1251},
+        {0x01, CodePage::Dos437},
+        {0x09, CodePage::Dos437},
+        {0x0B, CodePage::Dos437},
+        {0x0D, CodePage::Dos437},
+        {0x0F, CodePage::Dos437},
+        {0x11, CodePage::Dos437},
+        {0x15, CodePage::Dos437},
+        {0x18, CodePage::Dos437},
+        {0x19, CodePage::Dos437},
+        {0x1B, CodePage::Dos437},
+        {0x02, CodePage::Dos850},
+        {0x0A, CodePage::Dos850},
+        {0x0E, CodePage::Dos850},
+        {0x10, CodePage::Dos850},
+        {0x12, CodePage::Dos850},
+        {0x14, CodePage::Dos850},
+        {0x16, CodePage::Dos850},
+        {0x1A, CodePage::Dos850},
+        {0x1D, CodePage::Dos850},
+        {0x25, CodePage::Dos850},
+        {0x37, CodePage::Dos850},
+        {0x03, CodePage::Win1252},
+        {kAnsiLanguageByte, CodePage::Win1252},
+        {0x58, CodePage::Win1252},
+        {0x59, CodePage::Win1252},
+        {0x08, CodePage::Dos865},
+        {0x17, CodePage::Dos865},
+        {0x66, CodePage::Dos865},
+        {0x13, CodePage::ShiftJis},
+        {0x7B, CodePage::ShiftJis},
+        {0x1C, CodePage::Dos863},
+        {0x6C, CodePage::Dos863},
+        {0x1F, CodePage::Dos852},
+        {0x22, CodePage::Dos852},
+        {0x23, CodePage::Dos852},
+        {0x40, CodePage::Dos852},
+        {0x64, CodePage::Dos852},
+        {0x87, CodePage::Dos852},
+        {0x24, CodePage::Dos860},
+        {0x26, CodePage::Dos866},
+        {0x65, CodePage::Dos866},
+        {0x4D, CodePage::Gbk},
+        {0x7A, CodePage::Gbk},
+        {0x4E, CodePage::Win949},
+        {0x79, CodePage::Win949},
+        {0x4F, CodePage::Big5},
+        {0x78, CodePage::Big5},
+        {0x50, CodePage::Win874},
+        {0x7C, CodePage::Win874},
+        {0x67, CodePage::Dos861},
+        {0x68, CodePage::Kamenicky},
+        {0x69, CodePage::Mazovia},
+        {0x6A, CodePage::Dos737},
+        {0x86, CodePage::Dos737},
+        {0x6B, CodePage::Dos857},
+        {0x88, CodePage::Dos857},
+        {0x7D, CodePage::Win1255},
+        {0x7E, CodePage::Win1256},
+        {0xC8, CodePage::Win1250},
+        {0xC9, CodePage::Win1251},
+        {0xCA, CodePage::Win1254},
+        {0xCB, CodePage::Win1253},
+        {0xCC, CodePage::Win1257},
     };
     for (const auto &[id, page] : kBytes)
         if (b == id) return page;
@@ -241,78 +753,165 @@ std::optional<CodePage> PageOfDriverName(std::string_view name) {
     for (const char c : name)
         if (c != ' ' && c != '\0') key += UpperAscii(c);
     if (key.empty()) return std::nullopt;
-    // dBase's own drivers carry their DOS page in the name; its "437" Greek
-    // and Thai drivers hold other scripts in those bytes.
-    if (key == "DB437GR0" || key == "DB437TH0") return std::nullopt;
+    // dBase's own drivers carry their DOS page in the name ("DB" and three
+    // digits); its "437" Greek driver holds 737's letters in those bytes.
+    if (key == "DB437GR0") return CodePage::Dos737;
+    // Its Czech driver numbers the Kamenický page 867.
+    if (StartsWith(key, "DB867")) return CodePage::Kamenicky;
+    if (key.size() >= 5 && StartsWith(key, "DB") &&
+        std::all_of(key.begin() + 2, key.begin() + 5, [](char c) { return c >= '0' && c <= '9'; }))
+        return PageOfNumber(key.substr(2, 3));
     static constexpr std::pair<std::string_view, CodePage> kFamilies[] = {
-        {"DB437", CodePage::Dos437},   {"DB850", CodePage::Dos850},  {"DB852", CodePage::Dos852},
-        {"DB866", CodePage::Dos866},   {"BLLT1", CodePage::Win1252}, {"SYDC437", CodePage::Dos437},
+        {"BLLT1", CodePage::Win1252},
+        {"SYDC437", CodePage::Dos437},
         {"SYDC850", CodePage::Dos850},
     };
     for (const auto &[prefix, page] : kFamilies)
         if (StartsWith(key, prefix)) return page;
-    // Drivers of other table formats that a dBase table may carry.
+    // dBase's Windows drivers, and those of the other table formats that a
+    // dBase table may carry.
     static constexpr std::pair<std::string_view, CodePage> kDrivers[] = {
-        {"DBWINUS0", CodePage::Win1252}, {"DBWINWE0", CodePage::Win1252},
-        {"DBWINES0", CodePage::Win1252}, {"ANSIINTL", CodePage::Win1252},
-        {"ANSII850", CodePage::Win1252}, {"ANSISPAN", CodePage::Win1252},
-        {"ANSISWFN", CodePage::Win1252}, {"ANCYRR", CodePage::Win1251},
-        {"ANCZECH", CodePage::Win1250},  {"ANHUNDC", CodePage::Win1250},
-        {"ANPOLISH", CodePage::Win1250}, {"ANSISLOV", CodePage::Win1250},
-        {"CYRR", CodePage::Dos866},      {"INTL", CodePage::Dos437},
-        {"SPANISH", CodePage::Dos437},   {"SWEDFIN", CodePage::Dos437},
-        {"INTL850", CodePage::Dos850},   {"ASCII", CodePage::Dos850},
-        {"ORAWE850", CodePage::Dos850},  {"CZECH", CodePage::Dos852},
-        {"HUN852DC", CodePage::Dos852},  {"POLISH", CodePage::Dos852},
-        {"SLOVENE", CodePage::Dos852},
+        {"DBWINUS0", CodePage::Win1252},  {"DBWINWE0", CodePage::Win1252},
+        {"DBWINES0", CodePage::Win1252},  {"ANSIINTL", CodePage::Win1252},
+        {"ANSII850", CodePage::Win1252},  {"ANSISPAN", CodePage::Win1252},
+        {"ANSISWFN", CodePage::Win1252},  {"ANSIDUT", CodePage::Win1252},
+        {"ANSINOR4", CodePage::Win1252},  {"ANSIFIN", CodePage::Win1252},
+        {"ANSIFRAN", CodePage::Win1252},  {"ANSIGER", CodePage::Win1252},
+        {"ANSIITAL", CodePage::Win1252},  {"ANSIENG", CodePage::Win1252},
+        {"ANCYRR", CodePage::Win1251},    {"ANCZECH", CodePage::Win1250},
+        {"ANHUNDC", CodePage::Win1250},   {"ANPOLISH", CodePage::Win1250},
+        {"ANSISLOV", CodePage::Win1250},  {"ANGREEK1", CodePage::Win1253},
+        {"ANTURK", CodePage::Win1254},    {"ANHEBREW", CodePage::Win1255},
+        {"ANARABIC", CodePage::Win1256},  {"ANTHAI", CodePage::Win874},
+        {"ANBALTIC", CodePage::Win1257},  {"CYRR", CodePage::Dos866},
+        {"INTL", CodePage::Dos437},       {"SPANISH", CodePage::Dos437},
+        {"SWEDFIN", CodePage::Dos437},    {"NORDAN", CodePage::Dos865},
+        {"NORDAN40", CodePage::Dos865},   {"ICELAND", CodePage::Dos861},
+        {"INTL850", CodePage::Dos850},    {"ASCII", CodePage::Dos850},
+        {"ORAWE850", CodePage::Dos850},   {"CZECH", CodePage::Dos852},
+        {"CSKAMEN", CodePage::Kamenicky}, {"HUN852DC", CodePage::Dos852},
+        {"POLISH", CodePage::Dos852},     {"POLMAZ", CodePage::Mazovia},
+        {"SLOVENE", CodePage::Dos852},    {"GREEK", CodePage::Dos737},
+        {"TURK", CodePage::Dos857},       {"BIG5", CodePage::Big5},
+        {"GB2312", CodePage::Gbk},        {"SJIS", CodePage::ShiftJis},
+        {"KSC", CodePage::Win949},
     };
     for (const auto &[driver, page] : kDrivers)
         if (key == driver) return page;
     // Other writers name the Windows page by its number.
-    for (const std::string_view number : {"1250", "1251", "1252"})
+    for (const std::string_view number :
+         {"1250", "1251", "1252", "1253", "1254", "1255", "1256", "1257", "1258"})
         if (key.find(number) != std::string::npos) return PageOfNumber(number);
     return std::nullopt;
 }
 
+std::string DetectorText(std::string_view s) {
+    // Each blank-separated piece of text with a byte beyond ASCII in it,
+    // whole: a multi-byte page's characters may end in an ASCII byte, and
+    // the Latin letters around an accent are part of its word.
+    std::string text;
+    std::size_t i = 0;
+    while (i < s.size() && text.size() < kDetectorLimit) {
+        while (i < s.size() && static_cast<unsigned char>(s[i]) <= 0x20)
+            ++i;
+        const std::size_t start = i;
+        bool beyond = false;
+        while (i < s.size() && static_cast<unsigned char>(s[i]) > 0x20)
+            beyond |= static_cast<unsigned char>(s[i++]) >= 0x80;
+        if (!beyond) continue;
+        if (!text.empty()) text += ' ';
+        text.append(s.substr(start, i - start));
+    }
+    if (text.size() > kDetectorLimit) text.resize(kDetectorLimit);
+    return text;
+}
+
 PageChoice ChoosePage(const PageChoiceInput &in) {
+    PageChoice choice;
+    choice.LanguageByte = in.LanguageByte;
+    auto decide = [&choice](CodePage page, PageReason reason) {
+        choice.Page = page;
+        choice.Reason = reason;
+        return choice;
+    };
     const WordCount words = CountWords(in.Sample);
-    const bool winHint = WinOutweighs(words, kHintWords, kHintRatio);
-    const bool dosHint = DosOutweighs(words, kHintWords, kHintRatio);
+    const bool winHint = Outweighs(words, WinSide, kHintWords, kHintRatio);
+    const bool dosHint = Outweighs(words, DosSide, kHintWords, kHintRatio);
 
     if (in.Cpg) {
+        choice.Cpg = std::string(CpgLine(*in.Cpg));
         const std::string key = CpgKey(*in.Cpg);
         if (const std::optional<CodePage> page = PageOfCpgKey(key)) {
             // "ANSI" and "OEM" name the writer's system pages: Cyrillic ones
             // where the text reads as Cyrillic words.
-            if (key == "ANSI" && winHint) return {CodePage::Win1251, PageReason::CpgFile};
-            if (key == "OEM" && dosHint) return {CodePage::DosCyrillic, PageReason::CpgFile};
-            return {*page, PageReason::CpgFile};
+            if (key == "ANSI" && winHint) return decide(CodePage::Win1251, PageReason::CpgFile);
+            if (key == "OEM" && dosHint) return decide(CodePage::DosCyrillic, PageReason::CpgFile);
+            return decide(*page, PageReason::CpgFile);
         }
+        choice.CpgIgnored = !choice.Cpg.empty();
     }
 
-    if (IsUtf8Text(in.Sample)) return {CodePage::Utf8, PageReason::Utf8Text};
+    if (IsUtf8Text(in.Sample, in.FieldEnds)) return decide(CodePage::Utf8, PageReason::Utf8Text);
 
-    std::optional<CodePage> declared = PageOfDriverName(in.DriverName);
-    const bool byByte = !declared;
-    if (byByte) declared = PageOfLanguageByte(in.LanguageByte);
+    bool byByte = true;
+    const std::optional<CodePage> declared = DeclaredPage(in, byByte);
+    if (declared && !byByte) choice.DriverName = std::string(in.DriverName);
 
-    std::optional<CodePage> evidence;
-    if (WinOutweighs(words, kClearWords, kClearRatio))
-        evidence = CodePage::Win1251;
-    else if (DosOutweighs(words, kClearWords, kClearRatio))
-        evidence = CodePage::DosCyrillic;
+    // A byte the declared page leaves undefined says the text is in another.
+    if (declared)
+        if (const std::optional<std::uint8_t> b = UndefinedByteIn(*declared, in.Sample)) {
+            choice.Refuted = declared;
+            choice.RefutingByte = *b;
+        }
+    const bool standing = declared && !choice.Refuted;
+
+    std::optional<Side> side;
+    for (const Side s : {WinSide, DosSide, KoiSide})
+        if (Outweighs(words, s, kClearWords, kClearRatio)) side = s;
+    // Short text, and words that read in 1251 and KOI8 alike, count only
+    // where nothing else speaks.
+    if (!side && !standing) side = ShortTextSide(words);
+    if (!side && !standing && 3 * words.Reads[WinSide] >= 2 * words.All &&
+        3 * words.Reads[KoiSide] >= 2 * words.All)
+        side = VowelSide(words);
+    if (side == DosSide && !standing && LooksGreekDos(in.Sample, kGreekOverCyrillic))
+        return decide(CodePage::Dos737, PageReason::LettersInText);
     // The text overrules a header that says otherwise; one that agrees says
-    // more precisely which DOS page it is.
-    if (evidence && !(declared && Agrees(*evidence, *declared)))
-        return {*evidence, PageReason::WordsInText};
+    // more precisely which page it is.
+    if (side) {
+        const CodePage page = PageOfSide(*side, in.Sample, declared.has_value());
+        if (!(standing && Agrees(page, *declared))) return decide(page, PageReason::WordsInText);
+    }
 
-    if (declared) {
+    if (standing) {
         CodePage page = *declared;
         // Tools write "ANSI" whatever the Windows page was.
-        if (byByte && in.LanguageByte == kAnsiByte && winHint) page = CodePage::Win1251;
+        if (byByte && in.LanguageByte == kAnsiLanguageByte && winHint) page = CodePage::Win1251;
         if (page == CodePage::Dos866 && HoldsUkrainianDosLetters(in.Sample))
             page = CodePage::DosCyrillic;
-        return {page, PageReason::Header};
+        return decide(page, PageReason::Header);
     }
-    return {};
+
+    // Nothing declared, or the declaration refuted: Latin letters that read
+    // only in a DOS page, then the detector.
+    if (const std::optional<CodePage> page = LatinDosPage(in.Sample, choice.Refuted))
+        return decide(*page, PageReason::LettersInText);
+    if (choice.Refuted)
+        if (const std::optional<CodePage> page = SiblingThatReads(*choice.Refuted, in.Sample))
+            return decide(*page, PageReason::LettersInText);
+    if (LooksGreekDos(in.Sample, kGreekLetters))
+        return decide(CodePage::Dos737, PageReason::LettersInText);
+    const std::string text = DetectorText(in.Sample);
+    if (text.size() >= kDetectorLeast && !LooksLikeFrames(text))
+        if (const std::optional<DetectedPage> found = DetectPage(text, kDetectorConfidence))
+            if (const std::optional<CodePage> page = DetectedInSample(found->Page, in.Sample))
+                if (!choice.Refuted || *page != *choice.Refuted) {
+                    choice.Confidence = found->Confidence;
+                    const bool dos = *page == CodePage::Dos866 && !declared;
+                    return decide(dos ? PageOfSide(DosSide, in.Sample, false) : *page,
+                                  PageReason::Detector);
+                }
+    // A refuted declaration is still the best word on it.
+    if (declared) return decide(*declared, PageReason::Header);
+    return choice;
 }

@@ -546,28 +546,108 @@ window of its own.
         <translation>Text encoding: %1. %2</translation>
     </message>
     <message>
+        <source>кириллицу</source>
+        <translation>Cyrillic</translation>
+    </message>
+    <message>
+        <source>западную латиницу</source>
+        <translation>Western</translation>
+    </message>
+    <message>
+        <source>центральноевропейскую латиницу</source>
+        <translation>Central European</translation>
+    </message>
+    <message>
+        <source>балтийскую латиницу</source>
+        <translation>Baltic</translation>
+    </message>
+    <message>
+        <source>греческое письмо</source>
+        <translation>Greek</translation>
+    </message>
+    <message>
+        <source>турецкую латиницу</source>
+        <translation>Turkish</translation>
+    </message>
+    <message>
+        <source>иврит</source>
+        <translation>Hebrew</translation>
+    </message>
+    <message>
+        <source>арабское письмо</source>
+        <translation>Arabic</translation>
+    </message>
+    <message>
+        <source>тайское письмо</source>
+        <translation>Thai</translation>
+    </message>
+    <message>
+        <source>вьетнамскую латиницу</source>
+        <translation>Vietnamese</translation>
+    </message>
+    <message>
+        <source>японское письмо</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>китайское письмо</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>корейское письмо</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>Юникод</source>
+        <translation>Unicode</translation>
+    </message>
+    <message>
+        <source>Файл .cpg говорит: «%1».</source>
+        <translation>.cpg says %1.</translation>
+    </message>
+    <message>
+        <source>Текст читается как UTF-8.</source>
+        <translation>The text reads as UTF-8.</translation>
+    </message>
+    <message>
+        <source>Слова текста читаются в %1.</source>
+        <translation>The text&apos;s words read in %1.</translation>
+    </message>
+    <message>
+        <source>Буквы текста читаются в %1.</source>
+        <translation>The text&apos;s letters read in %1.</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: %1 %2.</source>
+        <translation>The header says %1 %2.</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: драйвер %1, %2.</source>
+        <translation>The header says driver %1, %2.</translation>
+    </message>
+    <message>
+        <source>Детектор видит в тексте %1: %2 (буквами читается %3%).</source>
+        <translation>The detector reads %1 %2 (%3% reads as letters).</translation>
+    </message>
+    <message>
+        <source>Ничто не говорит иного: кодировка по умолчанию.</source>
+        <translation>Nothing speaks: the default.</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит %1, но байта %2 в ней нет.</source>
+        <translation>The header says %1, but that page has no byte %2.</translation>
+    </message>
+    <message>
+        <source>Байта %1 в ней нет, но ничто не говорит лучше.</source>
+        <translation>That page has no byte %1, but nothing speaks better.</translation>
+    </message>
+    <message>
+        <source>Файл .cpg («%1») не называет кодировку и не учтён.</source>
+        <translation>The .cpg (%1) names no code page and is ignored.</translation>
+    </message>
+    <message>
         <source>Выбрана вручную.</source>
         <translation>Chosen by hand.</translation>
-    </message>
-    <message>
-        <source>Так сказано в файле .cpg рядом с таблицей.</source>
-        <translation>The .cpg file beside the table says so.</translation>
-    </message>
-    <message>
-        <source>Текст таблицы записан в UTF-8.</source>
-        <translation>The table&apos;s text is written in UTF-8.</translation>
-    </message>
-    <message>
-        <source>Слова в тексте таблицы читаются в этой кодировке.</source>
-        <translation>The words of the table&apos;s text read in this encoding.</translation>
-    </message>
-    <message>
-        <source>Так сказано в заголовке таблицы.</source>
-        <translation>The table&apos;s header says so.</translation>
-    </message>
-    <message>
-        <source>Таблица не говорит иного.</source>
-        <translation>The table says nothing else.</translation>
     </message>
     <message>
         <source>Запись %1 сейчас не показана: её скрывает отбор строк.</source>

@@ -546,28 +546,108 @@
         <translation>Кодування тексту: %1. %2</translation>
     </message>
     <message>
+        <source>кириллицу</source>
+        <translation>кирилицю</translation>
+    </message>
+    <message>
+        <source>западную латиницу</source>
+        <translation>західну латинку</translation>
+    </message>
+    <message>
+        <source>центральноевропейскую латиницу</source>
+        <translation>центральноєвропейську латинку</translation>
+    </message>
+    <message>
+        <source>балтийскую латиницу</source>
+        <translation>балтійську латинку</translation>
+    </message>
+    <message>
+        <source>греческое письмо</source>
+        <translation>грецьке письмо</translation>
+    </message>
+    <message>
+        <source>турецкую латиницу</source>
+        <translation>турецьку латинку</translation>
+    </message>
+    <message>
+        <source>иврит</source>
+        <translation>іврит</translation>
+    </message>
+    <message>
+        <source>арабское письмо</source>
+        <translation>арабське письмо</translation>
+    </message>
+    <message>
+        <source>тайское письмо</source>
+        <translation>тайське письмо</translation>
+    </message>
+    <message>
+        <source>вьетнамскую латиницу</source>
+        <translation>вʼєтнамську латинку</translation>
+    </message>
+    <message>
+        <source>японское письмо</source>
+        <translation>японське письмо</translation>
+    </message>
+    <message>
+        <source>китайское письмо</source>
+        <translation>китайське письмо</translation>
+    </message>
+    <message>
+        <source>корейское письмо</source>
+        <translation>корейське письмо</translation>
+    </message>
+    <message>
+        <source>Юникод</source>
+        <translation>Юнікод</translation>
+    </message>
+    <message>
+        <source>Файл .cpg говорит: «%1».</source>
+        <translation>Файл .cpg каже: «%1».</translation>
+    </message>
+    <message>
+        <source>Текст читается как UTF-8.</source>
+        <translation>Текст читається як UTF-8.</translation>
+    </message>
+    <message>
+        <source>Слова текста читаются в %1.</source>
+        <translation>Слова тексту читаються в %1.</translation>
+    </message>
+    <message>
+        <source>Буквы текста читаются в %1.</source>
+        <translation>Літери тексту читаються в %1.</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: %1 %2.</source>
+        <translation>Заголовок каже: %1 %2.</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: драйвер %1, %2.</source>
+        <translation>Заголовок каже: драйвер %1, %2.</translation>
+    </message>
+    <message>
+        <source>Детектор видит в тексте %1: %2 (буквами читается %3%).</source>
+        <translation>Детектор бачить у тексті %1: %2 (літерами читається %3%).</translation>
+    </message>
+    <message>
+        <source>Ничто не говорит иного: кодировка по умолчанию.</source>
+        <translation>Ніщо не каже іншого: кодування за замовчуванням.</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит %1, но байта %2 в ней нет.</source>
+        <translation>Заголовок каже %1, але байта %2 в ньому немає.</translation>
+    </message>
+    <message>
+        <source>Байта %1 в ней нет, но ничто не говорит лучше.</source>
+        <translation>Байта %1 в ньому немає, але ніщо не каже краще.</translation>
+    </message>
+    <message>
+        <source>Файл .cpg («%1») не называет кодировку и не учтён.</source>
+        <translation>Файл .cpg («%1») не називає кодування і не врахований.</translation>
+    </message>
+    <message>
         <source>Выбрана вручную.</source>
         <translation>Вибрано вручну.</translation>
-    </message>
-    <message>
-        <source>Так сказано в файле .cpg рядом с таблицей.</source>
-        <translation>Так сказано у файлі .cpg поруч із таблицею.</translation>
-    </message>
-    <message>
-        <source>Текст таблицы записан в UTF-8.</source>
-        <translation>Текст таблиці записано в UTF-8.</translation>
-    </message>
-    <message>
-        <source>Слова в тексте таблицы читаются в этой кодировке.</source>
-        <translation>Слова в тексті таблиці читаються в цьому кодуванні.</translation>
-    </message>
-    <message>
-        <source>Так сказано в заголовке таблицы.</source>
-        <translation>Так сказано в заголовку таблиці.</translation>
-    </message>
-    <message>
-        <source>Таблица не говорит иного.</source>
-        <translation>Таблиця не каже іншого.</translation>
     </message>
     <message>
         <source>Запись %1 сейчас не показана: её скрывает отбор строк.</source>

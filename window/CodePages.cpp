@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -109,32 +110,109 @@ void TForm1::ShowFieldNames() {
 }
 
 QString TForm1::PageToolTip() const {
-    return tr("Кодировка текста: %1. %2").arg(CodePageLabel(FPage), PageReasonText());
+    const QString tip = tr("Кодировка текста: %1. %2").arg(CodePageLabel(FPage), PageReasonText());
+    // A .cpg's words may look like markup ("<!DOCTYPE html>"), which a
+    // tooltip would render instead of showing.
+    return Qt::mightBeRichText(tip) ? "<p>" + tip.toHtmlEscaped() + "</p>" : tip;
 }
 
-QString TForm1::PageReasonText() const {
-    QString why;
-    if (FPageChosen) {
-        why = tr("Выбрана вручную.");
-    } else {
-        switch (FPageReason) {
-        case PageReason::CpgFile:
-            why = tr("Так сказано в файле .cpg рядом с таблицей.");
-            break;
-        case PageReason::Utf8Text:
-            why = tr("Текст таблицы записан в UTF-8.");
-            break;
-        case PageReason::WordsInText:
-            why = tr("Слова в тексте таблицы читаются в этой кодировке.");
-            break;
-        case PageReason::Header:
-            why = tr("Так сказано в заголовке таблицы.");
-            break;
-        case PageReason::Default:
-            why = tr("Таблица не говорит иного.");
-            break;
-        }
+namespace {
+
+// The script a page writes, for the detector's reading ("Greek 1253"),
+// as what the detector sees (accusative in the program's Russian).
+QString ScriptName(CodePage page) {
+    switch (WindowsPartner(page)) {
+    case CodePage::Win1251:
+    case CodePage::Koi8U:
+    case CodePage::Koi8R:
+    case CodePage::Iso8859_5:
+        return TForm1::tr("кириллицу");
+    case CodePage::Win1252:
+    case CodePage::Iso8859_1:
+    case CodePage::Iso8859_15:
+        return TForm1::tr("западную латиницу");
+    case CodePage::Win1250:
+    case CodePage::Iso8859_2:
+        return TForm1::tr("центральноевропейскую латиницу");
+    case CodePage::Win1257:
+        return TForm1::tr("балтийскую латиницу");
+    case CodePage::Win1253:
+    case CodePage::Iso8859_7:
+        return TForm1::tr("греческое письмо");
+    case CodePage::Win1254:
+        return TForm1::tr("турецкую латиницу");
+    case CodePage::Win1255:
+        return TForm1::tr("иврит");
+    case CodePage::Win1256:
+        return TForm1::tr("арабское письмо");
+    case CodePage::Win874:
+        return TForm1::tr("тайское письмо");
+    case CodePage::Win1258:
+        return TForm1::tr("вьетнамскую латиницу");
+    case CodePage::ShiftJis:
+    case CodePage::EucJp:
+        return TForm1::tr("японское письмо");
+    case CodePage::Gbk:
+    case CodePage::Big5:
+        return TForm1::tr("китайское письмо");
+    case CodePage::Win949:
+        return TForm1::tr("корейское письмо");
+    default:
+        return TForm1::tr("Юникод");
     }
+}
+
+QString HexByte(std::uint8_t b) {
+    return "0x" + QString::number(b, 16).toUpper().rightJustified(2, '0');
+}
+
+} // namespace
+
+QString TForm1::PageReasonText() const {
+    if (FPageChosen) return tr("Выбрана вручную.");
+    const PageChoice &c = FPageChoice;
+    QString why;
+    switch (c.Reason) {
+    case PageReason::CpgFile:
+        why = tr("Файл .cpg говорит: «%1».").arg(QString::fromUtf8(c.Cpg.c_str()));
+        break;
+    case PageReason::Utf8Text:
+        why = tr("Текст читается как UTF-8.");
+        break;
+    case PageReason::WordsInText:
+        why = tr("Слова текста читаются в %1.").arg(CodePageLabel(c.Page));
+        break;
+    case PageReason::LettersInText:
+        why = tr("Буквы текста читаются в %1.").arg(CodePageLabel(c.Page));
+        break;
+    case PageReason::Header:
+        why = c.DriverName.empty()
+                  ? tr("Заголовок говорит: %1 %2.")
+                        .arg(HexByte(c.LanguageByte) +
+                                 (c.LanguageByte == kAnsiLanguageByte ? " (ANSI)" : ""),
+                             CodePageLabel(c.Page))
+                  : tr("Заголовок говорит: драйвер %1, %2.")
+                        .arg(QString::fromLatin1(c.DriverName.c_str()), CodePageLabel(c.Page));
+        break;
+    case PageReason::Detector:
+        why = tr("Детектор видит в тексте %1: %2 (буквами читается %3%).")
+                  .arg(ScriptName(c.Page), CodePageLabel(c.Page))
+                  .arg(c.Confidence);
+        break;
+    case PageReason::Default:
+        why = tr("Ничто не говорит иного: кодировка по умолчанию.");
+        break;
+    }
+    // What the choice set aside, so the user knows why it did not count.
+    if (c.Refuted && c.Reason != PageReason::Header)
+        why += " " + tr("Заголовок говорит %1, но байта %2 в ней нет.")
+                         .arg(CodePageLabel(*c.Refuted), HexByte(c.RefutingByte));
+    else if (c.Refuted)
+        why +=
+            " " + tr("Байта %1 в ней нет, но ничто не говорит лучше.").arg(HexByte(c.RefutingByte));
+    if (c.CpgIgnored)
+        why += " " + tr("Файл .cpg («%1») не называет кодировку и не учтён.")
+                         .arg(QString::fromUtf8(c.Cpg.substr(0, 40).c_str()));
     return why;
 }
 

@@ -53,7 +53,7 @@ void TForm1::FormCreate(QObject *) {
     // The page the text reads in, decided once from what the table says of
     // itself and what its text shows.
     const PageChoice page = ChooseTablePage(path);
-    FPageReason = page.Reason;
+    FPageChoice = page;
     FPageChosen = false;
     UsePage(page.Page);
 

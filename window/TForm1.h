@@ -117,7 +117,7 @@ class TForm1 : public QWidget {
     bool Oem() const { return IsDosPage(FPage); }
     // The code page the table's text is read in, and why it was at the load.
     CodePage Page() const { return FPage; }
-    PageReason PageWhy() const { return FPageReason; }
+    PageReason PageWhy() const { return FPageChoice.Reason; }
     std::vector<std::int32_t> FieldSizes() const;
     std::vector<std::uint8_t> AsNumber() const;
     std::vector<std::uint8_t> AsMemo() const;
@@ -212,7 +212,7 @@ class TForm1 : public QWidget {
 
     CodePage FPage = CodePage::DosCyrillic;
     CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;
-    PageReason FPageReason = PageReason::Default;
+    PageChoice FPageChoice;        // the page the load chose, and why
     bool FPageChosen = false;      // by the user, after the load
     bool FMenuByKeyboard = false;  // the context menu asked for with the Menu key
     std::vector<TColumn> FColumns; // one per field

@@ -2,6 +2,7 @@
 // text, the header's language byte or driver name, and the DOS Cyrillic
 // default. Sample texts are written here as UTF-8 and encoded by the C
 // library's converters, so no expected byte is typed by hand.
+#include "table/TableFacts.h"
 #include "table/TablePage.h"
 #include "tests/support/DbfBuilder.h"
 #include "text/PageChoice.h"
@@ -27,6 +28,10 @@ const char *Name(PageReason reason) {
         return "utf8 text";
     case PageReason::WordsInText:
         return "words";
+    case PageReason::LettersInText:
+        return "letters";
+    case PageReason::Detector:
+        return "detector";
     case PageReason::Header:
         return "header";
     case PageReason::Default:
@@ -133,7 +138,152 @@ TEST(PageChoice, EachRuleDecidesInItsTurn) {
          {},
          {},
          CodePage::DosCyrillic,
-         PageReason::Default},
+         PageReason::WordsInText},
+        // One word of four letters is enough where nothing else speaks; П
+        // (0x8F) is no byte of 1252.
+        {"one Russian DOS word under the ANSI byte",
+         Encode("Привет", "CP866"),
+         0x57,
+         {},
+         {},
+         CodePage::Dos866,
+         PageReason::WordsInText},
+        {"one KOI8-U word, no byte",
+         Encode("Україна", "KOI8-U"),
+         0,
+         {},
+         {},
+         CodePage::Koi8U,
+         PageReason::WordsInText},
+        {"KOI8-R text, no byte",
+         Encode(kRussian, "KOI8-R"),
+         0,
+         {},
+         {},
+         CodePage::Koi8R,
+         PageReason::WordsInText},
+        // Capitals of 1251 are small letters of KOI8 and the reverse: the
+        // words read in both, and their vowels tell them apart.
+        {"1251 capitals, no byte",
+         Encode("МОСКВА НОВОСИБИРСК ЕКАТЕРИНБУРГ УЛИЦА ЛЕНИНА ДОМ КВАРТИРА СМИРНОВ", "CP1251"),
+         0,
+         {},
+         {},
+         CodePage::Win1251,
+         PageReason::WordsInText},
+        {"KOI8 capitals, no byte",
+         Encode("МОСКВА НОВОСИБИРСК ЕКАТЕРИНБУРГ УЛИЦА ЛЕНИНА ДОМ КВАРТИРА СМИРНОВ", "KOI8-R"),
+         0,
+         {},
+         {},
+         CodePage::Koi8R,
+         PageReason::WordsInText},
+        // Greek capitals read as words of both as well, but are Greek.
+        {"Greek 1253 capitals, no byte",
+         Encode("ΠΕΡΙΦΕΡΕΙΑ ΑΝΑΤΟΛΙΚΗΣ ΜΑΚΕΔΟΝΙΑΣ ΘΡΑΚΗΣ ΚΕΝΤΡΙΚΗΣ ΜΑΚΕΔΟΝΙΑΣ ΔΥΤΙΚΗΣ ΕΛΛΑΔΑΣ",
+                "CP1253"),
+         0,
+         {},
+         {},
+         CodePage::Iso8859_7,
+         PageReason::Detector},
+        {"850 German under the 1252 byte",
+         Encode("Müller Straße Größe Bäcker", "CP850"),
+         0x03,
+         {},
+         {},
+         CodePage::Dos850,
+         PageReason::LettersInText},
+        // A stray byte 1252 lacks does not make French 850, whose accents
+        // would read as capitals there.
+        {"1252 French with a stray 0x81",
+         Encode(Times("François café crème élève façade", 4), "CP1252") + "\x81",
+         0x03,
+         {},
+         {},
+         CodePage::Win1252,
+         PageReason::Header},
+        {"850 Catalan, no byte",
+         Encode(Times("penedès químic victòria aiguamúrcia", 3), "CP850"),
+         0,
+         {},
+         {},
+         CodePage::Dos850,
+         PageReason::LettersInText},
+        {"1252 text, no byte",
+         Encode(Times("Müller Straße Größe Zürich Köln Bäcker Füße Grüße", 3), "CP1252"),
+         0,
+         {},
+         {},
+         CodePage::Win1252,
+         PageReason::Detector},
+        {"Czech 1250, no byte",
+         Encode("Jihočeský kraj Jindřichův Hradec Děčín Plzeň Ústí nad Labem Šumperk", "CP1250"),
+         0,
+         {},
+         {},
+         CodePage::Win1250,
+         PageReason::Detector},
+        // These letters stand at the same places in ISO-8859-7 and 1253.
+        {"Greek 1253, no byte",
+         Encode("Ελλάδα Αθήνα Θεσσαλονίκη Πάτρα Ηράκλειο Λάρισα Βόλος", "CP1253"),
+         0,
+         {},
+         {},
+         CodePage::Iso8859_7,
+         PageReason::Detector},
+        {"Thai, no byte",
+         Encode("กรุงเทพมหานคร เชียงใหม่ ภูเก็ต รองเท้า", "CP874"),
+         0,
+         {},
+         {},
+         CodePage::Win874,
+         PageReason::Detector},
+        {"Big5, no byte",
+         Encode("中華民國 臺北市 高雄市 網路 資料 測試", "BIG5"),
+         0,
+         {},
+         {},
+         CodePage::Big5,
+         PageReason::Detector},
+        {"GBK, no byte",
+         Encode("中华人民共和国 北京市 上海市 广州市 深圳市", "GB18030"),
+         0,
+         {},
+         {},
+         CodePage::Gbk,
+         PageReason::Detector},
+        // Greek capitals in 737 read as Cyrillic capitals in the DOS page,
+        // but without its Е.
+        {"Greek 737 capitals, no byte",
+         Encode(Times("ΔΟΛΛΑΡΙΟ ΑΜΕΡΙΚΗΣ ΛΑΡΙΣΑ ΘΡΑΚΗΣ ΚΟΡΙΝΘΟΣ", 2), "CP737"),
+         0,
+         {},
+         {},
+         CodePage::Dos737,
+         PageReason::LettersInText},
+        {"Greek 737, no byte",
+         Encode("Ελλάδα Αθήνα Θεσσαλονίκη Πάτρα Ηράκλειο", "CP737"),
+         0,
+         {},
+         {},
+         CodePage::Dos737,
+         PageReason::LettersInText},
+        {"Russian DOS capitals, no byte",
+         Encode(Times("МОСКВА НОВОСИБИРСК ЕКАТЕРИНБУРГ УЛИЦА ЛЕНИНА", 2), "CP866"),
+         0,
+         {},
+         {},
+         CodePage::DosCyrillic,
+         PageReason::WordsInText},
+        {"Greek 737 under its byte",
+         Encode("Ελλάδα Αθήνα", "CP737"),
+         0x6A,
+         {},
+         {},
+         CodePage::Dos737,
+         PageReason::Header},
+        {"Polish under the Mazovia byte", "x", 0x69, {}, {}, CodePage::Mazovia, PageReason::Header},
         {"UTF-8 text", kUkrainian, 0, {}, {}, CodePage::Utf8, PageReason::Utf8Text},
         {"UTF-8 text under the 866 byte",
          kUkrainian,
@@ -221,7 +371,8 @@ TEST(PageChoice, EachRuleDecidesInItsTurn) {
          CodePage::Win1251,
          PageReason::CpgFile},
         {"a .cpg over UTF-8 text", kUkrainian, 0, "866", {}, CodePage::Dos866, PageReason::CpgFile},
-        {"an unknown .cpg", winUa, 0, "GB2312", {}, CodePage::Win1251, PageReason::WordsInText},
+        {"a .cpg of no page", winUa, 0, "<html>", {}, CodePage::Win1251, PageReason::WordsInText},
+        {"latin2 .cpg", "", 0, " latin2\r\n", {}, CodePage::Iso8859_2, PageReason::CpgFile},
         {"an empty .cpg", "", 0x02, "", {}, CodePage::Dos850, PageReason::Header},
         {"866 driver name", ru866, 0, {}, "DB866RU0", CodePage::Dos866, PageReason::Header},
         {"driver name before the byte",
@@ -238,7 +389,7 @@ TEST(PageChoice, EachRuleDecidesInItsTurn) {
          "XYZZY",
          CodePage::Win1251,
          PageReason::Header},
-        {"a byte of no page of ours", "", 0x66, {}, {}, CodePage::DosCyrillic, PageReason::Default},
+        {"a Macintosh byte", "", 0x96, {}, {}, CodePage::DosCyrillic, PageReason::Default},
         {"nothing at all", "", 0, {}, {}, CodePage::DosCyrillic, PageReason::Default},
         {"ASCII only",
          "IVANENKO PETRO 12.05.1970",
@@ -255,10 +406,10 @@ TEST(PageChoice, WordsDecideOnlyOnClearEvidence) {
     const std::string win = Win("Київ");
     const std::string dos = Dos("Київ");
     Check({
-        {"4 to 0", Times(win, 4), 0, {}, {}, CodePage::DosCyrillic, PageReason::Default},
-        {"5 to 0", Times(win, 5), 0, {}, {}, CodePage::Win1251, PageReason::WordsInText},
+        {"4 to 0", Times(win, 4), 0x03, {}, {}, CodePage::Win1252, PageReason::Header},
+        {"5 to 0", Times(win, 5), 0x03, {}, {}, CodePage::Win1251, PageReason::WordsInText},
         {"10 to 1", Times(win, 10) + dos, 0, {}, {}, CodePage::Win1251, PageReason::WordsInText},
-        {"9 to 1", Times(win, 9) + dos, 0, {}, {}, CodePage::DosCyrillic, PageReason::Default},
+        {"9 to 1", Times(win, 9) + dos, 0x03, {}, {}, CodePage::Win1252, PageReason::Header},
         {"0 to 5", Times(dos, 5), 0x03, {}, {}, CodePage::DosCyrillic, PageReason::WordsInText},
         {"0 to 4", Times(dos, 4), 0x03, {}, {}, CodePage::Win1252, PageReason::Header},
         {"1 to 10",
@@ -272,18 +423,20 @@ TEST(PageChoice, WordsDecideOnlyOnClearEvidence) {
         // One byte is no word, nor is a capital after a small letter.
         {"single letters",
          Times(Win("Ж"), 20),
-         0,
+         0x03,
          {},
          {},
-         CodePage::DosCyrillic,
-         PageReason::Default},
+         CodePage::Win1252,
+         PageReason::Header},
+        // A small letter and a capital in 1251 are a capital and a small
+        // letter in KOI8.
         {"small then capital",
          Times(Win("вЖ"), 20),
          0,
          {},
          {},
-         CodePage::DosCyrillic,
-         PageReason::Default},
+         CodePage::Koi8R,
+         PageReason::WordsInText},
         {"all capitals",
          Times(Win("КИЇВ"), 5),
          0,
@@ -301,11 +454,11 @@ TEST(PageChoice, WordsDecideOnlyOnClearEvidence) {
         // Two thirds of all the words must read in the page.
         {"5 of 8 read",
          Times(win, 5) + Times(Win("«»"), 3),
-         0,
+         0x03,
          {},
          {},
-         CodePage::DosCyrillic,
-         PageReason::Default},
+         CodePage::Win1252,
+         PageReason::Header},
         {"5 of 7 read",
          Times(win, 5) + Times(Win("«»"), 2),
          0,
@@ -341,53 +494,74 @@ TEST(PageChoice, WordsDecideOnlyOnClearEvidence) {
 TEST(PageChoice, Utf8NeedsTwoWellFormedCharacters) {
     const std::string word = "Київ";
     Check({
-        {"one character", "caf\xC3\xA9", 0x03, {}, {}, CodePage::Win1252, PageReason::Header},
+        {"one character", "caf\xC3\xA9", 0xC9, {}, {}, CodePage::Win1251, PageReason::Header},
         {"two characters",
          "caf\xC3\xA9 na\xC3\xAFve",
-         0x03,
+         0xC9,
          {},
          {},
          CodePage::Utf8,
          PageReason::Utf8Text},
         {"an overlong slash",
          word + " \xC0\xAF",
-         0x03,
+         0xC9,
          {},
          {},
-         CodePage::Win1252,
+         CodePage::Win1251,
          PageReason::Header},
         {"an overlong three-byte form",
          word + " \xE0\x80\xAF",
-         0x03,
+         0xC9,
          {},
          {},
-         CodePage::Win1252,
+         CodePage::Win1251,
          PageReason::Header},
         {"a surrogate",
          word + " \xED\xA0\x80",
-         0x03,
+         0xC9,
          {},
          {},
-         CodePage::Win1252,
+         CodePage::Win1251,
          PageReason::Header},
         {"past U+10FFFF",
          word + " \xF4\x90\x80\x80",
-         0x03,
+         0xC9,
          {},
          {},
-         CodePage::Win1252,
+         CodePage::Win1251,
          PageReason::Header},
-        {"cut at the end", word + " \xD0", 0x03, {}, {}, CodePage::Win1252, PageReason::Header},
+        {"cut at the end", word + " \xD0", 0xC9, {}, {}, CodePage::Utf8, PageReason::Utf8Text},
+        {"a four-byte character cut after three",
+         word + " \xF0\x9F\x98",
+         0xC9,
+         {},
+         {},
+         CodePage::Utf8,
+         PageReason::Utf8Text},
+        {"a surrogate cut at the end",
+         word + " \xED\xA0",
+         0xC9,
+         {},
+         {},
+         CodePage::Win1251,
+         PageReason::Header},
+        {"an overlong form cut at the end",
+         word + " \xE0\x80",
+         0xC9,
+         {},
+         {},
+         CodePage::Win1251,
+         PageReason::Header},
         {"a stray continuation byte",
          word + " \x80",
-         0x03,
+         0xC9,
          {},
          {},
-         CodePage::Win1252,
+         CodePage::Win1251,
          PageReason::Header},
         {"a four-byte character",
          word + " \xF0\x9F\x98\x80",
-         0x03,
+         0xC9,
          {},
          {},
          CodePage::Utf8,
@@ -518,6 +692,20 @@ TEST(PageChoice, RandomBytesStayDosCyrillic) {
     EXPECT_EQ(words, 0);
 }
 
+// The DOS Cyrillic tables the viewer was made for declare nothing; their
+// frames, shading and signs are no other page's letters.
+TEST(PageChoice, DosFramesAndSignsStayInTheDosPage) {
+    for (const char *text : {"┌────────┬──────┐ │ 12.5 │ 13 │ ├────────┼──────┤ └────────┴──────┘",
+                             "═══════ ║ ╔══╗ ╚══╝ ░░░▒▒▓▓ ■■■", "№ 12 ∙ 15 √3 °C ■ ¤"}) {
+        PageChoiceInput in;
+        const std::string sample = Encode(Times(text, 6), "CP866");
+        in.Sample = sample;
+        const PageChoice got = ChoosePage(in);
+        EXPECT_EQ(got.Page, CodePage::DosCyrillic) << text << ": " << Name(got.Reason);
+        EXPECT_EQ(got.Reason, PageReason::Default) << text;
+    }
+}
+
 TEST(PageChoiceCpg, SpellingsOfOurPages) {
     const std::pair<const char *, std::optional<CodePage>> cases[] = {
         {"UTF-8", CodePage::Utf8},
@@ -533,9 +721,28 @@ TEST(PageChoiceCpg, SpellingsOfOurPages) {
         {"CP1250", CodePage::Win1250},
         {"1252", CodePage::Win1252},
         {"ANSI", CodePage::Win1252},
-        {"ISO-8859-1", CodePage::Win1252},
-        {"88591", CodePage::Win1252},
-        {"latin1", CodePage::Win1252},
+        {"ISO-8859-1", CodePage::Iso8859_1},
+        {"88591", CodePage::Iso8859_1},
+        {"latin1", CodePage::Iso8859_1},
+        {"LATIN2", CodePage::Iso8859_2},
+        {"8859-2", CodePage::Iso8859_2},
+        {"iso8859-7", CodePage::Iso8859_7},
+        {"ISO-8859-15", CodePage::Iso8859_15},
+        {"ISO-8859-9", CodePage::Win1254},
+        {"1253", CodePage::Win1253},
+        {"windows-1257", CodePage::Win1257},
+        {"936", CodePage::Gbk},
+        {"GBK", CodePage::Gbk},
+        {"GB2312", CodePage::Gbk},
+        {"gb18030", CodePage::Gbk},
+        {"Big5", CodePage::Big5},
+        {"950", CodePage::Big5},
+        {"Shift_JIS", CodePage::ShiftJis},
+        {"932", CodePage::ShiftJis},
+        {"EUC-KR", CodePage::Win949},
+        {"EUC-JP", CodePage::EucJp},
+        {"874", CodePage::Win874},
+        {"OEM 737", CodePage::Dos737},
         {"866", CodePage::Dos866},
         {"CP866", CodePage::Dos866},
         {"OEM 866", CodePage::Dos866},
@@ -549,15 +756,17 @@ TEST(PageChoiceCpg, SpellingsOfOurPages) {
         {"CP1125", CodePage::DosCyrillic},
         {"KOI8-U", CodePage::Koi8U},
         {"koi8u", CodePage::Koi8U},
-        {"KOI8-R", CodePage::Koi8U},
-        {"20866", CodePage::Koi8U},
+        {"KOI8-R", CodePage::Koi8R},
+        {"koi8r", CodePage::Koi8R},
+        {"20866", CodePage::Koi8R},
         {"21866", CodePage::Koi8U},
         // Only the first line counts.
         {"1251\r\n866\r\n", CodePage::Win1251},
         {"", std::nullopt},
         {" \r\n", std::nullopt},
-        {"GB2312", std::nullopt},
-        {"1253", std::nullopt},
+        {"<!DOCTYPE html><html>", std::nullopt},
+        {"ISO-8859-3", std::nullopt},
+        {"1253 1251", std::nullopt},
         {"CP", std::nullopt},
         {"UTF-16", std::nullopt},
         {"12510", std::nullopt},
@@ -584,22 +793,61 @@ TEST(PageChoiceHeader, LanguageBytesOfOurPages) {
         {0x59, CodePage::Win1252},
         {0xC8, CodePage::Win1250},
         {0xC9, CodePage::Win1251},
-        // Pages not ours: 865, 861, 737, 857, Japanese, 1254, 1253, 1257, and none.
+        {0x08, CodePage::Dos865},
+        {0x66, CodePage::Dos865},
+        {0x67, CodePage::Dos861},
+        {0x24, CodePage::Dos860},
+        {0x1C, CodePage::Dos863},
+        {0x68, CodePage::Kamenicky},
+        {0x69, CodePage::Mazovia},
+        {0x6A, CodePage::Dos737},
+        {0x86, CodePage::Dos737},
+        {0x6B, CodePage::Dos857},
+        {0x13, CodePage::ShiftJis},
+        {0x7B, CodePage::ShiftJis},
+        {0x4D, CodePage::Gbk},
+        {0x7A, CodePage::Gbk},
+        {0x4E, CodePage::Win949},
+        {0x4F, CodePage::Big5},
+        {0x50, CodePage::Win874},
+        {0x7D, CodePage::Win1255},
+        {0x7E, CodePage::Win1256},
+        {0xCA, CodePage::Win1254},
+        {0xCB, CodePage::Win1253},
+        {0xCC, CodePage::Win1257},
+        // No page, or the Macintosh pages, which are none of ours.
         {0x00, std::nullopt},
-        {0x66, std::nullopt},
-        {0x67, std::nullopt},
-        {0x6A, std::nullopt},
-        {0x6B, std::nullopt},
-        {0x7B, std::nullopt},
-        {0xCA, std::nullopt},
-        {0xCB, std::nullopt},
-        {0xCC, std::nullopt},
         {0x04, std::nullopt},
-        {0x08, std::nullopt},
+        {0x96, std::nullopt},
+        {0x98, std::nullopt},
         {0xFF, std::nullopt},
     };
     for (const auto &[b, page] : cases)
         EXPECT_EQ(Shown(PageOfLanguageByte(b)), Shown(page)) << "byte " << int{b};
+}
+
+// The structure window's name of each language byte: ours by our name, the
+// others by their number; every byte the choice knows has one.
+TEST(PageChoiceHeader, EveryLanguageByteHasItsPagesName) {
+    const std::pair<std::uint8_t, const char *> cases[] = {
+        {0x65, "866"},
+        {0x69, "Mazovia (620)"},
+        {0x68, "Kamenick\u00FD (895)"},
+        {0x7A, "GBK (936)"},
+        {0x13, "Shift-JIS (932)"},
+        {0x57, "1252"},
+        {0x96, "Mac 10007"},
+        {0x00, ""},
+        {0xFF, ""},
+    };
+    for (const auto &[b, name] : cases)
+        EXPECT_EQ(CodePageName(b), name) << "byte " << int{b};
+    for (int b = 0; b < 256; ++b) {
+        const std::optional<CodePage> page = PageOfLanguageByte(static_cast<std::uint8_t>(b));
+        if (!page) continue;
+        EXPECT_EQ(CodePageName(static_cast<std::uint8_t>(b)).rfind(CodePageName(*page), 0), 0u)
+            << "byte " << b;
+    }
 }
 
 TEST(PageChoiceHeader, DriverNamesOfOurPages) {
@@ -621,10 +869,14 @@ TEST(PageChoiceHeader, DriverNamesOfOurPages) {
         {"BLLT1DE0", CodePage::Win1252},
         {"CP1251", CodePage::Win1251},
         {"", std::nullopt},
-        {"DB437GR0", std::nullopt},
-        {"DB865DA0", std::nullopt},
-        {"DB860PT0", std::nullopt},
-        {"angreek1", std::nullopt},
+        {"DB437GR0", CodePage::Dos737},
+        {"DB865DA0", CodePage::Dos865},
+        {"DB860PT0", CodePage::Dos860},
+        {"DB852CZ0", CodePage::Dos852},
+        {"DB867CZ0", CodePage::Kamenicky},
+        {"angreek1", CodePage::Win1253},
+        {"DB999XX0", std::nullopt},
+        {"DB8", std::nullopt},
         {"XYZZY", std::nullopt},
     };
     for (const auto &[name, page] : cases)
@@ -688,6 +940,30 @@ TEST(PageChoiceTable, ReadsTheLanguageByteAndTheText) {
     EXPECT_EQ(got.Reason, PageReason::WordsInText);
 }
 
+// A UTF-8 character cut by the field's width is well-formed at the field's
+// end only.
+TEST(PageChoiceTable, Utf8CutAtTheFieldsEnd) {
+    TempDir dir;
+    const std::string whole = "Привіт світ"; // 21 bytes
+    for (const int width : {20, 21}) {
+        DbfBuilder b;
+        b.Add("A", width).Add("B", 5);
+        b.Record({whole.substr(0, static_cast<std::size_t>(width)), "x"});
+        b.WriteTo(dir / "t.dbf");
+        const PageChoice got = ChooseTablePage((dir / "t.dbf").string());
+        EXPECT_EQ(got.Reason, PageReason::Utf8Text) << width;
+        EXPECT_EQ(got.Page, CodePage::Utf8) << width;
+    }
+    // The same cut inside a field is no UTF-8.
+    PageChoiceInput in;
+    const std::string cut = whole.substr(0, 20) + " x";
+    in.Sample = cut;
+    in.FieldEnds = {cut.size()};
+    EXPECT_NE(ChoosePage(in).Reason, PageReason::Utf8Text);
+    in.FieldEnds = {20, cut.size()};
+    EXPECT_EQ(ChoosePage(in).Reason, PageReason::Utf8Text);
+}
+
 // Fields are joined by a blank: the ends of two full fields make no word.
 TEST(PageChoiceTable, FieldsDoNotRunTogether) {
     TempDir dir;
@@ -697,7 +973,7 @@ TEST(PageChoiceTable, FieldsDoNotRunTogether) {
     for (int i = 0; i < 10; ++i)
         b.Record({first, second});
     b.WriteTo(dir / "t.dbf");
-    EXPECT_EQ(ChooseTablePage((dir / "t.dbf").string()).Reason, PageReason::Default);
+    EXPECT_NE(ChooseTablePage((dir / "t.dbf").string()).Reason, PageReason::WordsInText);
 }
 
 TEST(PageChoiceTable, OnlyTextFieldsAreSampled) {

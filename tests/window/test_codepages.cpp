@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -138,6 +139,82 @@ TEST(CodePages, EachTableOpensInThePageItSaysOrShows) {
         EXPECT_TRUE(PageAt(f->ComboBox1, f->ComboBox1->currentIndex(), listed));
         EXPECT_EQ(listed, c.page);
         EXPECT_EQ(Copied(*f), Expected(c.rows));
+    }
+}
+
+// The list's tooltip names the page and the reason with what gave it: the
+// .cpg's words, the header's byte, the text, the detector, or nothing.
+TEST(CodePages, TheTooltipSaysWhyWithItsDetail) {
+    const std::vector<Sample> greek = {
+        {"Ελλάδα Αθήνα", "Θεσσαλονίκη"},
+        {"Πάτρα Ηράκλειο", "Λάρισα"},
+        {"Βόλος Ιωάννινα", "Καβάλα"},
+        {"Χανιά Ρόδος", "Σέρρες"},
+    };
+    const std::vector<Sample> ascii = {{"IVANENKO", "KYIV"}};
+    const std::vector<Sample> german = {{"Jürgen Müller", "Köln"}, {"Größe", "Übersee"}};
+    const std::vector<Sample> polish = {{"Łódź", "Kraków"}, {"Gdańsk", "Poznań"}};
+    struct Case {
+        const char *what;
+        const char *iconvPage;
+        const std::vector<Sample> &rows;
+        std::uint8_t language;
+        const char *cpg;
+        CodePage page;
+        std::vector<QString> says; // each a part of the tooltip
+    } cases[] = {
+        {"a .cpg",
+         "ISO-8859-2",
+         polish,
+         0,
+         " latin2\r\n",
+         CodePage::Iso8859_2,
+         {"ISO-8859-2", "«latin2»", ".cpg"}},
+        {"the header's byte",
+         "CP1250",
+         ascii,
+         0x69,
+         nullptr,
+         CodePage::Mazovia,
+         {"0x69", "Мазовия"}},
+        {"UTF-8 text", "UTF-8", kUkrainian, 0, nullptr, CodePage::Utf8, {"UTF-8"}},
+        {"the detector",
+         "CP1253",
+         greek,
+         0,
+         nullptr,
+         CodePage::Iso8859_7,
+         {"Детектор", "греческое письмо", "ISO-8859-7"}},
+        {"a byte 1252 lacks",
+         "CP850",
+         german,
+         0x03,
+         nullptr,
+         CodePage::Dos850,
+         {"DOS 850", "Win 1252", "0x81"}},
+        {"nothing", "CP1251", ascii, 0, nullptr, CodePage::DosCyrillic, {"по умолчанию"}},
+        {"a .cpg of no page",
+         "CP1251",
+         ascii,
+         0,
+         "<html><body>Not found</body></html>",
+         CodePage::DosCyrillic,
+         {"по умолчанию", "<html><body>Not found", "не учтён"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        auto f = Load(dir, c.iconvPage, c.rows, c.language, c.cpg);
+        EXPECT_EQ(f->Page(), c.page);
+        // The tooltip as it is shown: rendered where it is markup.
+        QString tip = f->ComboBox1->toolTip();
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument doc;
+            doc.setHtml(tip);
+            tip = doc.toPlainText();
+        }
+        for (const QString &part : c.says)
+            EXPECT_TRUE(tip.contains(part)) << tip.toStdString() << " lacks " << part.toStdString();
     }
 }
 
