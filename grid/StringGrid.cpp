@@ -100,6 +100,24 @@ std::string_view StringGrid::StoredCell(int col, int storedRow) const {
     return FCells->Get(col, storedRow);
 }
 
+void StringGrid::SetRowMarks(int storedRow, bool deleted, std::span<const std::uint64_t> nulls) {
+    RowFlags &flags = FCells->Flags();
+    flags.SetDeleted(storedRow, deleted);
+    flags.SetNulls(storedRow, nulls);
+}
+
+bool StringGrid::RowDeleted(int row) const {
+    return FCells->Flags().Deleted(d->Stored(row));
+}
+
+bool StringGrid::StoredRowDeleted(int storedRow) const {
+    return FCells->Flags().Deleted(storedRow);
+}
+
+bool StringGrid::CellNull(int col, int row) const {
+    return FCells->Flags().Null(col, d->Stored(row));
+}
+
 bool StringGrid::StoredRowText(int storedRow, int cols, std::string_view &text,
                                std::uint32_t *ends) const {
     return FCells->RowText(storedRow, cols, text, ends);

@@ -68,7 +68,7 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
     if (FormattedCell(o, i)) {
         char text[kCellRoom];
         row.Append({text, static_cast<std::size_t>(FormatCell(dbf, i, o, text) - text)});
-    } else if (at < o.Kinds.size() && o.Kinds[at] == ValueKind::Varbinary) {
+    } else if (at < o.Columns.size() && o.Columns[at].Kind == ValueKind::Varbinary) {
         const std::string_view value = dbf.ValueBytes(i);
         char hex[2 * 256];
         const char *end =
@@ -84,7 +84,7 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
 // ahead: the formatted cells of this record, or nullptr.
 void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
                 const ValuesAhead *ahead, RecordRow &row) {
-    switch (o.Views[i]) {
+    switch (o.Columns[static_cast<std::size_t>(i)].View) {
     case ColumnView::Text:
         if (o.Oem)
             row.AppendOem(dbf.FieldView(i));
@@ -109,38 +109,33 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
 } // namespace
 
 PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
-    const int markCol = static_cast<int>(o.Views.size());
-    // With no column skipped each row goes whole, mark included; otherwise
-    // the runs between skipped columns go a run at a time.
-    const bool whole = std::none_of(o.Views.begin(), o.Views.end(),
-                                    [](ColumnView v) { return v == ColumnView::Skip; });
+    const int cols = static_cast<int>(o.Columns.size());
     RecordRow row;
     PassResult result;
     MemoFile missing; // never opened: every memo it is asked for is missing
     MemoFile &memo = o.Memo ? *o.Memo : missing;
-    std::string nulls; // the row's NULL marks, for a table that can hold NULLs
+    // The row's NULL cells, for a table that can hold NULLs.
+    std::vector<std::uint64_t> nulls(o.Nulls ? (static_cast<std::size_t>(cols) + 63) / 64 : 0);
     ValuesAhead ahead(dbf, o);
     for (std::int32_t r = 1; ahead.Next(r); ++r) {
         const ValuesAhead *formatted = ahead.Formatted();
-        const std::string_view mark = dbf.Deleted() ? "*" : "";
-        if (o.Nulls) nulls.clear();
-        if (!whole) sink.PutMark(r, markCol, mark);
+        RowMarks marks;
+        marks.Deleted = dbf.Deleted();
+        bool anyNull = false;
+        if (o.Nulls) std::fill(nulls.begin(), nulls.end(), 0);
         int first = 0;
         row.Reset();
-        for (int i = 0; i <= markCol; ++i) {
-            if (i < markCol && o.Views[i] != ColumnView::Skip) {
+        // A row goes whole, or a run at a time between skipped columns.
+        for (int i = 0; i <= cols; ++i) {
+            if (i < cols && o.Columns[static_cast<std::size_t>(i)].View != ColumnView::Skip) {
                 if (o.Nulls && dbf.IsNull(i)) {
-                    nulls.resize(static_cast<std::size_t>(i) + 1, '0');
-                    nulls[i] = '1';
+                    nulls[static_cast<std::size_t>(i) / 64] |= std::uint64_t{1} << (i % 64);
+                    anyNull = true;
                     row.Append({});
                 } else {
                     AppendCell(dbf, i, o, memo, formatted, row);
                 }
                 continue;
-            }
-            if (i == markCol && whole) {
-                row.Append(mark);
-                if (o.Nulls) row.Append(nulls);
             }
             if (row.Count() && !sink.Put(r, first, row)) {
                 result.Stopped = true;
@@ -149,9 +144,9 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
             row.Reset();
             first = i + 1;
         }
-        if (o.Nulls && !whole) sink.PutMark(r, markCol + 1, nulls);
+        if (anyNull) marks.Nulls = nulls;
         result.Rows = r;
-        sink.Step(r);
+        sink.Step(r, marks);
         if (r == INT32_MAX) break; // no grid row past this one
     }
     return result;

@@ -25,10 +25,8 @@ class GridSink : public PassSink {
         }
         return true;
     }
-    void PutMark(std::int32_t r, int markCol, std::string_view mark) override {
-        FGrid.SetCell(markCol, r, mark);
-    }
-    void Step(std::int32_t r) override {
+    void Step(std::int32_t r, const RowMarks &marks) override {
+        FGrid.SetRowMarks(r, marks.Deleted, marks.Nulls);
         FLastDataRow = std::max(FLastDataRow, r);
         FProgress.Step(r);
     }

@@ -16,7 +16,7 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     // Only the DOS Cyrillic page is converted as it is read; every other
     // page is kept as the table's bytes and read in its page when shown.
     options.Oem = FPage == CodePage::DosCyrillic;
-    options.Views.assign(static_cast<std::size_t>(Grid->ColCount()), ColumnView::Skip);
+    options.Columns.assign(static_cast<std::size_t>(Grid->ColCount()), PassColumn{});
     // Only the fields known at the load, and only while their size is what it
     // was: a table rewritten with another structure must not be misread.
     const int known =
@@ -25,15 +25,15 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     TDbfField def;
     for (int i = 0; i < known; ++i) {
         const TColumn &column = FColumns[i];
-        options.Sizes.push_back(column.FieldSize);
-        options.Kinds.push_back(ValueKind::Text);
+        PassColumn &pass = options.Columns[static_cast<std::size_t>(i)];
+        pass.Size = column.FieldSize;
         dbf.GetFieldDef(i, def);
         if (def.Size != column.FieldSize) continue;
-        options.Kinds.back() = column.ShownKind();
-        options.Views[i] = column.AsMemo                           ? ColumnView::Memo
-                           : column.AsNumber                       ? ColumnView::Number
-                           : column.ShownKind() != ValueKind::Text ? ColumnView::Value
-                                                                   : ColumnView::Text;
+        pass.Kind = column.ShownKind();
+        pass.View = column.AsMemo                           ? ColumnView::Memo
+                    : column.AsNumber                       ? ColumnView::Number
+                    : column.ShownKind() != ValueKind::Text ? ColumnView::Value
+                                                            : ColumnView::Text;
         memoShown = memoShown || column.AsMemo;
     }
     // The memo file is read only while a memo column is shown.

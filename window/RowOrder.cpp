@@ -14,11 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-// The mark the load writes past the columns for a deleted record.
-constexpr std::string_view kDeletedMark = "*";
-} // namespace
-
 int TForm1::ShownRecordRows() const {
     if (Grid->HasRowOrder()) return FShownRecords;
     return std::max(0, std::min(Grid->RowCount() - 1, FLastDataRow));
@@ -59,7 +54,7 @@ void TForm1::ApplyRowOrder() {
         }
         if (FHideDeleted)
             std::erase_if(rows, [this](std::uint32_t r) {
-                return Grid->StoredCell(Grid->ColCount(), static_cast<int>(r)) == kDeletedMark;
+                return Grid->StoredRowDeleted(static_cast<int>(r));
             });
         if (FSortDirection != 0) {
             const auto count = static_cast<std::int64_t>(rows.size());

@@ -74,7 +74,7 @@ bool WriteRows(const StringGrid &grid, const std::vector<CsvForm> &forms, int ro
         if (target.DeletedMarks) {
             if (row == 0)
                 block.append(MarkColumnName(grid, cols));
-            else if (grid.Cell(grid.ColCount(), row) == kDeletedMark)
+            else if (grid.RowDeleted(row))
                 block.append(kDeletedMark);
             if (cols > 0) block.push_back(',');
         }

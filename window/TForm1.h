@@ -213,7 +213,7 @@ class TForm1 : public QWidget {
     bool FPageChosen = false;      // by the user, after the load
     bool FMenuByKeyboard = false;  // the context menu asked for with the Menu key
     std::vector<TColumn> FColumns; // one per field
-    bool FHoldsNulls = false;      // a cell past the mark marks each row's NULLs
+    bool FHoldsNulls = false;      // the rows carry NULL marks of their cells
     bool FTerminated = false;
     bool FNoTable = false;  // the file was not read as a table: no rows, no columns
     std::string FTablePath; // as bytes: a name need not be text

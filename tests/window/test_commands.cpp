@@ -171,13 +171,13 @@ TEST(Refresh, MarksFollowTheFileBothWays) {
     b.Record({"1"}).Record({"2"}, '*').Record({"3"});
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
-    EXPECT_EQ(Cell(*f, 1, 2), "*");
+    EXPECT_TRUE(f->Grid->RowDeleted(2));
     b.records[1][0] = ' ';
     b.records[2][0] = '*';
     b.WriteTo(dir / "t.dbf");
     f->RadioButton2->click();
-    EXPECT_EQ(Cell(*f, 1, 2), "");
-    EXPECT_EQ(Cell(*f, 1, 3), "*");
+    EXPECT_FALSE(f->Grid->RowDeleted(2));
+    EXPECT_TRUE(f->Grid->RowDeleted(3));
 }
 
 TEST(Refresh, ChangedStructureTouchesOnlyFieldsThatStillFit) {
