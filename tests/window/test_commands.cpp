@@ -162,6 +162,12 @@ TEST(ViewOptions, DecimalsLabelStaysWithinZeroAndSevenAndShowsAtTheNextRefresh) 
         QTest::mouseClick(f->Label2, Qt::RightButton);
     EXPECT_EQ(f->Label2->text(), "0");
     EXPECT_EQ(NumberDigits, 0);
+    // The count is the digits' own, whatever the label last read: a label
+    // written by other code does not step from its text.
+    f->Label2->setText("6");
+    QTest::mouseClick(f->Label2, Qt::LeftButton);
+    EXPECT_EQ(NumberDigits, 1);
+    EXPECT_EQ(f->Label2->text(), "1");
 }
 
 TEST(Refresh, MarksFollowTheFileBothWays) {
