@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -108,46 +109,66 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
 
 } // namespace
 
-PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
+TablePass::TablePass(Tdbf &dbf, PassOptions options, PassSink &sink)
+    : FDbf(dbf), FOptions(std::move(options)), FSink(sink),
+      FNulls(FOptions.Nulls ? (FOptions.Columns.size() + 63) / 64 : 0),
+      FAhead(std::make_unique<ValuesAhead>(FDbf, FOptions)) {}
+
+TablePass::~TablePass() = default;
+
+bool TablePass::Run(std::int32_t records) {
+    if (!FAhead) return false;
+    const PassOptions &o = FOptions;
     const int cols = static_cast<int>(o.Columns.size());
-    RecordRow row;
-    PassResult result;
     MemoFile missing; // never opened: every memo it is asked for is missing
     MemoFile &memo = o.Memo ? *o.Memo : missing;
-    // The row's NULL cells, for a table that can hold NULLs.
-    std::vector<std::uint64_t> nulls(o.Nulls ? (static_cast<std::size_t>(cols) + 63) / 64 : 0);
-    ValuesAhead ahead(dbf, o);
-    for (std::int32_t r = 1; ahead.Next(r); ++r) {
+    ValuesAhead &ahead = *FAhead;
+    std::int32_t r = FResult.Rows;
+    for (std::int32_t n = 0; n < records; ++n) {
+        if (r == INT32_MAX || !ahead.Next(r + 1)) return End(); // no grid row past INT32_MAX
+        ++r;
         const ValuesAhead *formatted = ahead.Formatted();
         RowMarks marks;
-        marks.Deleted = dbf.Deleted();
+        marks.Deleted = FDbf.Deleted();
         bool anyNull = false;
-        if (o.Nulls) std::fill(nulls.begin(), nulls.end(), 0);
+        if (o.Nulls) std::fill(FNulls.begin(), FNulls.end(), 0);
         int first = 0;
-        row.Reset();
+        FRow.Reset();
         // A row goes whole, or a run at a time between skipped columns.
         for (int i = 0; i <= cols; ++i) {
             if (i < cols && o.Columns[static_cast<std::size_t>(i)].View != ColumnView::Skip) {
-                if (o.Nulls && dbf.IsNull(i)) {
-                    nulls[static_cast<std::size_t>(i) / 64] |= std::uint64_t{1} << (i % 64);
+                if (o.Nulls && FDbf.IsNull(i)) {
+                    FNulls[static_cast<std::size_t>(i) / 64] |= std::uint64_t{1} << (i % 64);
                     anyNull = true;
-                    row.Append({});
+                    FRow.Append({});
                 } else {
-                    AppendCell(dbf, i, o, memo, formatted, row);
+                    AppendCell(FDbf, i, o, memo, formatted, FRow);
                 }
                 continue;
             }
-            if (row.Count() && !sink.Put(r, first, row)) {
-                result.Stopped = true;
-                return result;
+            if (FRow.Count() && !FSink.Put(r, first, FRow)) {
+                FResult.Stopped = true;
+                return End();
             }
-            row.Reset();
+            FRow.Reset();
             first = i + 1;
         }
-        if (anyNull) marks.Nulls = nulls;
-        result.Rows = r;
-        sink.Step(r, marks);
-        if (r == INT32_MAX) break; // no grid row past this one
+        if (anyNull) marks.Nulls = FNulls;
+        FResult.Rows = r;
+        FSink.Step(r, marks);
     }
-    return result;
+    return true;
+}
+
+bool TablePass::End() {
+    // The reader ahead lets go of the table, so that its owner may close it.
+    FAhead.reset();
+    return false;
+}
+
+PassResult RunTablePass(Tdbf &dbf, const PassOptions &options, PassSink &sink) {
+    TablePass pass(dbf, options, sink);
+    while (pass.Run(INT32_MAX)) {
+    }
+    return pass.Result();
 }

@@ -10,6 +10,7 @@
 #include "text/ValueText.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -58,4 +59,36 @@ struct PassResult {
     bool Stopped = false;  // the sink refused a row
 };
 
+class ValuesAhead;
+
+// The pass taken a few records at a time, so that its owner can do other
+// work between the steps (the window's events while the table streams in).
+// The records, cells and marks are those of one pass run through at once.
+class TablePass {
+  public:
+    TablePass(Tdbf &dbf, PassOptions options, PassSink &sink);
+    ~TablePass();
+    TablePass(const TablePass &) = delete;
+    TablePass &operator=(const TablePass &) = delete;
+
+    // Goes on for at most `records` more records; false once the pass is
+    // over (the table's end, or the sink refused a row).
+    bool Run(std::int32_t records);
+    bool Done() const { return !FAhead; }
+    const PassResult &Result() const { return FResult; }
+    const PassOptions &Options() const { return FOptions; }
+
+  private:
+    bool End();
+
+    Tdbf &FDbf;
+    const PassOptions FOptions;
+    PassSink &FSink;
+    RecordRow FRow;
+    std::vector<std::uint64_t> FNulls; // the row's NULL cells, for a table that can hold NULLs
+    PassResult FResult;
+    std::unique_ptr<ValuesAhead> FAhead; // null once the pass is over
+};
+
+// The whole pass at once.
 PassResult RunTablePass(Tdbf &dbf, const PassOptions &options, PassSink &sink);

@@ -119,9 +119,11 @@ struct PassRun {
     PassResult Result;
 };
 
+// slice: the records a step of the pass takes, as the window streams a
+// table in (0: the whole pass at once).
 PassRun Pass(const std::filesystem::path &table, const PassOptions &o, bool ahead,
              std::int32_t stopAt = INT32_MAX, const DbfFileOps &ops = PosixFileOps(),
-             std::int32_t pauseEvery = 0) {
+             std::int32_t pauseEvery = 0, std::int32_t slice = 0) {
     const std::int64_t saved = ValuesAhead::MinRecords;
     ValuesAhead::MinRecords = ahead ? 0 : INT64_MAX;
     Tdbf dbf(ops);
@@ -132,7 +134,16 @@ PassRun Pass(const std::filesystem::path &table, const PassOptions &o, bool ahea
     sink.PauseEvery = pauseEvery;
     sink.Nulls = o.Nulls;
     PassRun run;
-    run.Result = RunTablePass(dbf, o, sink);
+    if (slice == 0) {
+        run.Result = RunTablePass(dbf, o, sink);
+    } else {
+        TablePass pass(dbf, o, sink);
+        while (pass.Run(slice))
+            EXPECT_FALSE(pass.Done());
+        EXPECT_TRUE(pass.Done());
+        EXPECT_FALSE(pass.Run(slice)); // over is over
+        run.Result = pass.Result();
+    }
     run.Lines = std::move(sink.Lines);
     ValuesAhead::MinRecords = saved;
     return run;
@@ -188,6 +199,12 @@ TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
         const PassRun alone = Pass(dir / "t.dbf", o, false, c.stopAt);
         const PassRun ahead = Pass(dir / "t.dbf", o, true, c.stopAt);
         ExpectSame(ahead, alone);
+        // Taken in steps, as the window streams it: the same rows, cells and marks.
+        for (const std::int32_t slice : {1, 37, 4096}) {
+            SCOPED_TRACE(slice);
+            ExpectSame(Pass(dir / "t.dbf", o, false, c.stopAt, PosixFileOps(), 0, slice), alone);
+            ExpectSame(Pass(dir / "t.dbf", o, true, c.stopAt, PosixFileOps(), 0, slice), alone);
+        }
     }
 }
 
