@@ -176,7 +176,11 @@ int main(int argc, char **argv) {
     SetParams({"bench_window", QString::fromLocal8Bit(table)});
 
     TForm1 form;
-    const double load = Ms([&] { form.FormCreate(&form); });
+    // The first screen, then the rest at once: the load as it was before
+    // the table streamed in.
+    const double first = Ms([&] { form.FormCreate(&form); });
+    const double load = first + Ms([&] { form.FinishLoad(); });
+    std::printf("first screen (FormCreate)    %9.2f ms\n", first);
     const long rssAfterLoad = PeakRssKb();
     const CodePage loadedPage = form.Page();
     std::printf("load (FormCreate)            %9.2f ms: %d rows, %d columns, peak RSS %ld MB, "

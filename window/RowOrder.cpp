@@ -80,7 +80,7 @@ void TForm1::ApplyRowOrder() {
 }
 
 void TForm1::SortBy(int col, int direction) {
-    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size()) return;
+    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size() || !AwaitLoad()) return;
     FSortCol = direction != 0 ? col : -1;
     FSortDirection = direction;
     ApplyRowOrder();
@@ -115,6 +115,10 @@ void TForm1::FilterClick(QObject *) {
         RefuseEmptyFilter();
         return;
     }
+    if (!AwaitLoad()) {
+        NFilter->setChecked(FFilterOn);
+        return;
+    }
     FFilterOn = !FFilterOn;
     FFilterQuery = FFilterOn ? Edit1->text() : QString();
     NFilter->setChecked(FFilterOn);
@@ -127,6 +131,7 @@ void TForm1::RenewFilter() {
         RefuseEmptyFilter();
         return;
     }
+    if (!AwaitLoad()) return;
     FFilterQuery = Edit1->text();
     ApplyRowOrder();
     ShowSearchMissed(FShownRecords == 0);
@@ -145,6 +150,10 @@ bool TForm1::RowsHidden() const {
 }
 
 void TForm1::HideDeletedClick(QObject *) {
+    if (!AwaitLoad()) {
+        NHideDeleted->setChecked(FHideDeleted);
+        return;
+    }
     FHideDeleted = !FHideDeleted;
     NHideDeleted->setChecked(FHideDeleted);
     ApplyRowOrder();

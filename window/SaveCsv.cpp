@@ -105,7 +105,7 @@ bool WriteRows(const StringGrid &grid, const std::vector<CsvForm> &forms, int ro
 } // namespace
 
 void TForm1::SaveCsvClick(QObject *) {
-    if (!Saving().Ask) return;
+    if (!Saving().Ask || !AwaitLoad()) return;
     const std::optional<CsvTarget> target =
         Saving().Ask(this, FolderOf(TablePath()), ProposedCsvName(TablePath()));
     if (!target || target->Path.empty()) return;

@@ -3,6 +3,7 @@
 #include "text/FileNameText.h"
 #include "window/MessageBoxes.h"
 #include "window/Pictures.h"
+#include "window/TableStream.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -277,6 +278,13 @@ void TForm1::WireEvents() {
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *e) {
+    // Ctrl+End goes to the last record: while the table streams in, once it is read.
+    if (watched == Grid && e->type() == QEvent::KeyPress && Loading()) {
+        const auto *press = static_cast<QKeyEvent *>(e);
+        if (press->key() == Qt::Key_End && (press->modifiers() & Qt::ControlModifier) &&
+            !AwaitLoad())
+            return true;
+    }
     if ((watched == Grid || watched == Grid->viewport()) && e->type() == QEvent::ContextMenu)
         FMenuByKeyboard =
             static_cast<QContextMenuEvent *>(e)->reason() == QContextMenuEvent::Keyboard;

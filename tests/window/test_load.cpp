@@ -201,8 +201,11 @@ TEST(Load, ProgressOfALongPassChangesNothingInTheGrid) {
     auto f = LoadForm(dir / "t.dbf");
     f->show();
     f->RadioButton2->click();
+    f->FinishLoad();
     PassProgress::ShowAfterMs = before;
-    EXPECT_EQ(PassProgress::TimesShown, shown + 2); // the load and the refresh
+    // The load and the refresh, each read in two parts: the records up to
+    // the screen's and their neighbours', and the rest at once.
+    EXPECT_EQ(PassProgress::TimesShown, shown + 4);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     for (int i = 0; i < n; i += 997) {
         EXPECT_EQ(Cell(*f, 0, i + 1), (std::to_string(i) + "     ").substr(0, 6)) << i;
