@@ -69,9 +69,8 @@ void TForm1::StreamStep() {
 void TForm1::ShowStreamed() {
     FStreamShownAt = QDateTime::currentMSecsSinceEpoch();
     const std::int32_t rows = std::min(FStream->Rows(), FRecordRows);
-    if (rows + 1 > Grid->RowCount()) Grid->SetRowCount(rows + 1);
-    if (rows + 1 < Grid->RowCount() && FStream->What() == TableStream::Kind::Refresh)
-        Grid->SetRowCount(rows + 1); // the rows of the pass before are not shown
+    // Only the rows of this pass are shown: none past them, none of the pass before.
+    if (rows + 1 != Grid->RowCount()) Grid->SetRowCount(rows + 1);
     const std::int64_t count = std::max<std::int64_t>(FStream->Count(), 1);
     const int width =
         static_cast<int>(Panel1->width() * std::min<std::int64_t>(rows, count) / count);

@@ -18,12 +18,14 @@ class TableStream {
 
     // The reader and memo file are set up by the caller, then Start.
     TableStream(Kind kind, StringGrid &grid, int &lastDataRow)
-        : FKind(kind), FSink(grid, lastDataRow) {}
+        : Dbf(FileOps ? *FileOps : PosixFileOps()), FKind(kind), FSink(grid, lastDataRow) {}
     TableStream(const TableStream &) = delete;
     TableStream &operator=(const TableStream &) = delete;
 
     Tdbf Dbf;
     MemoFile Memo;
+    // The reader's system calls, for tests that hold the reading back.
+    static inline const DbfFileOps *FileOps = nullptr;
 
     void Start(PassOptions options) {
         FPass = std::make_unique<TablePass>(Dbf, std::move(options), FSink);
