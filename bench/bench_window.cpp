@@ -5,8 +5,9 @@
 // the same table when they are installed (each peer run once: ogr2ogr takes
 // seconds). A table with a memo field then gets its memo view switched on: that
 // refresh, the search again, and a paint of the long cells.
-// Usage: bench_window TABLE [--word WORD] [--runs N] [--load-only] [--one-thread]
+// Usage: bench_window TABLE [--word WORD] [--runs N] [--load-only] [--one-thread] [--streamed]
 // --load-only prints the load's line alone, for loads timed by turns;
+// --streamed times the load streaming in behind the shown window instead;
 // --one-thread has the pass format typed values itself, without the second
 // reader that formats them ahead.
 #include "bench/Timing.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -146,6 +148,52 @@ void SaveSection(TForm1 &form, const char *table, int runs) {
     ::rmdir(folder);
 }
 
+// A refresh and the rest of it that would stream in, read at once.
+TForm1 *gForm = nullptr;
+void Whole(const std::function<void()> &refresh) {
+    refresh();
+    gForm->FinishLoad();
+}
+
+// The load as the program takes it: the first screen, the window shown, and
+// the rest streaming in from the event loop, a full screen of cells painted
+// every 30 ms meanwhile; how long the window waits between its events.
+int StreamedLoad() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
+    TForm1 form;
+    form.FormCreate(&form);
+    const double first = since(start);
+    form.resize(1280, 900);
+    form.show();
+    Figures paints;
+    double longestGap = 0;
+    auto last = Clock::now();
+    QTimer paint;
+    QObject::connect(&paint, &QTimer::timeout,
+                     [&] { paints.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); })); });
+    paint.start(30);
+    // The longest stretch the event loop could not take an event in.
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, since(last));
+        last = Clock::now();
+    });
+    beat.start(0);
+    while (form.Loading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double all = since(start);
+    std::printf("streamed: first screen        %9.2f ms\n", first);
+    std::printf("streamed: last record         %9.2f ms: %d rows, peak RSS %ld MB\n", all,
+                form.Grid->RowCount(), PeakRssKb() / 1024);
+    if (!paints.v.empty()) Print("streamed: paint", paints);
+    std::printf("streamed: longest wait        %9.2f ms between events\n", longestGap);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -159,9 +207,11 @@ int main(int argc, char **argv) {
     const char *table = argv[1];
     const char *word = "QQQZZZ";
     int runs = 3;
-    bool loadOnly = false;
+    bool loadOnly = false, streamed = false;
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--load-only")) {
+        if (!std::strcmp(argv[i], "--streamed")) {
+            streamed = true;
+        } else if (!std::strcmp(argv[i], "--load-only")) {
             loadOnly = true;
         } else if (!std::strcmp(argv[i], "--one-thread")) {
             ValuesAhead::MinRecords = INT64_MAX;
@@ -174,8 +224,10 @@ int main(int argc, char **argv) {
     int qargc = 1;
     QApplication app(qargc, argv);
     SetParams({"bench_window", QString::fromLocal8Bit(table)});
+    if (streamed) return StreamedLoad();
 
     TForm1 form;
+    gForm = &form;
     // The first screen, then the rest at once: the load as it was before
     // the table streamed in.
     const double first = Ms([&] { form.FormCreate(&form); });
@@ -194,15 +246,15 @@ int main(int argc, char **argv) {
 
     Figures win, oem, search;
     for (int i = 0; i < runs; ++i) {
-        win.v.push_back(Ms([&] { form.RadioButton2->click(); }));
-        oem.v.push_back(Ms([&] { form.RadioButton1->click(); }));
+        win.v.push_back(Ms([&] { Whole([&] { form.RadioButton2->click(); }); }));
+        oem.v.push_back(Ms([&] { Whole([&] { form.RadioButton1->click(); }); }));
     }
     Print("refresh to Win", win);
     Print("refresh to OEM", oem);
     // The search in the page the table opened in, which the switches left.
     if (form.Page() != loadedPage) {
         form.ComboBox1->setCurrentIndex(static_cast<int>(loadedPage));
-        form.ComboBox1Change(&form);
+        Whole([&] { form.ComboBox1Change(&form); });
     }
 
     form.Edit1->setText(QString::fromLocal8Bit(word));
@@ -256,7 +308,7 @@ int main(int argc, char **argv) {
     // whose speed drifts.
     Figures memoOn, plainBeside, memoSearch;
     for (int i = 0; i < runs; ++i) {
-        memoOn.v.push_back(Ms([&] { form.NMClick(&form); }));
+        memoOn.v.push_back(Ms([&] { Whole([&] { form.NMClick(&form); }); }));
         if (i + 1 == runs) {
             std::size_t longest = 0;
             for (int r = 1; r < std::min(form.Grid->RowCount(), 100); ++r)
@@ -264,11 +316,11 @@ int main(int argc, char **argv) {
             std::printf("memo column %d: longest of the first 99 cells %zu bytes\n", memoCol,
                         longest);
         }
-        form.NMClick(&form); // back to the block numbers, untimed
-        form.RadioButton2->click();
-        plainBeside.v.push_back(Ms([&] { form.RadioButton1->click(); }));
+        Whole([&] { form.NMClick(&form); }); // back to the block numbers, untimed
+        Whole([&] { form.RadioButton2->click(); });
+        plainBeside.v.push_back(Ms([&] { Whole([&] { form.RadioButton1->click(); }); }));
     }
-    form.NMClick(&form); // the memo view on for the search and the paint
+    Whole([&] { form.NMClick(&form); }); // the memo view on for the search and the paint
     // The first switch is the one a user waits for: the cells' memory grows then.
     std::printf("memo view on, first time     %9.2f ms, refresh to OEM after it %9.2f ms\n",
                 memoOn.v[0], plainBeside.v[0]);
@@ -288,7 +340,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < std::max(runs, 5); ++i)
         memoPaint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
     std::printf("peak RSS with memo           %9ld MB\n", PeakRssKb() / 1024);
-    form.NMClick(&form); // the block numbers again: the same screen of short cells
+    Whole([&] { form.NMClick(&form); }); // the block numbers again: the same screen of short cells
     QApplication::processEvents();
     Figures shortPaint;
     for (int i = 0; i < std::max(runs, 5); ++i)

@@ -82,9 +82,11 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
     }
 }
 
-// ahead: the formatted cells of this record, or nullptr.
-void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
-                const ValuesAhead *ahead, RecordRow &row) {
+// ahead: the formatted cells of this record, or nullptr. Kept inline in the
+// pass's loop, as the text cells' copy and conversion within it are.
+[[gnu::always_inline]] inline void AppendCell(const Tdbf &dbf, int i, const PassOptions &o,
+                                              MemoFile &memo, const ValuesAhead *ahead,
+                                              RecordRow &row) {
     switch (o.Columns[static_cast<std::size_t>(i)].View) {
     case ColumnView::Text:
         if (o.Oem)
@@ -116,7 +118,9 @@ TablePass::TablePass(Tdbf &dbf, PassOptions options, PassSink &sink)
 
 TablePass::~TablePass() = default;
 
-bool TablePass::Run(std::int32_t records) {
+// Out of line, so that its callers' size does not keep the cells' work from
+// being inlined into it.
+[[gnu::noinline, gnu::flatten]] bool TablePass::Run(std::int32_t records) {
     if (!FAhead) return false;
     const PassOptions &o = FOptions;
     const int cols = static_cast<int>(o.Columns.size());
