@@ -164,6 +164,7 @@ int StreamedLoad() {
     const auto since = [](Clock::time_point t) {
         return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
     };
+    if (const char *slice = std::getenv("BENCH_SLICE_MS")) TForm1::StreamSliceMs = std::atof(slice);
     TForm1 form;
     form.FormCreate(&form);
     const double first = since(start);
@@ -178,8 +179,15 @@ int StreamedLoad() {
     paint.start(30);
     // The longest stretch the event loop could not take an event in.
     QTimer beat;
+    int longGaps = 0; // waits over 16 ms
     QObject::connect(&beat, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, since(last));
+        const double gap = since(last);
+        longestGap = std::max(longestGap, gap);
+        if (gap > 16) {
+            ++longGaps;
+            if (std::getenv("BENCH_GAPS"))
+                std::printf("  wait of %.1f ms at %.1f ms\n", gap, since(start));
+        }
         last = Clock::now();
     });
     beat.start(0);
@@ -190,7 +198,8 @@ int StreamedLoad() {
     std::printf("streamed: last record         %9.2f ms: %d rows, peak RSS %ld MB\n", all,
                 form.Grid->RowCount(), PeakRssKb() / 1024);
     if (!paints.v.empty()) Print("streamed: paint", paints);
-    std::printf("streamed: longest wait        %9.2f ms between events\n", longestGap);
+    std::printf("streamed: longest wait        %9.2f ms between events, %d over 16 ms\n",
+                longestGap, longGaps);
     return 0;
 }
 

@@ -468,16 +468,22 @@ section_order() {
 viewer_load() {
     local t0 t1 t2 pid rss name i
     t0=$(now_ns)
+    t2=$t0
     "$1" "$2" 2>/dev/null &
     pid=$!
     name=$(basename "$2")
     wait_mapped "$name"
     t1=$(now_ns)
-    for ((i = 0; i < 60000; i++)); do
-        ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF -- "$name" || break
+    # Gone from two looks in a row: one listing of the descriptors can miss it.
+    local gone=0
+    for ((i = 0; i < 60000 && gone < 2; i++)); do
+        if ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF -- "$name"; then
+            gone=0
+        else
+            ((++gone == 1)) && t2=$(now_ns) # the first look that missed it
+        fi
         sleep 0.005
     done
-    t2=$(now_ns)
     rss=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
