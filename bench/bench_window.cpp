@@ -176,7 +176,9 @@ int StreamedLoad() {
     QTimer paint;
     QObject::connect(&paint, &QTimer::timeout,
                      [&] { paints.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); })); });
-    paint.start(30);
+    // BENCH_QUIET: no paints and no beat of our own, the streaming alone.
+    const bool quiet = std::getenv("BENCH_QUIET") != nullptr;
+    if (!quiet) paint.start(30);
     // The longest stretch the event loop could not take an event in.
     QTimer beat;
     int longGaps = 0; // waits over 16 ms
@@ -190,7 +192,7 @@ int StreamedLoad() {
         }
         last = Clock::now();
     });
-    beat.start(0);
+    if (!quiet) beat.start(0);
     while (form.Loading())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     const double all = since(start);

@@ -44,13 +44,18 @@ int StringGrid::RowCount() const {
 }
 
 void StringGrid::SetRowCount(int n) {
+    const std::int64_t before = d->RowCount;
     d->RowCount = std::max(1, n);
     // Header rows stay header rows with nothing below them; such a grid has
     // no current cell to show.
     if (d->FixedRows > d->RowCount) d->FixedRows = d->RowCount;
     ClampPositions();
     UpdateScrollBars();
-    viewport()->update();
+    // Rows added below a screen that was full already change nothing on it
+    // (a table streaming in grows the count many times a second).
+    const bool belowScreen =
+        d->RowCount > before && before > std::int64_t{d->TopRow} + FitRows() + 1;
+    if (!belowScreen) viewport()->update();
 }
 
 int StringGrid::FixedRows() const {
