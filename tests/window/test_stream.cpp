@@ -258,6 +258,28 @@ TEST(Stream, TheStreamedLoadLeavesWhatTheWholeLoadDoes) {
     }
 }
 
+// A refresh read from far down the table: the rows up to the current one
+// come at once, so the current record stays current, and only this pass's
+// rows show while the rest streams in.
+TEST(Stream, ARefreshFarDownKeepsTheCurrentRecord) {
+    TempDir dir;
+    WriteTable(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf");
+    Show(*f);
+    SlowReader slow;
+    const int far = kRecords - 3000;
+    MoveTo(*f, {1, far});
+    f->RadioButton2->click();
+    ASSERT_TRUE(f->Loading());
+    EXPECT_EQ(Pos(*f), (At{1, far}));
+    EXPECT_GE(f->Grid->RowCount(), far + 1);
+    EXPECT_LT(f->Grid->RowCount(), kRecords + 1);
+    EXPECT_EQ(Cell(*f, 0, far), Name(far));
+    f->FinishLoad();
+    EXPECT_EQ(Pos(*f), (At{1, far}));
+    EXPECT_EQ(f->Grid->RowCount(), kRecords + 1);
+}
+
 // A table cut short says so when the reading reaches its end, the window up.
 TEST(Stream, ACutShortTableSaysSoWhenTheReadingGetsThere) {
     SlowReader slow;
