@@ -182,6 +182,9 @@ class TForm1 : public QWidget {
     void BuildControls();
     void BuildMenu();
     void WireEvents();
+    // The context menu, at the mouse (a right click) or at the focused cell
+    // (the Menu key).
+    void OpenContextMenu(const QPoint &pos);
     void LayOut();
     void RunHandler(void (TForm1::*handler)(QObject *), QObject *sender);
     void FindNext(bool backwards);
