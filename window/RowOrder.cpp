@@ -3,9 +3,9 @@
 // grid shows them through a row order.
 #include "window/TForm1.h"
 
+#include "sort/RowSort.h"
 #include "table/FieldKinds.h"
 #include "text/NumberText.h"
-#include "text/RowSort.h"
 #include "window/MessageBoxes.h"
 #include "window/PassProgress.h"
 

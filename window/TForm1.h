@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "grid/StringGrid.h"
+#include "sort/RowSort.h"
 #include "text/CodePage.h"
 #include "text/PageChoice.h"
-#include "text/RowSort.h"
 #include "text/ValueText.h"
 
 class MemoFile;
