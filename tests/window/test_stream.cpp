@@ -2,17 +2,20 @@
 // each a little late) keeps the load going while the window is used, and
 // what needs every row waits for the rest.
 #include "tests/window/FormFixture.h"
+#include "window/CsvDialog.h"
 #include "window/PassProgress.h"
 #include "window/TableStream.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -151,6 +154,31 @@ TEST(Stream, WhatNeedsEveryRowWaitsForTheRest) {
          [](TForm1 &f) { EXPECT_EQ(f.Grid->Row(), kRecords); }},
         {"Ctrl+A", [](TForm1 &f) { f.SelectAllClick(f.Grid); },
          [](TForm1 &f) { EXPECT_EQ(f.Grid->Selection().Bottom, kRecords); }},
+        {"Ctrl+G past the rows read",
+         [](TForm1 &f) {
+             QTimer::singleShot(0, [] {
+                 if (auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                     d->setTextValue(QString::number(kRecords - 2));
+                     d->accept();
+                 }
+             });
+             f.GoToRecordClick(f.Grid);
+         },
+         [](TForm1 &f) { EXPECT_EQ(f.Grid->Row(), kRecords - 2); }},
+        {"Ctrl+S, asked for its file once every row is there",
+         [](TForm1 &f) {
+             const CsvSaving saved = Saving();
+             bool asked = false;
+             Saving().Ask = [&](QWidget *, const std::string &, const QString &) {
+                 asked = true;
+                 EXPECT_FALSE(f.Loading());
+                 return std::optional<CsvTarget>{}; // cancelled
+             };
+             f.SaveCsvClick(f.NCsv);
+             Saving() = saved;
+             EXPECT_TRUE(asked);
+         },
+         [](TForm1 &) {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
