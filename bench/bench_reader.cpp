@@ -4,9 +4,9 @@
 //
 //   bench_reader TABLE.dbf [--runs N]
 //   bench_reader --sort [--runs N]
+#include "sort/RowSort.h"
 #include "table/dbf1.h"
 #include "text/NumberText.h"
-#include "text/RowSort.h"
 
 #include <algorithm>
 #include <charconv>

@@ -61,7 +61,10 @@ int main(int argc, char **argv) {
     QApplication app(qargc, argv);
     SetParams({"bench_roworder", QString::fromLocal8Bit(table)});
     TForm1 form;
-    const double load = Ms([&] { form.FormCreate(&form); });
+    const double load = Ms([&] {
+        form.FormCreate(&form);
+        form.FinishLoad();
+    });
     const int rows = form.Grid->RowCount() - 1;
     std::printf("load                               %9.2f ms: %d rows, page %s\n", load, rows,
                 CodePageName(form.Page()));

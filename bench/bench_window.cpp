@@ -6,10 +6,11 @@
 // seconds). A table with a memo field then gets its memo view switched on: that
 // refresh, the search again, and a paint of the long cells.
 // Usage: bench_window TABLE [--word WORD] [--runs N] [--load-only] [--one-thread]
-//                     [--page NAME]
+//                     [--page NAME] [--streamed]
 // --load-only prints the load's line alone, for loads timed by turns;
 // --page reads the table again in the page of that name ("GBK", "1253") after
 // the load, as the list does, and times it;
+// --streamed times the load streaming in behind the shown window instead;
 // --one-thread has the pass format typed values itself, without the second
 // reader that formats them ahead.
 #include "bench/Timing.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -151,6 +153,63 @@ void SaveSection(TForm1 &form, const char *table, int runs) {
     ::rmdir(folder);
 }
 
+// A refresh and the rest of it that would stream in, read at once.
+TForm1 *gForm = nullptr;
+void Whole(const std::function<void()> &refresh) {
+    refresh();
+    gForm->FinishLoad();
+}
+
+// The load as the program takes it: the first screen, the window shown, and
+// the rest streaming in from the event loop, a full screen of cells painted
+// every 30 ms meanwhile; how long the window waits between its events.
+int StreamedLoad() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
+    if (const char *slice = std::getenv("BENCH_SLICE_MS")) TForm1::StreamSliceMs = std::atof(slice);
+    TForm1 form;
+    form.FormCreate(&form);
+    const double first = since(start);
+    form.resize(1280, 900);
+    form.show();
+    Figures paints;
+    double longestGap = 0;
+    auto last = Clock::now();
+    QTimer paint;
+    QObject::connect(&paint, &QTimer::timeout,
+                     [&] { paints.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); })); });
+    // BENCH_QUIET: no paints and no beat of our own, the streaming alone.
+    const bool quiet = std::getenv("BENCH_QUIET") != nullptr;
+    if (!quiet) paint.start(30);
+    // The longest stretch the event loop could not take an event in.
+    QTimer beat;
+    int longGaps = 0; // waits over 16 ms
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const double gap = since(last);
+        longestGap = std::max(longestGap, gap);
+        if (gap > 16) {
+            ++longGaps;
+            if (std::getenv("BENCH_GAPS"))
+                std::printf("  wait of %.1f ms at %.1f ms\n", gap, since(start));
+        }
+        last = Clock::now();
+    });
+    if (!quiet) beat.start(0);
+    while (form.Loading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double all = since(start);
+    std::printf("streamed: first screen        %9.2f ms\n", first);
+    std::printf("streamed: last record         %9.2f ms: %d rows, peak RSS %ld MB\n", all,
+                form.Grid->RowCount(), PeakRssKb() / 1024);
+    if (!paints.v.empty()) Print("streamed: paint", paints);
+    std::printf("streamed: longest wait        %9.2f ms between events, %d over 16 ms\n",
+                longestGap, longGaps);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -165,10 +224,12 @@ int main(int argc, char **argv) {
     const char *table = argv[1];
     const char *word = "QQQZZZ";
     int runs = 3;
-    bool loadOnly = false;
+    bool loadOnly = false, streamed = false;
     std::optional<CodePage> chosenPage;
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--load-only")) {
+        if (!std::strcmp(argv[i], "--streamed")) {
+            streamed = true;
+        } else if (!std::strcmp(argv[i], "--load-only")) {
             loadOnly = true;
         } else if (!std::strcmp(argv[i], "--one-thread")) {
             ValuesAhead::MinRecords = INT64_MAX;
@@ -185,9 +246,15 @@ int main(int argc, char **argv) {
     int qargc = 1;
     QApplication app(qargc, argv);
     SetParams({"bench_window", QString::fromLocal8Bit(table)});
+    if (streamed) return StreamedLoad();
 
     TForm1 form;
-    const double load = Ms([&] { form.FormCreate(&form); });
+    gForm = &form;
+    // The first screen, then the rest at once: the load as it was before
+    // the table streamed in.
+    const double first = Ms([&] { form.FormCreate(&form); });
+    const double load = first + Ms([&] { form.FinishLoad(); });
+    std::printf("first screen (FormCreate)    %9.2f ms\n", first);
     const long rssAfterLoad = PeakRssKb();
     const CodePage loadedPage = form.Page();
     std::printf("load (FormCreate)            %9.2f ms: %d rows, %d columns, peak RSS %ld MB, "
@@ -207,15 +274,15 @@ int main(int argc, char **argv) {
 
     Figures win, oem, search;
     for (int i = 0; i < runs; ++i) {
-        win.v.push_back(Ms([&] { form.RadioButton2->click(); }));
-        oem.v.push_back(Ms([&] { form.RadioButton1->click(); }));
+        win.v.push_back(Ms([&] { Whole([&] { form.RadioButton2->click(); }); }));
+        oem.v.push_back(Ms([&] { Whole([&] { form.RadioButton1->click(); }); }));
     }
     Print("refresh to Win", win);
     Print("refresh to OEM", oem);
     // The search in the page the table opened in, which the switches left.
     if (form.Page() != loadedPage) {
         form.ComboBox1->setCurrentIndex(PageListIndex(form.ComboBox1, loadedPage));
-        form.ComboBox1Change(&form);
+        Whole([&] { form.ComboBox1Change(&form); });
     }
 
     form.Edit1->setText(QString::fromLocal8Bit(word));
@@ -269,7 +336,7 @@ int main(int argc, char **argv) {
     // whose speed drifts.
     Figures memoOn, plainBeside, memoSearch;
     for (int i = 0; i < runs; ++i) {
-        memoOn.v.push_back(Ms([&] { form.NMClick(&form); }));
+        memoOn.v.push_back(Ms([&] { Whole([&] { form.NMClick(&form); }); }));
         if (i + 1 == runs) {
             std::size_t longest = 0;
             for (int r = 1; r < std::min(form.Grid->RowCount(), 100); ++r)
@@ -277,11 +344,11 @@ int main(int argc, char **argv) {
             std::printf("memo column %d: longest of the first 99 cells %zu bytes\n", memoCol,
                         longest);
         }
-        form.NMClick(&form); // back to the block numbers, untimed
-        form.RadioButton2->click();
-        plainBeside.v.push_back(Ms([&] { form.RadioButton1->click(); }));
+        Whole([&] { form.NMClick(&form); }); // back to the block numbers, untimed
+        Whole([&] { form.RadioButton2->click(); });
+        plainBeside.v.push_back(Ms([&] { Whole([&] { form.RadioButton1->click(); }); }));
     }
-    form.NMClick(&form); // the memo view on for the search and the paint
+    Whole([&] { form.NMClick(&form); }); // the memo view on for the search and the paint
     // The first switch is the one a user waits for: the cells' memory grows then.
     std::printf("memo view on, first time     %9.2f ms, refresh to OEM after it %9.2f ms\n",
                 memoOn.v[0], plainBeside.v[0]);
@@ -301,7 +368,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < std::max(runs, 5); ++i)
         memoPaint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
     std::printf("peak RSS with memo           %9ld MB\n", PeakRssKb() / 1024);
-    form.NMClick(&form); // the block numbers again: the same screen of short cells
+    Whole([&] { form.NMClick(&form); }); // the block numbers again: the same screen of short cells
     QApplication::processEvents();
     Figures shortPaint;
     for (int i = 0; i < std::max(runs, 5); ++i)

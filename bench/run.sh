@@ -4,6 +4,8 @@
 # (all sections when none is named). Settings come from the environment:
 #   BUILD_DIR (build-bench)  WITH_GUI (ON)  RUNS (5)  RECORDS (1000000)
 #   WORD (a word that is in no record, for the search)
+#   BASE_DIR (a Release build of another commit, for the stream section's
+#   "before" figures: its shell/dbfview is started by turns with ours)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +17,7 @@ RECORDS=${RECORDS:-1000000}
 OUT=bench/out
 TABLE=$OUT/table-$RECORDS.dbf
 SMALL=$OUT/table-1000.dbf
-SECTIONS_ALL=(reader window startup lying huge memo vfp pages order pagechoice)
+SECTIONS_ALL=(reader window startup lying huge memo vfp pages order pagechoice stream)
 
 say() { printf '== %s\n' "$*" >&2; }
 die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
@@ -205,19 +207,23 @@ start_xvfb() {
 stop_xvfb() { [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null; XVFB_PID=; }
 trap stop_xvfb EXIT
 
+# Returns once a window named $1 is mapped (or after two minutes). xdotool's
+# own --sync waits half a second between looks; look more often.
+wait_mapped() {
+    local i
+    for ((i = 0; i < 12000; i++)); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && break
+        sleep 0.01
+    done
+}
+
 # Prints "ms_until_mapped peak_rss_kb" for one start of the viewer on $1.
 viewer_start() {
     local t0 t1 pid rss
     t0=$(now_ns)
     "$BUILD_DIR/shell/dbfview" "$1" 2>/dev/null &
     pid=$!
-    # xdotool's own --sync waits half a second between looks; look more often.
-    local name i
-    name=$(basename "$1")
-    for ((i = 0; i < 12000; i++)); do
-        xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 && break
-        sleep 0.01
-    done
+    wait_mapped "$(basename "$1")"
     t1=$(now_ns)
     rss=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
     kill "$pid"
@@ -529,6 +535,105 @@ section_order() {
     add_row "sort by number (peer: a budget of 0.5 s)" "$number" 500 1.0001 "at most 0.5 s"
     add_row "sort by date (peer: a budget of 0.5 s)" "$date" 500 0 ""
     add_row "filter, no row (peer: the search)" "$filter" "$search" 2.0001 "at most twice the search"
+}
+
+# One start of a viewer ($1 the program, $2 the table): prints "mapped_ms
+# loaded_ms peak_rss_kb". The table is loaded when the program has closed it:
+# the pass reads the file once and closes it at its end (a program that
+# reads it all before its window maps has closed it by then).
+viewer_load() {
+    local t0 t1 t2 pid rss name i
+    t0=$(now_ns)
+    t2=$t0
+    "$1" "$2" 2>/dev/null &
+    pid=$!
+    name=$(basename "$2")
+    wait_mapped "$name"
+    t1=$(now_ns)
+    # Gone from two looks in a row: one listing of the descriptors can miss it.
+    local gone=0
+    for ((i = 0; i < 60000 && gone < 2; i++)); do
+        if ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF -- "$name"; then
+            gone=0
+        else
+            ((++gone == 1)) && t2=$(now_ns) # the first look that missed it
+        fi
+        sleep 0.005
+    done
+    rss=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo "$(((t1 - t0) / 1000000)) $(((t2 - t0) / 1000000)) $rss"
+}
+
+# best/median of a list of numbers given as arguments.
+figures_of() { printf '%s\n' "$@" | best_median; }
+
+# The window at once, the table streaming in: on the 1M and the 10M table, by
+# turns RUNS times, the bare window (a missing file), ours until mapped and
+# until the last record is loaded, and BASE_DIR's build until mapped (which
+# is its whole load); then, in process, paints while the records stream in.
+section_stream() {
+    [[ $WITH_GUI == ON ]] || die "the stream section needs WITH_GUI=ON"
+    local big=$OUT/table-10000000.dbf
+    [[ -s $big ]] || { say "generating $big"; "$DBFGEN" "$big" --records 10000000; }
+    start_xvfb
+    local ours=$BUILD_DIR/shell/dbfview base=
+    [[ -n ${BASE_DIR:-} && -x $BASE_DIR/shell/dbfview ]] && base=$BASE_DIR/shell/dbfview
+    [[ -n $base ]] || say "no BASE_DIR build: the before figures are left out"
+    local t label i out bare=() mapped=() loaded=() bmapped=() rss=0 brss=0
+    for t in "$TABLE" "$big"; do
+        label=$( [[ $t == "$big" ]] && echo 10M || echo 1M )
+        say "stream: $t"
+        warm_up "$t"
+        bare=() mapped=() loaded=() bmapped=() rss=0 brss=0
+        for ((i = 0; i < RUNS; i++)); do
+            out=$(viewer_load "$ours" "$OUT/missing.dbf")
+            bare+=("${out%% *}")
+            out=$(viewer_load "$ours" "$t")
+            read -r m l r <<<"$out"
+            mapped+=("$m"); loaded+=("$l"); ((r > rss)) && rss=$r
+            if [[ -n $base ]]; then
+                out=$(viewer_load "$base" "$t")
+                read -r m l r <<<"$out"
+                bmapped+=("$m"); ((r > brss)) && brss=$r
+            fi
+        done
+        local bb bm mb mm lb lm ob om
+        read -r bb bm < <(figures_of "${bare[@]}")
+        read -r mb mm < <(figures_of "${mapped[@]}")
+        read -r lb lm < <(figures_of "${loaded[@]}")
+        echo "$label: bare window best $bb median $bm ms; mapped best $mb median $mm ms; loaded best $lb median $lm ms; peak RSS $((rss / 1024)) MB"
+        echo "$label: mapped ${mapped[*]}; loaded ${loaded[*]}; bare ${bare[*]}"
+        add_row "$label: mapped, median (peer: bare window)" "$mm" "$bm" 1.3001 "at most 1.3 x the bare window"
+        local size limit
+        size=$(stat -c %s "$t")
+        limit=$((size * 13 / 10 / 1024 + 80 * 1024))
+        if [[ -n $base ]]; then
+            read -r ob om < <(figures_of "${bmapped[@]}")
+            echo "$label: before: mapped (its whole load) best $ob median $om ms ${bmapped[*]}; peak RSS $((brss / 1024)) MB"
+            if [[ $label == 10M ]]; then
+                add_row "10M: loaded, median (peer: before, mapped)" "$lm" "$om" 0.5001 "at most half of the wait before"
+            else
+                add_row "1M: loaded, median (peer: before, mapped)" "$lm" "$om" 1.0001 "no slower than before"
+            fi
+            add_row "$label: peak RSS kB (peer: before)" "$rss" "$brss" 1.0001 "no more than before"
+        fi
+        add_row "$label: peak RSS kB (peer: 1.3 x file + 80 MB)" "$rss" "$limit" 1.0001 "memory close to the file"
+    done
+    local paint=() wait=() v
+    for ((i = 0; i < RUNS; i++)); do
+        out=$(in_process "$big" --streamed)
+        v=$(sed -nE 's/^streamed: paint +best +[0-9.]+ ms, median +([0-9.]+) ms.*/\1/p' <<<"$out")
+        [[ -n $v ]] && paint+=("$v")
+        wait+=("$(sed -nE 's/^streamed: longest wait +([0-9.]+) ms.*/\1/p' <<<"$out")")
+        echo "$out"
+    done
+    local pb pm wb wm
+    read -r pb pm < <(figures_of "${paint[@]}")
+    read -r wb wm < <(figures_of "${wait[@]}")
+    add_row "10M: a screen painted while streaming (peer: 16 ms)" "$pm" 16 1.0001 "at most 16 ms"
+    add_row "10M: longest wait for events (peer: 16 ms)" "$wm" 16 0 "reference, no target"
 }
 
 # --- main --------------------------------------------------------------------

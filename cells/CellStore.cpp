@@ -563,5 +563,5 @@ bool CellStore::PackRow(int row, std::string_view text, const std::uint32_t *end
 std::size_t CellStore::BytesUsed() const {
     return FDirs.capacity() * sizeof(FDirs[0]) + FDirCount * sizeof(Dir) +
            FHeapPages * sizeof(Page) + FArenaBytes + FPool.BytesMapped() +
-           FSlots.capacity() * sizeof(Slot) + FText.capacity() + FFarBytes;
+           FSlots.capacity() * sizeof(Slot) + FText.capacity() + FFarBytes + FFlags.BytesUsed();
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "cells/ArenaPool.h"
+#include "cells/RowFlags.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,10 @@ class CellStore {
     // (cols entries); false when the row is not kept that way, e.g. the row
     // being written: read it with Get then. Valid until the next Set.
     bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const;
+
+    // Each row's deleted mark and each cell's NULL mark, by stored row.
+    RowFlags &Flags() { return FFlags; }
+    const RowFlags &Flags() const { return FFlags; }
 
     // Heap bytes held, capacity included.
     std::size_t BytesUsed() const;
@@ -91,4 +96,6 @@ class CellStore {
     // Cells past the packed columns: rare enough for a plain map.
     std::map<std::pair<int, int>, std::string> FFar;
     std::size_t FFarBytes = 0;
+
+    RowFlags FFlags;
 };

@@ -30,8 +30,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static MemTable table;
     SetParams({"dbfview", QString::fromStdString(table.Hold(data, size))});
+    // The load streamed in steps of a few records, a refresh in the midst
+    // of it on some tables, and the rest read at once.
+    TForm1::FirstRecords = size > 0 ? data[0] % 4 : 1;
+    TForm1::StreamSliceMs = 0;
     TForm1 form;
     form.FormCreate(&form);
+    for (int step = 0; step < 3 && form.Loading(); ++step)
+        QCoreApplication::processEvents();
+    if (size > 1 && data[1] % 2 && form.Loading()) form.RadioButton2->click();
+    form.FinishLoad();
 
     // The first column of a number size, shown as a number.
     const auto &sizes = form.FieldSizes();

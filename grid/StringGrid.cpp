@@ -44,13 +44,18 @@ int StringGrid::RowCount() const {
 }
 
 void StringGrid::SetRowCount(int n) {
+    const std::int64_t before = d->RowCount;
     d->RowCount = std::max(1, n);
     // Header rows stay header rows with nothing below them; such a grid has
     // no current cell to show.
     if (d->FixedRows > d->RowCount) d->FixedRows = d->RowCount;
     ClampPositions();
     UpdateScrollBars();
-    viewport()->update();
+    // Rows added below a screen that was full already change nothing on it
+    // (a table streaming in grows the count many times a second).
+    const bool belowScreen =
+        d->RowCount > before && before > std::int64_t{d->TopRow} + FitRows() + 1;
+    if (!belowScreen) viewport()->update();
 }
 
 int StringGrid::FixedRows() const {
@@ -98,6 +103,24 @@ bool StringGrid::RowText(int row, int cols, std::string_view &text, std::uint32_
 
 std::string_view StringGrid::StoredCell(int col, int storedRow) const {
     return FCells->Get(col, storedRow);
+}
+
+void StringGrid::SetRowMarks(int storedRow, bool deleted, std::span<const std::uint64_t> nulls) {
+    RowFlags &flags = FCells->Flags();
+    flags.SetDeleted(storedRow, deleted);
+    flags.SetNulls(storedRow, nulls);
+}
+
+bool StringGrid::RowDeleted(int row) const {
+    return FCells->Flags().Deleted(d->Stored(row));
+}
+
+bool StringGrid::StoredRowDeleted(int storedRow) const {
+    return FCells->Flags().Deleted(storedRow);
+}
+
+bool StringGrid::CellNull(int col, int row) const {
+    return FCells->Flags().Null(col, d->Stored(row));
 }
 
 bool StringGrid::StoredRowText(int storedRow, int cols, std::string_view &text,

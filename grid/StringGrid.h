@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -114,6 +115,12 @@ class StringGrid : public QAbstractScrollArea {
     // A stored row's cells, read past the order.
     std::string_view StoredCell(int col, int storedRow) const;
     bool StoredRowText(int storedRow, int cols, std::string_view &text, std::uint32_t *ends) const;
+    // The store's own marks of a row and of its cells, beside their text:
+    // written by stored row, read by shown row unless named stored.
+    void SetRowMarks(int storedRow, bool deleted, std::span<const std::uint64_t> nulls);
+    bool RowDeleted(int row) const;
+    bool StoredRowDeleted(int storedRow) const;
+    bool CellNull(int col, int row) const;
     // A small arrow in the last header row of a column: up for ascending
     // (direction > 0), down for descending (< 0); none for 0 or col < 0.
     void SetSortMark(int col, int direction);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -68,7 +69,7 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
     if (FormattedCell(o, i)) {
         char text[kCellRoom];
         row.Append({text, static_cast<std::size_t>(FormatCell(dbf, i, o, text) - text)});
-    } else if (at < o.Kinds.size() && o.Kinds[at] == ValueKind::Varbinary) {
+    } else if (at < o.Columns.size() && o.Columns[at].Kind == ValueKind::Varbinary) {
         const std::string_view value = dbf.ValueBytes(i);
         char hex[2 * 256];
         const char *end =
@@ -89,10 +90,12 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
     row.AppendDecoded(text, decoder);
 }
 
-// ahead: the formatted cells of this record, or nullptr.
-void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
-                const ValuesAhead *ahead, RecordRow &row) {
-    switch (o.Views[i]) {
+// ahead: the formatted cells of this record, or nullptr. Kept inline in the
+// pass's loop, as the text cells' copy and conversion within it are.
+[[gnu::always_inline]] inline void AppendCell(const Tdbf &dbf, int i, const PassOptions &o,
+                                              MemoFile &memo, const ValuesAhead *ahead,
+                                              RecordRow &row) {
+    switch (o.Columns[static_cast<std::size_t>(i)].View) {
     case ColumnView::Text:
         if (o.Oem)
             row.AppendOem(dbf.FieldView(i));
@@ -124,51 +127,68 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
 
 } // namespace
 
-PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
-    const int markCol = static_cast<int>(o.Views.size());
-    // With no column skipped each row goes whole, mark included; otherwise
-    // the runs between skipped columns go a run at a time.
-    const bool whole = std::none_of(o.Views.begin(), o.Views.end(),
-                                    [](ColumnView v) { return v == ColumnView::Skip; });
-    RecordRow row;
-    PassResult result;
+TablePass::TablePass(Tdbf &dbf, PassOptions options, PassSink &sink)
+    : FDbf(dbf), FOptions(std::move(options)), FSink(sink),
+      FNulls(FOptions.Nulls ? (FOptions.Columns.size() + 63) / 64 : 0),
+      FAhead(std::make_unique<ValuesAhead>(FDbf, FOptions)) {}
+
+TablePass::~TablePass() = default;
+
+// Out of line, so that its callers' size does not keep the cells' work from
+// being inlined into it.
+[[gnu::noinline, gnu::flatten]] bool TablePass::Run(std::int32_t records) {
+    if (!FAhead) return false;
+    const PassOptions &o = FOptions;
+    const int cols = static_cast<int>(o.Columns.size());
     MemoFile missing; // never opened: every memo it is asked for is missing
     MemoFile &memo = o.Memo ? *o.Memo : missing;
-    std::string nulls; // the row's NULL marks, for a table that can hold NULLs
-    ValuesAhead ahead(dbf, o);
-    for (std::int32_t r = 1; ahead.Next(r); ++r) {
+    ValuesAhead &ahead = *FAhead;
+    std::int32_t r = FResult.Rows;
+    for (std::int32_t n = 0; n < records; ++n) {
+        if (r == INT32_MAX || !ahead.Next(r + 1)) return End(); // no grid row past INT32_MAX
+        ++r;
         const ValuesAhead *formatted = ahead.Formatted();
-        const std::string_view mark = dbf.Deleted() ? "*" : "";
-        if (o.Nulls) nulls.clear();
-        if (!whole) sink.PutMark(r, markCol, mark);
+        RowMarks marks;
+        marks.Deleted = FDbf.Deleted();
+        bool anyNull = false;
+        if (o.Nulls) std::fill(FNulls.begin(), FNulls.end(), 0);
         int first = 0;
-        row.Reset();
-        for (int i = 0; i <= markCol; ++i) {
-            if (i < markCol && o.Views[i] != ColumnView::Skip) {
-                if (o.Nulls && dbf.IsNull(i)) {
-                    nulls.resize(static_cast<std::size_t>(i) + 1, '0');
-                    nulls[i] = '1';
-                    row.Append({});
+        FRow.Reset();
+        // A row goes whole, or a run at a time between skipped columns.
+        for (int i = 0; i <= cols; ++i) {
+            if (i < cols && o.Columns[static_cast<std::size_t>(i)].View != ColumnView::Skip) {
+                if (o.Nulls && FDbf.IsNull(i)) {
+                    FNulls[static_cast<std::size_t>(i) / 64] |= std::uint64_t{1} << (i % 64);
+                    anyNull = true;
+                    FRow.Append({});
                 } else {
-                    AppendCell(dbf, i, o, memo, formatted, row);
+                    AppendCell(FDbf, i, o, memo, formatted, FRow);
                 }
                 continue;
             }
-            if (i == markCol && whole) {
-                row.Append(mark);
-                if (o.Nulls) row.Append(nulls);
+            if (FRow.Count() && !FSink.Put(r, first, FRow)) {
+                FResult.Stopped = true;
+                return End();
             }
-            if (row.Count() && !sink.Put(r, first, row)) {
-                result.Stopped = true;
-                return result;
-            }
-            row.Reset();
+            FRow.Reset();
             first = i + 1;
         }
-        if (o.Nulls && !whole) sink.PutMark(r, markCol + 1, nulls);
-        result.Rows = r;
-        sink.Step(r);
-        if (r == INT32_MAX) break; // no grid row past this one
+        if (anyNull) marks.Nulls = FNulls;
+        FResult.Rows = r;
+        FSink.Step(r, marks);
     }
-    return result;
+    return true;
+}
+
+bool TablePass::End() {
+    // The reader ahead lets go of the table, so that its owner may close it.
+    FAhead.reset();
+    return false;
+}
+
+PassResult RunTablePass(Tdbf &dbf, const PassOptions &options, PassSink &sink) {
+    TablePass pass(dbf, options, sink);
+    while (pass.Run(INT32_MAX)) {
+    }
+    return pass.Result();
 }

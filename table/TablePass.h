@@ -11,6 +11,8 @@
 #include "text/ValueText.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,19 +25,29 @@ enum class ColumnView : std::uint8_t {
     Value,   // the typed value its maker stored, read as the column's kind says
 };
 
+// What the pass makes of one grid column.
+struct PassColumn {
+    ColumnView View = ColumnView::Skip;
+    std::int32_t Size = 0;            // the field's size, for the number view
+    ValueKind Kind = ValueKind::Text; // the value's kind, for the value view
+};
+
 struct PassOptions {
     bool Oem = true; // text converted from the DOS page
     // Text of an East Asian page decoded to UTF-8 (when not null; Oem is
     // off): for the Decoded columns, the memo views and the varchar values.
     const MultiByteDecoder *Decoder = nullptr;
-    std::vector<ColumnView> Views;   // one per grid column; the mark column follows
-    std::vector<std::int32_t> Sizes; // field sizes, for the number views
+    std::vector<PassColumn> Columns; // one per grid column
     MemoFile *Memo = nullptr;        // for the memo views; none reads as missing
     char MemoMark = '\xB6';          // a memo's line break, "¶" where the page has it
-    std::vector<ValueKind> Kinds;    // for the value views, one per column
-    // The table can hold NULLs: after the mark, a cell marks the row's NULL
-    // columns, a '1' at each one's index (empty when the row has none).
-    bool Nulls = false;
+    bool Nulls = false;              // the table can hold NULLs
+};
+
+// A row's marks beside its cells: the deletion mark, and its NULL cells as
+// bit c of Nulls[c / 64] for column c (empty when the row has none).
+struct RowMarks {
+    bool Deleted = false;
+    std::span<const std::uint64_t> Nulls;
 };
 
 class PassSink {
@@ -43,11 +55,8 @@ class PassSink {
     virtual ~PassSink() = default;
     // Cells firstCol.. of row r, laid end to end; false stops the pass.
     virtual bool Put(std::int32_t r, int firstCol, const RecordRow &row) = 0;
-    // A row's deletion mark (or its NULL marks) on its own, when the row
-    // does not go whole.
-    virtual void PutMark(std::int32_t r, int markCol, std::string_view mark) = 0;
-    // Row r is done.
-    virtual void Step(std::int32_t r) = 0;
+    // Row r is done: every cell of it went, and these are its marks.
+    virtual void Step(std::int32_t r, const RowMarks &marks) = 0;
 };
 
 struct PassResult {
@@ -55,4 +64,36 @@ struct PassResult {
     bool Stopped = false;  // the sink refused a row
 };
 
+class ValuesAhead;
+
+// The pass taken a few records at a time, so that its owner can do other
+// work between the steps (the window's events while the table streams in).
+// The records, cells and marks are those of one pass run through at once.
+class TablePass {
+  public:
+    TablePass(Tdbf &dbf, PassOptions options, PassSink &sink);
+    ~TablePass();
+    TablePass(const TablePass &) = delete;
+    TablePass &operator=(const TablePass &) = delete;
+
+    // Goes on for at most `records` more records; false once the pass is
+    // over (the table's end, or the sink refused a row).
+    bool Run(std::int32_t records);
+    bool Done() const { return !FAhead; }
+    const PassResult &Result() const { return FResult; }
+    const PassOptions &Options() const { return FOptions; }
+
+  private:
+    bool End();
+
+    Tdbf &FDbf;
+    const PassOptions FOptions;
+    PassSink &FSink;
+    RecordRow FRow;
+    std::vector<std::uint64_t> FNulls; // the row's NULL cells, for a table that can hold NULLs
+    PassResult FResult;
+    std::unique_ptr<ValuesAhead> FAhead; // null once the pass is over
+};
+
+// The whole pass at once.
 PassResult RunTablePass(Tdbf &dbf, const PassOptions &options, PassSink &sink);

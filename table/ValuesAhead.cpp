@@ -26,34 +26,33 @@ constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 
 bool FormattedCell(const PassOptions &o, int i) {
     const auto at = static_cast<std::size_t>(i);
-    if (i < 0 || at >= o.Views.size()) return false;
-    if (o.Views[at] == ColumnView::Number) return true;
-    if (o.Views[at] != ColumnView::Value) return false;
-    return at < o.Kinds.size() && FormattedKind(o.Kinds[at]);
+    if (i < 0 || at >= o.Columns.size()) return false;
+    const PassColumn &c = o.Columns[at];
+    return c.View == ColumnView::Number || (c.View == ColumnView::Value && FormattedKind(c.Kind));
 }
 
 char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
-    const auto at = static_cast<std::size_t>(i);
-    if (o.Views[at] == ColumnView::Number) {
+    const PassColumn &c = o.Columns[static_cast<std::size_t>(i)];
+    if (c.View == ColumnView::Number) {
         // At most the field's bytes, into zeros: a short field reads as if padded.
         std::uint8_t raw[256] = {};
         dbf.GetFieldData(i, raw);
         try {
-            return RawNumberChars(raw, at < o.Sizes.size() ? o.Sizes[at] : 0, out);
+            return RawNumberChars(raw, c.Size, out);
         } catch (const std::exception &) {
             return std::copy_n("???", 3, out);
         }
     }
     // The kinds formatted have a size of their own: no length byte to look at.
     const std::string_view bytes = dbf.FieldBytes(i);
-    return ValueChars(o.Kinds[at], reinterpret_cast<const std::uint8_t *>(bytes.data()),
+    return ValueChars(c.Kind, reinterpret_cast<const std::uint8_t *>(bytes.data()),
                       static_cast<std::int32_t>(bytes.size()),
                       i < dbf.FFieldCount && dbf.Fields() ? dbf.Fields()[i].Decimals : 0, out);
 }
 
 ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(o) {
-    std::vector<int> slots(o.Views.size(), -1);
-    for (int i = 0; i < static_cast<int>(o.Views.size()); ++i) {
+    std::vector<int> slots(o.Columns.size(), -1);
+    for (int i = 0; i < static_cast<int>(o.Columns.size()); ++i) {
         if (!FormattedCell(o, i)) continue;
         slots[static_cast<std::size_t>(i)] = static_cast<int>(FColumns.size());
         FColumns.push_back(i);

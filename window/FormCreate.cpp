@@ -5,10 +5,10 @@
 #include "table/TablePage.h"
 #include "table/dbf1.h"
 #include "text/FileNameText.h"
-#include "window/GridSink.h"
 #include "window/MessageBoxes.h"
 #include "window/Messages.h"
 #include "window/Params.h"
+#include "window/TableStream.h"
 
 #include <QFile>
 #include <QLabel>
@@ -16,7 +16,8 @@
 #include <utility>
 
 void TForm1::FormCreate(QObject *) {
-    Tdbf dbf;
+    auto stream = std::make_unique<TableStream>(TableStream::Kind::Load, *Grid, FLastDataRow);
+    Tdbf &dbf = stream->Dbf;
     const std::string path = ParamBytes(1);
     if (path.empty()) {
         FTerminated = true;
@@ -61,18 +62,12 @@ void TForm1::FormCreate(QObject *) {
         TableTroubleText(dbf, opened, QString::fromStdString(ReadableFileName(path)));
     if (!trouble.isEmpty()) FMessages << trouble;
     if (FNoTable) return;
-    MemoFile memo; // no memo view yet: never opened
-    const PassOptions options = PassSetup(dbf, memo);
-    GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
-    const PassResult pass = RunTablePass(dbf, options, sink);
-    dbf.Close();
+    // No memo view yet: the memo file is never opened.
+    stream->Start(PassSetup(dbf, stream->Memo));
+    StartStream(std::move(stream), FirstRecords);
+    // Fitted to the rows in view and about them, which the first records cover.
     for (int i = 0; i < static_cast<int>(FColumns.size()); ++i)
         FitValueColumn(i);
-    if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, dbf.FHeader.RecordCount);
-    // Said by the load alone, once for the window: a refresh reads the same
-    // file again, or one another program is writing at that moment.
-    const QString cut = CutShortText(dbf, pass);
-    if (!cut.isEmpty()) FMessages << cut;
 }
 
 void TForm1::ShowMessages() {

@@ -25,13 +25,10 @@ void TForm1::GridDrawCell(QObject *, int ACol, int ARow, const TRect &Rect, Grid
     std::string_view s = Grid->Cell(ACol, ARow);
     const bool known = ACol >= 0 && static_cast<std::size_t>(ACol) < FColumns.size();
     bool null = false;
-    if (FHoldsNulls && known && ARow > 0 && s.empty()) {
-        const std::string_view nulls = Grid->Cell(Grid->ColCount() + 1, ARow);
-        if (static_cast<std::size_t>(ACol) < nulls.size() && nulls[ACol] == '1') {
-            null = true;
-            s = kNullText;
-            Canvas.FontColor = kNullInk;
-        }
+    if (FHoldsNulls && known && ARow > 0 && s.empty() && Grid->CellNull(ACol, ARow)) {
+        null = true;
+        s = kNullText;
+        Canvas.FontColor = kNullInk;
     }
     const bool number =
         known && (FColumns[ACol].AsNumber || IsNumberKind(FColumns[ACol].ShownKind()));
@@ -45,7 +42,7 @@ void TForm1::GridDrawCell(QObject *, int ACol, int ARow, const TRect &Rect, Grid
     }
     const TGridRect sel = Grid->Selection();
     const bool outside = ACol < sel.Left || ACol > sel.Right || ARow > sel.Bottom || ARow < sel.Top;
-    if (outside && Grid->Cell(Grid->ColCount(), ARow) == "*") Canvas.BrushColor = kDeletedRecord;
+    if (outside && Grid->RowDeleted(ARow)) Canvas.BrushColor = kDeletedRecord;
     // Any part of a number would read as another number, so it shows whole or as "#".
     if (ARow >= Grid->FixedRows() && !null && HoldsNumbers(ACol))
         Canvas.NumberRect(r, r.Left + offset, r.Top + 2, s);

@@ -8,12 +8,21 @@
 #include "window/PassProgress.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 class GridSink : public PassSink {
   public:
-    GridSink(StringGrid &grid, int &lastDataRow, std::int64_t count)
-        : FGrid(grid), FGuard(grid), FLastDataRow(lastDataRow), FProgress(count) {}
+    // A pass run at once, under its own progress window.
+    GridSink(StringGrid &grid, int &lastDataRow, std::int64_t count) : GridSink(grid, lastDataRow) {
+        FOwnProgress = std::make_unique<PassProgress>(count);
+        FProgress = FOwnProgress.get();
+    }
+    // A pass taken in steps: progress shown only while one is set.
+    GridSink(StringGrid &grid, int &lastDataRow)
+        : FGrid(grid), FGuard(grid), FLastDataRow(lastDataRow) {}
+
+    void SetProgress(PassProgress *progress) { FProgress = progress; }
 
     bool Put(std::int32_t r, int firstCol, const RecordRow &row) override {
         if (!FGuard.Fits(r, firstCol, row)) return false;
@@ -25,17 +34,16 @@ class GridSink : public PassSink {
         }
         return true;
     }
-    void PutMark(std::int32_t r, int markCol, std::string_view mark) override {
-        FGrid.SetCell(markCol, r, mark);
-    }
-    void Step(std::int32_t r) override {
+    void Step(std::int32_t r, const RowMarks &marks) override {
+        FGrid.SetRowMarks(r, marks.Deleted, marks.Nulls);
         FLastDataRow = std::max(FLastDataRow, r);
-        FProgress.Step(r);
+        if (FProgress) FProgress->Step(r);
     }
 
   private:
     StringGrid &FGrid;
     CellGuard FGuard;
     int &FLastDataRow;
-    PassProgress FProgress;
+    std::unique_ptr<PassProgress> FOwnProgress;
+    PassProgress *FProgress = nullptr;
 };

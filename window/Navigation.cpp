@@ -11,6 +11,7 @@
 #include <cstdint>
 
 void TForm1::SelectAllClick(QObject *) {
+    if (!AwaitLoad()) return;
     // A table without records has only the header, which is not selectable.
     if (Grid->RowCount() > 1) Grid->SelectAll();
 }
@@ -39,7 +40,7 @@ QString Shortened(const QString &text) {
 
 void TForm1::GoToRecordClick(QObject *) {
     // Record numbers run over every record, shown or not.
-    const int last = Grid->HasRowOrder() ? FRecordRows : Grid->RowCount() - 1;
+    const int last = Grid->HasRowOrder() || Loading() ? FRecordRows : Grid->RowCount() - 1;
     if (last < 1) return;
     // Any text is taken, so that nothing typed is silently changed; what is
     // no record is said afterwards.
@@ -72,6 +73,8 @@ void TForm1::GoToRecordClick(QObject *) {
                            .arg(last));
         return;
     }
+    // A record not read yet is waited for.
+    if (number >= Grid->RowCount() && !AwaitLoad()) return;
     const int row = Grid->ShownRow(static_cast<int>(number));
     if (row >= Grid->FixedRows())
         Grid->SetRow(row);

@@ -26,13 +26,14 @@ QString Title(PassProgress::Kind kind) {
     case PassProgress::Kind::Save:
         return QCoreApplication::translate("PassProgress", "Сохранение CSV");
     case PassProgress::Kind::Read:
+    case PassProgress::Kind::Await:
         break;
     }
     return QCoreApplication::translate("PassProgress", "Чтение таблицы");
 }
 
 QString Label(PassProgress::Kind kind) {
-    if (kind == PassProgress::Kind::Read)
+    if (kind == PassProgress::Kind::Read || kind == PassProgress::Kind::Await)
         return QCoreApplication::translate("PassProgress", "Записи: %1 из %2");
     return QCoreApplication::translate("PassProgress", "Строки: %1 из %2");
 }
@@ -71,7 +72,7 @@ void PassProgress::MakeWindow() {
     FBar->setTextVisible(false);
     layout->addWidget(FLabel);
     layout->addWidget(FBar);
-    const bool cancellable = FKind == Kind::Save;
+    const bool cancellable = FKind == Kind::Save || FKind == Kind::Await;
     if (cancellable) {
         window->OnCancel = [this] { FCancelled = true; };
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, window.get());
@@ -107,6 +108,7 @@ void PassProgress::Tick(std::int64_t done) {
     // Let the window system map and paint it. Clicks and keys wait until the
     // job is over, so that no command of the main window runs in between;
     // the save's modal window takes them itself, for its Cancel button.
-    QCoreApplication::processEvents(FKind == Kind::Save ? QEventLoop::AllEvents
-                                                        : QEventLoop::ExcludeUserInputEvents);
+    const bool cancellable = FKind == Kind::Save || FKind == Kind::Await;
+    QCoreApplication::processEvents(cancellable ? QEventLoop::AllEvents
+                                                : QEventLoop::ExcludeUserInputEvents);
 }

@@ -19,7 +19,9 @@ class QProgressBar;
 class PassProgress {
   public:
     // The job, which gives the window its title and its label.
-    enum class Kind { Read, Sort, Filter, Save };
+    // Await: the rest of a table streaming in, waited for by a command that
+    // needs every row; titled as the reading, cancelled as the save is.
+    enum class Kind { Read, Sort, Filter, Save, Await };
 
     // The table being read, `count` records of it.
     explicit PassProgress(std::int64_t count);

@@ -4,8 +4,8 @@
 
 #include "table/MemoFile.h"
 #include "table/dbf1.h"
-#include "window/GridSink.h"
 #include "window/Messages.h"
+#include "window/TableStream.h"
 
 #include <QRadioButton>
 
@@ -18,7 +18,7 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     // bytes and read in its page when shown.
     options.Oem = FPage == CodePage::DosCyrillic;
     options.Decoder = DecoderOf(FPage);
-    options.Views.assign(static_cast<std::size_t>(Grid->ColCount()), ColumnView::Skip);
+    options.Columns.assign(static_cast<std::size_t>(Grid->ColCount()), PassColumn{});
     // Only the fields known at the load, and only while their size is what it
     // was: a table rewritten with another structure must not be misread.
     const int known =
@@ -27,16 +27,16 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     TDbfField def;
     for (int i = 0; i < known; ++i) {
         const TColumn &column = FColumns[i];
-        options.Sizes.push_back(column.FieldSize);
-        options.Kinds.push_back(ValueKind::Text);
+        PassColumn &pass = options.Columns[static_cast<std::size_t>(i)];
+        pass.Size = column.FieldSize;
         dbf.GetFieldDef(i, def);
         if (def.Size != column.FieldSize) continue;
-        options.Kinds.back() = column.ShownKind();
-        options.Views[i] = column.AsMemo                           ? ColumnView::Memo
-                           : column.AsNumber                       ? ColumnView::Number
-                           : column.ShownKind() != ValueKind::Text ? ColumnView::Value
-                           : options.Decoder                       ? ColumnView::Decoded
-                                                                   : ColumnView::Text;
+        pass.Kind = column.ShownKind();
+        pass.View = column.AsMemo                           ? ColumnView::Memo
+                    : column.AsNumber                       ? ColumnView::Number
+                    : column.ShownKind() != ValueKind::Text ? ColumnView::Value
+                    : options.Decoder                       ? ColumnView::Decoded
+                                                            : ColumnView::Text;
         memoShown = memoShown || column.AsMemo;
     }
     // The memo file is read only while a memo column is shown.
@@ -53,21 +53,28 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
 
 void TForm1::ReloadCells() {
     if (FNoTable) return; // its bytes never went into the grid, nor do they now
-    Tdbf dbf;
+    // A refresh during a load reads the whole table in its place: its end
+    // says what the load's would have.
+    const auto kind = FStream && FStream->What() == TableStream::Kind::Load
+                          ? TableStream::Kind::Load
+                          : TableStream::Kind::Refresh;
+    StopStream();
+    auto stream = std::make_unique<TableStream>(kind, *Grid, FLastDataRow);
+    Tdbf &dbf = stream->Dbf;
     dbf.FFileName = TablePath();
     dbf.OpenShared(); // a table that fails to open hands out no record
-    MemoFile memo;
-    const PassOptions options = PassSetup(dbf, memo);
-    GridSink sink(*Grid, FLastDataRow, dbf.FHeader.RecordCount);
-    const PassResult pass = RunTablePass(dbf, options, sink);
-    dbf.Close();
-    // The sort and the filter look at the cells, which have just changed.
-    if (Grid->HasRowOrder()) ApplyRowOrder();
+    stream->Start(PassSetup(dbf, stream->Memo));
+    // The sort and the filter look at every cell: such a refresh is read
+    // whole. Otherwise the rows up to the screen's and their neighbours'
+    // (what fitting a column measures) come at once, the rest streams in.
+    const std::int64_t screen = std::int64_t{Grid->TopRow()} + Grid->height() / 16 + 1;
+    const std::int64_t first =
+        Grid->HasRowOrder()
+            ? INT32_MAX
+            : std::max<std::int64_t>(Grid->StoredRow(Grid->Row()), screen) + FirstRecords;
+    StartStream(std::move(stream),
+                static_cast<std::int32_t>(std::min<std::int64_t>(first, INT32_MAX)));
     Grid->viewport()->update();
-    if (pass.Stopped) {
-        FMessages << RefreshStoppedText(pass.Rows, dbf.FHeader.RecordCount);
-        ShowMessages();
-    }
 }
 
 void TForm1::RadioButton1Click(QObject *) {

@@ -3,9 +3,9 @@
 // grid shows them through a row order.
 #include "window/TForm1.h"
 
+#include "sort/RowSort.h"
 #include "table/FieldKinds.h"
 #include "text/NumberText.h"
-#include "text/RowSort.h"
 #include "window/MessageBoxes.h"
 #include "window/PassProgress.h"
 
@@ -13,11 +13,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-
-namespace {
-// The mark the load writes past the columns for a deleted record.
-constexpr std::string_view kDeletedMark = "*";
-} // namespace
 
 int TForm1::ShownRecordRows() const {
     if (Grid->HasRowOrder()) return FShownRecords;
@@ -59,7 +54,7 @@ void TForm1::ApplyRowOrder() {
         }
         if (FHideDeleted)
             std::erase_if(rows, [this](std::uint32_t r) {
-                return Grid->StoredCell(Grid->ColCount(), static_cast<int>(r)) == kDeletedMark;
+                return Grid->StoredRowDeleted(static_cast<int>(r));
             });
         if (FSortDirection != 0) {
             const auto count = static_cast<std::int64_t>(rows.size());
@@ -85,7 +80,7 @@ void TForm1::ApplyRowOrder() {
 }
 
 void TForm1::SortBy(int col, int direction) {
-    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size()) return;
+    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size() || !AwaitLoad()) return;
     FSortCol = direction != 0 ? col : -1;
     FSortDirection = direction;
     ApplyRowOrder();
@@ -120,6 +115,10 @@ void TForm1::FilterClick(QObject *) {
         RefuseEmptyFilter();
         return;
     }
+    if (!AwaitLoad()) {
+        NFilter->setChecked(FFilterOn);
+        return;
+    }
     FFilterOn = !FFilterOn;
     FFilterQuery = FFilterOn ? Edit1->text() : QString();
     NFilter->setChecked(FFilterOn);
@@ -132,6 +131,7 @@ void TForm1::RenewFilter() {
         RefuseEmptyFilter();
         return;
     }
+    if (!AwaitLoad()) return;
     FFilterQuery = Edit1->text();
     ApplyRowOrder();
     ShowSearchMissed(FShownRecords == 0);
@@ -150,6 +150,10 @@ bool TForm1::RowsHidden() const {
 }
 
 void TForm1::HideDeletedClick(QObject *) {
+    if (!AwaitLoad()) {
+        NHideDeleted->setChecked(FHideDeleted);
+        return;
+    }
     FHideDeleted = !FHideDeleted;
     NHideDeleted->setChecked(FHideDeleted);
     ApplyRowOrder();

@@ -74,7 +74,7 @@ bool WriteRows(const StringGrid &grid, const std::vector<CsvForm> &forms, int ro
         if (target.DeletedMarks) {
             if (row == 0)
                 block.append(MarkColumnName(grid, cols));
-            else if (grid.Cell(grid.ColCount(), row) == kDeletedMark)
+            else if (grid.RowDeleted(row))
                 block.append(kDeletedMark);
             if (cols > 0) block.push_back(',');
         }
@@ -105,7 +105,7 @@ bool WriteRows(const StringGrid &grid, const std::vector<CsvForm> &forms, int ro
 } // namespace
 
 void TForm1::SaveCsvClick(QObject *) {
-    if (!Saving().Ask) return;
+    if (!Saving().Ask || !AwaitLoad()) return;
     const std::optional<CsvTarget> target =
         Saving().Ask(this, FolderOf(TablePath()), ProposedCsvName(TablePath()));
     if (!target || target->Path.empty()) return;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 
 namespace {
@@ -67,8 +68,18 @@ void TForm1::FindNext(bool backwards) {
     const QString typed = Edit1->text();
     if (typed.isEmpty()) return;
     std::string query;
-    const bool found = QueryInPage(typed, Grid->TextPage(), query) && FindRowWith(query, backwards);
-    ShowSearchMissed(!found);
+    if (!QueryInPage(typed, Grid->TextPage(), query)) {
+        ShowSearchMissed(true);
+        return;
+    }
+    // While the table streams in, the rows already there are looked at
+    // first; only what lies past them (or the wrap) waits for the rest.
+    if (Loading() && FindRowWith(query, backwards, false)) {
+        ShowSearchMissed(false);
+        return;
+    }
+    if (!AwaitLoad()) return;
+    ShowSearchMissed(!FindRowWith(query, backwards));
 }
 
 void TForm1::CollectRowsWith(const QString &typed, int last, std::vector<std::uint32_t> &rows) {
@@ -93,7 +104,7 @@ void TForm1::CollectRowsWith(const QString &typed, int last, std::vector<std::ui
     });
 }
 
-template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwards) {
+template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwards, bool wrap) {
     const int cols = Grid->ColCount();
     std::vector<std::uint32_t> ends(static_cast<std::size_t>(cols));
     // Rows past the last one ever written hold only empty cells, which match nothing.
@@ -116,7 +127,7 @@ template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwa
     const Span before{1, std::min(current - 1, lastRow)};
     const Span after{std::max<std::int64_t>(current + 1, 1), lastRow};
     const Span order[2] = {backwards ? before : after, backwards ? after : before};
-    for (const Span &span : order) {
+    for (const Span &span : std::span(order, wrap ? 2 : 1)) {
         for (std::int64_t i = 0; i <= span.last - span.first; ++i) {
             const int row = static_cast<int>(backwards ? span.last - i : span.first + i);
             if (const int col = hitIn(row); col >= 0) {
@@ -127,7 +138,7 @@ template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwa
         }
     }
     // Its only hit in the current row: found there, and it stays current.
-    if (current >= 1 && current <= lastRow) {
+    if (wrap && current >= 1 && current <= lastRow) {
         if (const int col = hitIn(static_cast<int>(current)); col >= 0) {
             Grid->SetCol(col);
             return true;
@@ -136,9 +147,9 @@ template <class Finder> bool TForm1::FindRowBy(const Finder &finder, bool backwa
     return false;
 }
 
-bool TForm1::FindRowWith(const std::string &query, bool backwards) {
+bool TForm1::FindRowWith(const std::string &query, bool backwards, bool wrap) {
     return WithFinder(query, Grid->TextPage(),
-                      [&](const auto &finder) { return FindRowBy(finder, backwards); });
+                      [&](const auto &finder) { return FindRowBy(finder, backwards, wrap); });
 }
 
 void TForm1::ShowSearchMissed(bool missed) {

@@ -5,6 +5,7 @@
 #include "text/FileNameText.h"
 #include "window/MessageBoxes.h"
 #include "window/Pictures.h"
+#include "window/TableStream.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -149,6 +150,21 @@ void TForm1::RunHandler(void (TForm1::*handler)(QObject *), QObject *sender) {
     SafeCall(this, [&] { (this->*handler)(sender); });
 }
 
+void TForm1::OpenContextMenu(const QPoint &pos) {
+    QPoint at = pos;
+    if (FMenuByKeyboard) {
+        const TRect r = Grid->CellRect(Grid->Col(), Grid->Row());
+        if (r.Right > r.Left) at = QPoint(r.Left, r.Bottom);
+    } else if (int col, row; Grid->MouseToCell(pos, col, row) && row >= Grid->FixedRows()) {
+        const TGridRect sel = Grid->Selection();
+        if (col < sel.Left || col > sel.Right || row < sel.Top || row > sel.Bottom) {
+            Grid->SetCol(col);
+            Grid->SetRow(row);
+        }
+    }
+    PopupMenu1->popup(Grid->viewport()->mapToGlobal(at));
+}
+
 void TForm1::WireEvents() {
     Grid->OnDrawCell = [this](int c, int r, const TRect &rect, GridCanvas &canvas) {
         SafeCallLater(this, [&] { GridDrawCell(Grid, c, r, rect, canvas); });
@@ -163,20 +179,7 @@ void TForm1::WireEvents() {
     // moves the focus there first, and the Menu key opens it at that cell.
     Grid->installEventFilter(this);
     Grid->viewport()->installEventFilter(this);
-    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QPoint at = pos;
-        if (FMenuByKeyboard) {
-            const TRect r = Grid->CellRect(Grid->Col(), Grid->Row());
-            if (r.Right > r.Left) at = QPoint(r.Left, r.Bottom);
-        } else if (int col, row; Grid->MouseToCell(pos, col, row) && row >= Grid->FixedRows()) {
-            const TGridRect sel = Grid->Selection();
-            if (col < sel.Left || col > sel.Right || row < sel.Top || row > sel.Bottom) {
-                Grid->SetCol(col);
-                Grid->SetRow(row);
-            }
-        }
-        PopupMenu1->popup(Grid->viewport()->mapToGlobal(at));
-    });
+    connect(Grid, &QWidget::customContextMenuRequested, this, &TForm1::OpenContextMenu);
 
     // Menu shortcuts act only while the grid has the focus, as if the menu had
     // been opened and the item chosen.
@@ -239,33 +242,40 @@ void TForm1::WireEvents() {
 
     connect(SpeedButton1, &QToolButton::clicked, this,
             [this] { RunHandler(&TForm1::SpeedButton1Click, SpeedButton1); });
-    connect(N1, &QAction::triggered, this, [this] { RunHandler(&TForm1::SpeedButton1Click, N1); });
-    connect(N2, &QAction::triggered, this, [this] { RunHandler(&TForm1::N2Click, N2); });
-    connect(N4, &QAction::triggered, this, [this] { RunHandler(&TForm1::N4Click, N4); });
-    connect(N5, &QAction::triggered, this, [this] { RunHandler(&TForm1::N5Click, N5); });
-    connect(NS, &QAction::triggered, this, [this] { RunHandler(&TForm1::StructureClick, NS); });
-    connect(NCsv, &QAction::triggered, this, [this] { RunHandler(&TForm1::SaveCsvClick, NCsv); });
-    connect(NSortAsc, &QAction::triggered, this,
-            [this] { RunHandler(&TForm1::SortAscClick, NSortAsc); });
-    connect(NSortDesc, &QAction::triggered, this,
-            [this] { RunHandler(&TForm1::SortDescClick, NSortDesc); });
-    connect(NSortNone, &QAction::triggered, this,
-            [this] { RunHandler(&TForm1::SortNoneClick, NSortNone); });
-    connect(NFilter, &QAction::triggered, this,
-            [this] { RunHandler(&TForm1::FilterClick, NFilter); });
-    connect(NHideDeleted, &QAction::triggered, this,
-            [this] { RunHandler(&TForm1::HideDeletedClick, NHideDeleted); });
+    // Every menu item runs its handler the same way; the view items' handlers
+    // set their check marks from the column's state.
+    using Handler = void (TForm1::*)(QObject *);
+    const std::pair<QAction *, Handler> items[] = {
+        {N1, &TForm1::SpeedButton1Click},
+        {N2, &TForm1::N2Click},
+        {N4, &TForm1::N4Click},
+        {N5, &TForm1::N5Click},
+        {NS, &TForm1::StructureClick},
+        {NCsv, &TForm1::SaveCsvClick},
+        {NSortAsc, &TForm1::SortAscClick},
+        {NSortDesc, &TForm1::SortDescClick},
+        {NSortNone, &TForm1::SortNoneClick},
+        {NFilter, &TForm1::FilterClick},
+        {NHideDeleted, &TForm1::HideDeletedClick},
+        {NN8, &TForm1::NN8Click},
+        {NN1, &TForm1::NN8Click},
+        {NN2, &TForm1::NN8Click},
+        {NN4, &TForm1::NN8Click},
+        {NM, &TForm1::NMClick},
+        {ND, &TForm1::NDClick},
+    };
+    for (const auto &entry : items) {
+        // Plain variables: clang 14 cannot capture a structured binding.
+        QAction *item = entry.first;
+        const Handler handler = entry.second;
+        connect(item, &QAction::triggered, this,
+                [this, item, handler] { RunHandler(handler, item); });
+    }
     setAcceptDrops(true);
     connect(PopupMenu1, &QMenu::aboutToShow, this,
             [this] { RunHandler(&TForm1::PopupMenu1Popup, PopupMenu1); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { CheckRowOrderItems(); });
     Grid->OnHeaderClick = [this](int col) { SafeCall(this, [&] { HeaderClick(col); }); };
-    // The handlers set the check marks of the view items from the column's state.
-    for (QAction *item : {NN8, NN1, NN2, NN4})
-        connect(item, &QAction::triggered, this,
-                [this, item] { RunHandler(&TForm1::NN8Click, item); });
-    connect(NM, &QAction::triggered, this, [this] { RunHandler(&TForm1::NMClick, NM); });
-    connect(ND, &QAction::triggered, this, [this] { RunHandler(&TForm1::NDClick, ND); });
     // A radio button reports only becoming the selected one.
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) RunHandler(&TForm1::RadioButton1Click, RadioButton1);
@@ -278,6 +288,13 @@ void TForm1::WireEvents() {
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *e) {
+    // Ctrl+End goes to the last record: while the table streams in, once it is read.
+    if (watched == Grid && e->type() == QEvent::KeyPress && Loading()) {
+        const auto *press = static_cast<QKeyEvent *>(e);
+        if (press->key() == Qt::Key_End && (press->modifiers() & Qt::ControlModifier) &&
+            !AwaitLoad())
+            return true;
+    }
     if ((watched == Grid || watched == Grid->viewport()) && e->type() == QEvent::ContextMenu)
         FMenuByKeyboard =
             static_cast<QContextMenuEvent *>(e)->reason() == QContextMenuEvent::Keyboard;

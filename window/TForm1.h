@@ -6,17 +6,20 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "grid/StringGrid.h"
+#include "sort/RowSort.h"
 #include "text/CodePage.h"
 #include "text/PageChoice.h"
-#include "text/RowSort.h"
 #include "text/ValueText.h"
 
 class MemoFile;
+class TableStream;
 class Tdbf;
+class QTimer;
 struct PassOptions;
 class QAction;
 class QComboBox;
@@ -33,11 +36,22 @@ class TForm1 : public QWidget {
     Q_OBJECT
   public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // Loads the table named on the command line. Without a name the program
     // is to end at once: Terminated() then tells main not to show the window.
     void FormCreate(QObject *Sender);
     bool Terminated() const { return FTerminated; }
+    // FormCreate reads the first screen of records; the rest streams in from
+    // the event loop while the window is up. Loading() while it does;
+    // FinishLoad reads the rest at once, under the progress window of a long
+    // pass (as a command that needs every row waits for it).
+    bool Loading() const { return FStream != nullptr; }
+    void FinishLoad();
+    // The records a load reads before the window is shown.
+    static inline int FirstRecords = 10100;
+    // The time a step of the streaming takes before events are taken again.
+    static inline double StreamSliceMs = 8;
     // Shows, one box after the other, what the last pass over the table had
     // to tell (why it could not be read, where memory ran out).
     void ShowMessages();
@@ -131,6 +145,8 @@ class TForm1 : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent *e) override;
+    // Closing stops the reading at once.
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
     // Files dropped from a file manager open each in a viewer of its own.
     void dragEnterEvent(QDragEnterEvent *e) override;
@@ -139,6 +155,17 @@ class TForm1 : public QWidget {
 
   private:
     void ReloadCells();
+    // The streaming pass: its first `first` records read at once, the rest
+    // a slice at a time from the event loop.
+    void StartStream(std::unique_ptr<TableStream> stream, std::int32_t first);
+    void StreamStep();
+    // The rows read so far shown, and the panel's progress.
+    void ShowStreamed();
+    // Waits for the rest of the table; false when the wait was cancelled.
+    bool AwaitLoad();
+    // What a pass has to say at its end, the rows it leaves shown.
+    void EndStream();
+    void StopStream();
     // Reads the text in `page` from the next pass on: the switches, the list
     // and its tooltip, the grid's reading of the cells and the number
     // separators follow. The DOS page and the Windows page of a pair are kept
@@ -157,12 +184,17 @@ class TForm1 : public QWidget {
     void BuildControls();
     void BuildMenu();
     void WireEvents();
+    // The context menu, at the mouse (a right click) or at the focused cell
+    // (the Menu key).
+    void OpenContextMenu(const QPoint &pos);
     void LayOut();
     void RunHandler(void (TForm1::*handler)(QObject *), QObject *sender);
     void FindNext(bool backwards);
     // Moves to the hit nearest the current row in the direction given; false when there is none.
-    bool FindRowWith(const std::string &query, bool backwards);
-    template <class Finder> bool FindRowBy(const Finder &finder, bool backwards);
+    // Without wrap, only the rows from the current one to the table's end
+    // (or its start, backwards) are looked at, and not the current row.
+    bool FindRowWith(const std::string &query, bool backwards, bool wrap = true);
+    template <class Finder> bool FindRowBy(const Finder &finder, bool backwards, bool wrap);
     void ShowSearchMissed(bool missed);
     // The stored rows 1..last that hold the search text, in record order.
     void CollectRowsWith(const QString &typed, int last, std::vector<std::uint32_t> &rows);
@@ -216,7 +248,7 @@ class TForm1 : public QWidget {
     bool FPageChosen = false;      // by the user, after the load
     bool FMenuByKeyboard = false;  // the context menu asked for with the Menu key
     std::vector<TColumn> FColumns; // one per field
-    bool FHoldsNulls = false;      // a cell past the mark marks each row's NULLs
+    bool FHoldsNulls = false;      // the rows carry NULL marks of their cells
     bool FTerminated = false;
     bool FNoTable = false;  // the file was not read as a table: no rows, no columns
     std::string FTablePath; // as bytes: a name need not be text
@@ -231,5 +263,10 @@ class TForm1 : public QWidget {
     QString FFilterQuery;
     bool FHideDeleted = false;
     int FShownRecords = 0;
-    double FScale = 1.0; // the layout's size over its design size
+    double FScale = 1.0;                  // the layout's size over its design size
+    std::unique_ptr<TableStream> FStream; // the pass streaming in, if any
+    QTimer *FStreamTimer = nullptr;
+    QWidget *FStreamBar = nullptr; // a thin bar along the panel's foot: the part read
+    qint64 FStreamShownAt = 0;     // when the rows read were last shown, in ms
+    bool FAwaiting = false;        // a command waits for the rest of the table
 };

@@ -142,7 +142,8 @@ void TForm1::FitValueColumn(int col) {
 }
 
 void TForm1::Label2MouseDown(QObject *, Qt::MouseButton Button) {
-    int n = Label2->text().toInt();
+    // The digits themselves are the state; the label only shows them.
+    int n = NumberDigits;
     if (Button == Qt::LeftButton) ++n;
     if (Button == Qt::RightButton) --n;
     if (n >= 0 && n <= 7) {

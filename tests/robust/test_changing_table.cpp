@@ -126,14 +126,13 @@ TEST(ChangingTable, RefreshesSurviveAndTheLastShowsTheFinalFile) {
     Rewrite(path, last.Bytes());
     (form->Oem() ? form->RadioButton2 : form->RadioButton1)->click();
 
-    const int markCol = form->Grid->ColCount();
     for (int r = 1; r <= 40; ++r) {
         std::string name = Name("fin", r - 1);
         name.resize(10, ' ');
         EXPECT_EQ(Cell(*form, 0, r), name) << "row " << r;
         // CODE changed size: the refresh must not have read the new bytes into it.
         EXPECT_NE(Cell(*form, 1, r).substr(0, 1), "F") << "row " << r;
-        EXPECT_EQ(Cell(*form, markCol, r), (r - 1) % 5 == 1 ? "*" : "") << "row " << r;
+        EXPECT_EQ(form->Grid->RowDeleted(r), (r - 1) % 5 == 1) << "row " << r;
     }
 }
 

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -221,4 +224,64 @@ TEST(CellStore, BigStoresFilledARowAtATimeMatchAModelAndGiveTheirMemoryBack) {
     // Emptied pages give their arenas back and the pool its mappings, but
     // for the one being filled, the one cleared ahead and two spares.
     EXPECT_LE(store.BytesUsed(), empty + (std::size_t{65} << 20));
+}
+
+// The marks against a plain model under writes in every order: rows far
+// apart, NULL rows of different widths in one block (the block widens), and
+// marks replaced or cleared by a later write of the row.
+TEST(CellStore, RowAndCellMarksMatchAModel) {
+    struct Write {
+        int row;
+        bool deleted;
+        std::vector<int> nullCols;
+    };
+    const Write writes[] = {
+        {1, true, {}},
+        {2, false, {0, 5}},
+        {255, true, {63}},
+        {256, true, {}},          // the next block
+        {3, false, {64, 130}},    // wider than the block's rows so far
+        {2, false, {}},           // cleared by the row's next write
+        {1, false, {1}},          // deleted no more, a NULL now
+        {INT_MAX - 1, true, {7}}, // a row far down
+        {1000000, false, {}},     // nothing set makes nothing
+        {255, true, {0}},         // replaced, not added to
+    };
+    CellStore store;
+    std::map<int, std::pair<bool, std::vector<int>>> model;
+    for (const Write &w : writes) {
+        std::vector<std::uint64_t> words;
+        for (int c : w.nullCols) {
+            words.resize(std::max(words.size(), static_cast<std::size_t>(c) / 64 + 1), 0);
+            words[static_cast<std::size_t>(c) / 64] |= std::uint64_t{1} << (c % 64);
+        }
+        store.Flags().SetDeleted(w.row, w.deleted);
+        store.Flags().SetNulls(w.row, words);
+        model[w.row] = {w.deleted, w.nullCols};
+        for (const auto &[row, marks] : model) {
+            ASSERT_EQ(store.Flags().Deleted(row), marks.first) << "row " << row;
+            for (int c = 0; c < 200; ++c) {
+                const bool null = std::count(marks.second.begin(), marks.second.end(), c) > 0;
+                ASSERT_EQ(store.Flags().Null(c, row), null) << "col " << c << " row " << row;
+            }
+        }
+    }
+    for (int row : {-1, 0, 4, 257, 999999})
+        EXPECT_FALSE(store.Flags().Deleted(row)) << "row " << row;
+    EXPECT_FALSE(store.Flags().Null(-1, 2));
+    // Cells and marks do not touch: the marks are no text of any cell.
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(store.Get(c, 1), "") << "col " << c;
+}
+
+TEST(CellStore, MarksCostMemoryOnlyWhereSet) {
+    CellStore store;
+    const std::size_t empty = store.BytesUsed();
+    for (int r = 1; r < 100000; ++r)
+        store.Flags().SetDeleted(r, false);
+    EXPECT_EQ(store.BytesUsed(), empty);
+    store.Flags().SetDeleted(1, true);
+    const std::size_t one = store.BytesUsed();
+    EXPECT_GT(one, empty);
+    EXPECT_LT(one - empty, 1024u);
 }

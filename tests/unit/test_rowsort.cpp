@@ -1,6 +1,7 @@
-#include "text/RowSort.h"
+#include "sort/RowSort.h"
 
-#include "text/Collation.h"
+#include "sort/CharWeights.h"
+#include "sort/TextKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -64,22 +64,24 @@ void WriteTyped(const DbfBuilder &b, const std::filesystem::path &path) {
 
 PassOptions TypedOptions() {
     PassOptions o;
-    o.Views = {ColumnView::Text,  ColumnView::Value, ColumnView::Value,
-               ColumnView::Value, ColumnView::Value, ColumnView::Value,
-               ColumnView::Value, ColumnView::Value, ColumnView::Value};
-    o.Kinds = {ValueKind::Text,      ValueKind::Int32,      ValueKind::Double,
-               ValueKind::Currency,  ValueKind::DateTime,   ValueKind::Int32,
-               ValueKind::MemoBlock, ValueKind::DoubleFlip, ValueKind::Varbinary};
-    o.Sizes = {10, 4, 8, 8, 8, 4, 4, 8, 4};
+    o.Columns = {
+        {ColumnView::Text, 10, ValueKind::Text},      {ColumnView::Value, 4, ValueKind::Int32},
+        {ColumnView::Value, 8, ValueKind::Double},    {ColumnView::Value, 8, ValueKind::Currency},
+        {ColumnView::Value, 8, ValueKind::DateTime},  {ColumnView::Value, 4, ValueKind::Int32},
+        {ColumnView::Value, 4, ValueKind::MemoBlock}, {ColumnView::Value, 8, ValueKind::DoubleFlip},
+        {ColumnView::Value, 4, ValueKind::Varbinary}};
     o.Nulls = true;
     return o;
 }
 
-// Every Put and PutMark as a line of text; refuses rows from StopAt on.
+// Every Put as a line of text, the row's marks after its last run: "*" or
+// nothing for the deletion mark, then (for a table that can hold NULLs) a
+// '1' at each NULL column's index; refuses rows from StopAt on.
 struct Collect : PassSink {
     std::vector<std::string> Lines;
     std::int32_t StopAt = INT32_MAX;
     std::int32_t PauseEvery = 0; // a millisecond's pause every so many rows
+    bool Nulls = false;          // the pass marks NULLs
 
     bool Put(std::int32_t r, int first, const RecordRow &row) override {
         if (r >= StopAt) return false;
@@ -93,10 +95,20 @@ struct Collect : PassSink {
         Lines.push_back(line);
         return true;
     }
-    void PutMark(std::int32_t r, int col, std::string_view mark) override {
-        Lines.push_back(std::to_string(r) + "#" + std::to_string(col) + "|" + std::string(mark));
-    }
-    void Step(std::int32_t r) override {
+    void Step(std::int32_t r, const RowMarks &marks) override {
+        if (Lines.empty() || Lines.back().rfind(std::to_string(r) + "@", 0) != 0)
+            Lines.push_back(std::to_string(r) + "@");
+        std::string &line = Lines.back();
+        line += marks.Deleted ? "|*" : "|";
+        if (Nulls) {
+            std::string flags;
+            for (std::size_t c = 0; c < 64 * marks.Nulls.size(); ++c)
+                if (marks.Nulls[c / 64] >> (c % 64) & 1) {
+                    flags.resize(c + 1, '0');
+                    flags[c] = '1';
+                }
+            line += "|" + flags;
+        }
         if (PauseEvery && r % PauseEvery == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -107,9 +119,11 @@ struct PassRun {
     PassResult Result;
 };
 
+// slice: the records a step of the pass takes, as the window streams a
+// table in (0: the whole pass at once).
 PassRun Pass(const std::filesystem::path &table, const PassOptions &o, bool ahead,
              std::int32_t stopAt = INT32_MAX, const DbfFileOps &ops = PosixFileOps(),
-             std::int32_t pauseEvery = 0) {
+             std::int32_t pauseEvery = 0, std::int32_t slice = 0) {
     const std::int64_t saved = ValuesAhead::MinRecords;
     ValuesAhead::MinRecords = ahead ? 0 : INT64_MAX;
     Tdbf dbf(ops);
@@ -118,8 +132,18 @@ PassRun Pass(const std::filesystem::path &table, const PassOptions &o, bool ahea
     Collect sink;
     sink.StopAt = stopAt;
     sink.PauseEvery = pauseEvery;
+    sink.Nulls = o.Nulls;
     PassRun run;
-    run.Result = RunTablePass(dbf, o, sink);
+    if (slice == 0) {
+        run.Result = RunTablePass(dbf, o, sink);
+    } else {
+        TablePass pass(dbf, o, sink);
+        while (pass.Run(slice))
+            EXPECT_FALSE(pass.Done());
+        EXPECT_TRUE(pass.Done());
+        EXPECT_FALSE(pass.Run(slice)); // over is over
+        run.Result = pass.Result();
+    }
     run.Lines = std::move(sink.Lines);
     ValuesAhead::MinRecords = saved;
     return run;
@@ -169,12 +193,18 @@ TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
         WriteTyped(b, dir / "t.dbf");
         PassOptions o = TypedOptions();
         if (c.numberViews) {
-            o.Views[0] = ColumnView::Skip;
-            o.Views[1] = o.Views[2] = ColumnView::Number;
+            o.Columns[0].View = ColumnView::Skip;
+            o.Columns[1].View = o.Columns[2].View = ColumnView::Number;
         }
         const PassRun alone = Pass(dir / "t.dbf", o, false, c.stopAt);
         const PassRun ahead = Pass(dir / "t.dbf", o, true, c.stopAt);
         ExpectSame(ahead, alone);
+        // Taken in steps, as the window streams it: the same rows, cells and marks.
+        for (const std::int32_t slice : {1, 37, 4096}) {
+            SCOPED_TRACE(slice);
+            ExpectSame(Pass(dir / "t.dbf", o, false, c.stopAt, PosixFileOps(), 0, slice), alone);
+            ExpectSame(Pass(dir / "t.dbf", o, true, c.stopAt, PosixFileOps(), 0, slice), alone);
+        }
     }
 }
 
@@ -304,8 +334,7 @@ TEST(TablePass, AnEastAsianPageIsDecodedToUtf8AsItIsRead) {
     PassOptions o;
     o.Oem = false;
     o.Decoder = DecoderOf(CodePage::Gbk);
-    o.Views = {ColumnView::Decoded, ColumnView::Decoded};
-    o.Sizes = {5, 3};
+    o.Columns = {{ColumnView::Decoded, 5, ValueKind::Text}, {ColumnView::Decoded, 3, ValueKind::Text}};
     const PassRun run = Pass(dir / "t.dbf", o, false);
     EXPECT_EQ(run.Lines, (std::vector<std::string>{"1@0|北京\uFFFD|abc|", "2@0|ＡＢ |北 |"}));
 

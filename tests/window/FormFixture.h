@@ -16,8 +16,19 @@
 #include <functional>
 #include <memory>
 
+// The whole table read, as once its streaming is over.
 inline std::unique_ptr<TForm1> LoadForm(const QStringList &args) {
     SetParams(QStringList{"dbfview"} + args);
+    auto form = std::make_unique<TForm1>();
+    DressWindow(*form);
+    form->FormCreate(form.get());
+    form->FinishLoad();
+    return form;
+}
+
+// Only the first records read, the rest to stream in from the event loop.
+inline std::unique_ptr<TForm1> StreamingForm(const std::filesystem::path &table) {
+    SetParams(QStringList{"dbfview", QString::fromStdString(table.string())});
     auto form = std::make_unique<TForm1>();
     DressWindow(*form);
     form->FormCreate(form.get());
@@ -30,6 +41,7 @@ inline std::unique_ptr<TForm1> LoadFormBytes(const std::string &path) {
     auto form = std::make_unique<TForm1>();
     DressWindow(*form);
     form->FormCreate(form.get());
+    form->FinishLoad();
     return form;
 }
 

@@ -162,6 +162,12 @@ TEST(ViewOptions, DecimalsLabelStaysWithinZeroAndSevenAndShowsAtTheNextRefresh) 
         QTest::mouseClick(f->Label2, Qt::RightButton);
     EXPECT_EQ(f->Label2->text(), "0");
     EXPECT_EQ(NumberDigits, 0);
+    // The count is the digits' own, whatever the label last read: a label
+    // written by other code does not step from its text.
+    f->Label2->setText("6");
+    QTest::mouseClick(f->Label2, Qt::LeftButton);
+    EXPECT_EQ(NumberDigits, 1);
+    EXPECT_EQ(f->Label2->text(), "1");
 }
 
 TEST(Refresh, MarksFollowTheFileBothWays) {
@@ -171,13 +177,13 @@ TEST(Refresh, MarksFollowTheFileBothWays) {
     b.Record({"1"}).Record({"2"}, '*').Record({"3"});
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
-    EXPECT_EQ(Cell(*f, 1, 2), "*");
+    EXPECT_TRUE(f->Grid->RowDeleted(2));
     b.records[1][0] = ' ';
     b.records[2][0] = '*';
     b.WriteTo(dir / "t.dbf");
     f->RadioButton2->click();
-    EXPECT_EQ(Cell(*f, 1, 2), "");
-    EXPECT_EQ(Cell(*f, 1, 3), "*");
+    EXPECT_FALSE(f->Grid->RowDeleted(2));
+    EXPECT_TRUE(f->Grid->RowDeleted(3));
 }
 
 TEST(Refresh, ChangedStructureTouchesOnlyFieldsThatStillFit) {

@@ -47,17 +47,17 @@ TEST(Load, FillsHeaderRecordsWidthsAndLabel) {
     EXPECT_EQ(f->TablePath(), (dir / "t.dbf").string());
 }
 
-TEST(Load, DeletionMarksGoToTheHiddenColumn) {
+TEST(Load, DeletionMarksAreTheRowsOwnNotACell) {
     TempDir dir;
     DbfBuilder b;
     b.Add("A", 2).Add("B", 2).Add("C", 2);
     b.Record({"1"}).Record({"2"}, '*').Record({"3"});
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
-    EXPECT_EQ(Cell(*f, 3, 1), "");
-    EXPECT_EQ(Cell(*f, 3, 2), "*");
-    EXPECT_EQ(Cell(*f, 3, 3), "");
-    EXPECT_EQ(Cell(*f, 3, 0), "");
+    for (int r = 0; r <= 3; ++r) {
+        EXPECT_EQ(f->Grid->RowDeleted(r), r == 2) << "row " << r;
+        EXPECT_EQ(Cell(*f, 3, r), "") << "nothing past the last column, row " << r;
+    }
 }
 
 TEST(Load, RowCountComesFromTheHeaderNotTheRecords) {
@@ -145,9 +145,9 @@ TEST(Load, TableWithoutFieldsStillMarksDeletedRecords) {
     EXPECT_EQ(f->Grid->ColCount(), 1);
     EXPECT_EQ(f->Grid->RowCount(), 4);
     EXPECT_TRUE(f->FieldSizes().empty());
-    EXPECT_EQ(Cell(*f, 1, 1), "*");
-    EXPECT_EQ(Cell(*f, 1, 2), "");
-    EXPECT_EQ(Cell(*f, 1, 3), "*");
+    EXPECT_TRUE(f->Grid->RowDeleted(1));
+    EXPECT_FALSE(f->Grid->RowDeleted(2));
+    EXPECT_TRUE(f->Grid->RowDeleted(3));
 }
 
 TEST(Load, NothingReadableGivesAnEmptyGridTitledWithThePath) {
@@ -201,13 +201,16 @@ TEST(Load, ProgressOfALongPassChangesNothingInTheGrid) {
     auto f = LoadForm(dir / "t.dbf");
     f->show();
     f->RadioButton2->click();
+    f->FinishLoad();
     PassProgress::ShowAfterMs = before;
-    EXPECT_EQ(PassProgress::TimesShown, shown + 2); // the load and the refresh
+    // The load and the refresh, each read in two parts: the records up to
+    // the screen's and their neighbours', and the rest at once.
+    EXPECT_EQ(PassProgress::TimesShown, shown + 4);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     for (int i = 0; i < n; i += 997) {
         EXPECT_EQ(Cell(*f, 0, i + 1), (std::to_string(i) + "     ").substr(0, 6)) << i;
         EXPECT_EQ(Cell(*f, 1, i + 1), "\xA0\xA1\xA2") << i;
-        EXPECT_EQ(Cell(*f, 2, i + 1), i % 7 ? "" : "*") << i;
+        EXPECT_EQ(f->Grid->RowDeleted(i + 1), i % 7 == 0) << i;
     }
     EXPECT_EQ(Cell(*f, 0, n + 1), "");
 }

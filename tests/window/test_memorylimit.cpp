@@ -107,8 +107,10 @@ TEST(MemoryLimit, ARefreshThatMeetsTheMemoryLimitKeepsWhatItWroteAndSaysSo) {
     }
     EXPECT_TRUE(f->Messages().isEmpty());
 
-    // With memory enough, the next refresh writes every row.
+    // With memory enough, the next refresh writes every row (those past the
+    // screen stream in).
     f->RadioButton1->click();
+    f->FinishLoad();
     EXPECT_EQ(f->Grid->Cell(0, n), std::to_string(n).insert(0, 7 - std::to_string(n).size(), '0'));
     EXPECT_EQ(f->Grid->Cell(2, 3), winText);
     EXPECT_EQ(boxes.texts.size(), 2);

@@ -133,9 +133,13 @@ TEST(Typed, NullsPaintAsNullAndEmptyTextDoesNot) {
     TempDir dir;
     WriteFox(dir / "t.dbf");
     auto f = ShownForm(dir / "t.dbf");
-    // The row's NULL marks lie past the deletion mark, where no column shows.
-    EXPECT_EQ(f->Grid->Cell(f->Grid->ColCount() + 1, 2), "000001");
-    EXPECT_EQ(f->Grid->Cell(f->Grid->ColCount() + 1, 1), "");
+    // The NULL is the cell's own mark, not text of any cell.
+    for (int col = 0; col < f->Grid->ColCount(); ++col) {
+        EXPECT_EQ(f->Grid->CellNull(col, 2), col == 5) << "col " << col;
+        EXPECT_FALSE(f->Grid->CellNull(col, 1)) << "col " << col;
+    }
+    EXPECT_EQ(f->Grid->Cell(f->Grid->ColCount(), 2), "");
+    EXPECT_EQ(f->Grid->Cell(f->Grid->ColCount() + 1, 2), "");
     const QImage shot = f->Grid->viewport()->grab().toImage();
     const TRect nullCell = f->Grid->CellRect(5, 2), textCell = f->Grid->CellRect(5, 1);
     auto inked = [&](const TRect &r) {

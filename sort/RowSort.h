@@ -27,7 +27,7 @@ struct SortSeparators {
 // `page` is the page the cells hold their text in (CellPage of the table's page). cellOf is
 // asked for most rows two or three times, in no particular order.
 //
-// Text: by the page's alphabet without regard to letter case (see Collation.h), trailing blanks
+// Text: by the page's alphabet without regard to letter case (see CharWeights.h), trailing blanks
 // left out. Number: empty cells, then cells that are no number, then by value; the given
 // separators are read first, and a '.' decimal point with no grouping where the text makes no
 // number with them. Date: empty cells ("00000000" too), then unreadable ones, then by day and time

@@ -1,45 +1,13 @@
-// The alphabet order of cell text for sorting rows: a first-level weight that
-// ignores letter case and accents, and a second-level one that puts a plain
-// letter before its accented forms. Both are taken from a character's capital.
+// The sort keys of cell text: bytes that compare as the texts do in the
+// page's alphabet order (CharWeights.h), for sorting many rows at once.
 #pragma once
 
 #include "text/CodePage.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-// The classes of the first level, in their order.
-enum class CharClass : std::uint8_t {
-    ControlOrBlank,
-    Symbol, // punctuation and symbols, by code point
-    Digit,
-    Latin,    // A to Z with their accented forms, then Thorn
-    Greek,    // the Greek alphabet
-    Cyrillic, // the merged Ukrainian and Russian alphabet with the Serbian letters
-    Other,    // by code point
-};
-
-struct CharWeight {
-    // The class in bits 21 to 23, the place within it below (a code point
-    // where the class is ordered by them).
-    std::uint32_t Primary;
-    // 1 for a plain character, more for the accented forms of a letter.
-    std::uint8_t Secondary;
-};
-
-// The weights of a character, taken from its capital (UpperChar). Letters of
-// Latin-1 and Latin Extended-A weigh as their base letter at the first level.
-CharWeight WeightOf(char32_t c);
-
-// Cell text without its trailing blanks, which do not count in the order.
-std::string_view WithoutTrailingBlanks(std::string_view s);
-
-// The order of two texts of the page (UTF-8: malformed bytes read as U+FFFD):
-// by first-level weights, a text that begins another before it; when those
-// are all equal, by second-level weights. Negative, zero or positive.
-int CompareText(CodePage page, std::string_view a, std::string_view b);
 
 // The sort key bytes of texts of a page, compared bytewise (unsigned) as
 // the texts are by CompareText. Level 0: the first-level weights, a text's

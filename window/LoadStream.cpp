@@ -1,0 +1,151 @@
+// The table streaming in: the window is up once its first screen of records
+// is read, the rest comes a slice of time at a time between the window's
+// events, its progress a thin bar along the panel's foot. A command that
+// needs every row waits for the rest under the progress window.
+#include "window/TForm1.h"
+
+#include "window/Messages.h"
+#include "window/PassProgress.h"
+#include "window/TableStream.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+// How often the rows read are shown while they stream in: each showing
+// grows the scroll range and repaints the scroll bar.
+constexpr qint64 kShowEveryMs = 100;
+constexpr int kBarHeight = 3;
+} // namespace
+
+TForm1::~TForm1() = default;
+
+void TForm1::StartStream(std::unique_ptr<TableStream> stream, std::int32_t first) {
+    FStream = std::move(stream);
+    FAwaiting = true; // the progress window's events must not step the pass too
+    {
+        // A long first part (a refresh under a sort reads everything) shows
+        // the progress window as a pass at once always has.
+        PassProgress progress(FStream->Count());
+        FStream->SetProgress(&progress);
+        FStream->RunTo(first);
+        FStream->SetProgress(nullptr);
+    }
+    FAwaiting = false;
+    if (FStream->Done()) {
+        EndStream();
+        return;
+    }
+    if (!FStreamTimer) {
+        FStreamTimer = new QTimer(this);
+        FStreamTimer->setInterval(0);
+        connect(FStreamTimer, &QTimer::timeout, this, [this] { StreamStep(); });
+    }
+    if (!FStreamBar) {
+        FStreamBar = new QWidget(Panel1);
+        FStreamBar->setAutoFillBackground(true);
+        QPalette bar = FStreamBar->palette();
+        bar.setColor(QPalette::Window, bar.color(QPalette::Highlight));
+        FStreamBar->setPalette(bar);
+    }
+    ShowStreamed();
+    FStreamBar->show();
+    FStreamTimer->start();
+}
+
+void TForm1::StreamStep() {
+    if (!FStream || FAwaiting) return;
+    if (!FStream->Step(StreamSliceMs)) {
+        EndStream();
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - FStreamShownAt >= kShowEveryMs) ShowStreamed();
+}
+
+void TForm1::ShowStreamed() {
+    FStreamShownAt = QDateTime::currentMSecsSinceEpoch();
+    const std::int32_t rows = std::min(FStream->Rows(), FRecordRows);
+    // Only the rows of this pass are shown: none past them, none of the pass before.
+    if (rows + 1 != Grid->RowCount()) Grid->SetRowCount(rows + 1);
+    const std::int64_t count = std::max<std::int64_t>(FStream->Count(), 1);
+    const int width =
+        static_cast<int>(Panel1->width() * std::min<std::int64_t>(rows, count) / count);
+    FStreamBar->setGeometry(0, Panel1->height() - kBarHeight, width, kBarHeight);
+    FStreamBar->raise();
+}
+
+void TForm1::FinishLoad() {
+    if (!FStream) return;
+    FAwaiting = true;
+    {
+        PassProgress progress(FStream->Count());
+        FStream->SetProgress(&progress);
+        FStream->RunTo(INT32_MAX);
+        FStream->SetProgress(nullptr);
+    }
+    FAwaiting = false;
+    EndStream();
+}
+
+bool TForm1::AwaitLoad() {
+    if (!FStream) return true;
+    FAwaiting = true;
+    PassProgress progress(FStream->Count(), PassProgress::Kind::Await);
+    // The wait's own events may close the window, which ends the stream.
+    while (FStream && FStream->Step(StreamSliceMs)) {
+        progress.Show(FStream->Rows());
+        if (progress.Cancelled()) {
+            FAwaiting = false;
+            if (FStream) ShowStreamed();
+            return false;
+        }
+    }
+    FAwaiting = false;
+    if (!FStream) return false;
+    EndStream();
+    return true;
+}
+
+void TForm1::EndStream() {
+    if (!FStream) return;
+    const std::unique_ptr<TableStream> stream = std::move(FStream);
+    if (FStreamTimer) FStreamTimer->stop();
+    if (FStreamBar) FStreamBar->hide();
+    const PassResult pass = stream->Result();
+    const std::int32_t count = stream->Dbf.FHeader.RecordCount;
+    // Every row of the header's count is shown again, or the order of them.
+    if (Grid->HasRowOrder())
+        ApplyRowOrder();
+    else if (Grid->RowCount() != FRecordRows + 1)
+        Grid->SetRowCount(FRecordRows + 1);
+    if (stream->What() == TableStream::Kind::Refresh) {
+        if (pass.Stopped) {
+            FMessages << RefreshStoppedText(pass.Rows, count);
+            ShowMessages();
+        }
+        return;
+    }
+    if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, count);
+    // Said by the load alone, once for the window: a refresh reads the same
+    // file again, or one another program is writing at that moment.
+    const QString cut = CutShortText(stream->Dbf, pass);
+    if (!cut.isEmpty()) FMessages << cut;
+    // Before the window is up, they wait for it to be shown.
+    if (isVisible() && !FMessages.isEmpty())
+        QTimer::singleShot(0, this, [this] { ShowMessages(); });
+}
+
+void TForm1::StopStream() {
+    if (FStreamTimer) FStreamTimer->stop();
+    if (FStreamBar) FStreamBar->hide();
+    FStream.reset();
+}
+
+void TForm1::closeEvent(QCloseEvent *e) {
+    StopStream();
+    QWidget::closeEvent(e);
+}
