@@ -334,7 +334,8 @@ TEST(TablePass, AnEastAsianPageIsDecodedToUtf8AsItIsRead) {
     PassOptions o;
     o.Oem = false;
     o.Decoder = DecoderOf(CodePage::Gbk);
-    o.Columns = {{ColumnView::Decoded, 5, ValueKind::Text}, {ColumnView::Decoded, 3, ValueKind::Text}};
+    o.Columns = {{ColumnView::Decoded, 5, ValueKind::Text},
+                 {ColumnView::Decoded, 3, ValueKind::Text}};
     const PassRun run = Pass(dir / "t.dbf", o, false);
     EXPECT_EQ(run.Lines, (std::vector<std::string>{"1@0|北京\uFFFD|abc|", "2@0|ＡＢ |北 |"}));
 
