@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -83,29 +84,39 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
     }
 }
 
-// Text of an East Asian page, out of line as the memo and formatted cells are.
-[[gnu::noinline]] void AppendDecoded(std::string_view text, const MultiByteDecoder &decoder,
-                                     RecordRow &row) {
-    row.AppendDecoded(text, decoder);
+// Text of an East Asian page, out of line as the memo and formatted cells
+// are: the field is read here too, since a second inlined read of it in the
+// loop would leave the text cells' read out of line.
+[[gnu::noinline]] void AppendDecodedField(const Tdbf &dbf, int i, const PassOptions &o,
+                                          RecordRow &row) {
+    if (o.Decoder)
+        row.AppendDecoded(dbf.FieldView(i), *o.Decoder);
+    else
+        row.Append(dbf.FieldView(i));
 }
 
-// ahead: the formatted cells of this record, or nullptr.
+// A text cell's field in the current record (rec, nullptr before the first)
+// at the place the pass found for its column.
+inline std::string_view TextAt(const char *rec, Tdbf::FieldPlace at) {
+    return rec ? CutAtNul({rec + at.Start, at.Length}) : std::string_view{};
+}
+
+// ahead: the formatted cells of this record, or nullptr; rec and places:
+// the record's bytes and each column's field in them, for the text cells.
 void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
-                const ValuesAhead *ahead, RecordRow &row) {
+                const ValuesAhead *ahead, const char *rec, const Tdbf::FieldPlace *places,
+                RecordRow &row) {
     switch (o.Views[i]) {
     case ColumnView::Text:
         if (o.Oem)
-            row.AppendOem(dbf.FieldView(i));
+            row.AppendOem(TextAt(rec, places[i]));
         else
-            row.Append(dbf.FieldView(i));
+            row.Append(TextAt(rec, places[i]));
         break;
     case ColumnView::Decoded:
         // A case of its own, so that the text cells of every other page keep
         // the loop as it was.
-        if (o.Decoder)
-            AppendDecoded(dbf.FieldView(i), *o.Decoder, row);
-        else
-            row.Append(dbf.FieldView(i));
+        AppendDecodedField(dbf, i, o, row);
         break;
     case ColumnView::Value:
     case ColumnView::Number:
@@ -135,9 +146,14 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
     MemoFile missing; // never opened: every memo it is asked for is missing
     MemoFile &memo = o.Memo ? *o.Memo : missing;
     std::string nulls; // the row's NULL marks, for a table that can hold NULLs
+    // The fields' places hold for every record: found once, not once a cell.
+    std::vector<Tdbf::FieldPlace> places(o.Views.size());
+    for (std::size_t i = 0; i < places.size(); ++i)
+        places[i] = dbf.PlaceOf(static_cast<std::int32_t>(i));
     ValuesAhead ahead(dbf, o);
     for (std::int32_t r = 1; ahead.Next(r); ++r) {
         const ValuesAhead *formatted = ahead.Formatted();
+        const auto *rec = reinterpret_cast<const char *>(dbf.RecordBytes());
         const std::string_view mark = dbf.Deleted() ? "*" : "";
         if (o.Nulls) nulls.clear();
         if (!whole) sink.PutMark(r, markCol, mark);
@@ -150,7 +166,7 @@ PassResult RunTablePass(Tdbf &dbf, const PassOptions &o, PassSink &sink) {
                     nulls[i] = '1';
                     row.Append({});
                 } else {
-                    AppendCell(dbf, i, o, memo, formatted, row);
+                    AppendCell(dbf, i, o, memo, formatted, rec, places.data(), row);
                 }
                 continue;
             }
