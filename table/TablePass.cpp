@@ -115,8 +115,11 @@ void AppendCell(const Tdbf &dbf, int i, const PassOptions &o, MemoFile &memo,
         break;
     case ColumnView::Decoded:
         // A case of its own, so that the text cells of every other page keep
-        // the loop as it was.
-        AppendDecodedField(dbf, i, o, row);
+        // the loop as it was; decoded ahead where the second reader runs.
+        if (ahead && ahead->Covers(i))
+            row.Append(ahead->Cell(i));
+        else
+            AppendDecodedField(dbf, i, o, row);
         break;
     case ColumnView::Value:
     case ColumnView::Number:

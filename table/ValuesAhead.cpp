@@ -28,12 +28,20 @@ bool FormattedCell(const PassOptions &o, int i) {
     const auto at = static_cast<std::size_t>(i);
     if (i < 0 || at >= o.Views.size()) return false;
     if (o.Views[at] == ColumnView::Number) return true;
+    if (o.Views[at] == ColumnView::Decoded) return o.Decoder != nullptr;
     if (o.Views[at] != ColumnView::Value) return false;
     return at < o.Kinds.size() && FormattedKind(o.Kinds[at]);
 }
 
+std::size_t FormattedRoom(const Tdbf &dbf, const PassOptions &o, int i) {
+    if (o.Views[static_cast<std::size_t>(i)] == ColumnView::Decoded)
+        return DecodedRoom(dbf.PlaceOf(i).Length);
+    return kCellRoom;
+}
+
 char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
     const auto at = static_cast<std::size_t>(i);
+    if (o.Views[at] == ColumnView::Decoded) return out + o.Decoder->Decode(dbf.FieldView(i), out);
     if (o.Views[at] == ColumnView::Number) {
         // At most the field's bytes, into zeros: a short field reads as if padded.
         std::uint8_t raw[256] = {};
@@ -68,6 +76,9 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
         std::min(kBatchCells / columns, kBatchBytes / std::max<std::size_t>(FRecordSize, 1)), 1,
         1024));
     const std::size_t cells = static_cast<std::size_t>(FPerBatch) * columns;
+    std::size_t recordRoom = 0;
+    for (const int i : FColumns)
+        recordRoom += FormattedRoom(dbf, o, i);
     try {
         FReader = dbf.Alongside();
         if (FReader) FView = FReader->Alongside();
@@ -77,7 +88,8 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
             Batch &b = FBatches[k];
             b.Records = std::make_unique_for_overwrite<std::uint8_t[]>(
                 static_cast<std::size_t>(FPerBatch) * FRecordSize);
-            b.Text = std::make_unique_for_overwrite<char[]>(cells * kCellRoom);
+            b.Text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(FPerBatch) *
+                                                            recordRoom);
             b.Ends = std::make_unique_for_overwrite<std::uint32_t[]>(cells);
         }
         FThread = std::thread(&ValuesAhead::Work, this);
