@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,31 +85,45 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
     }
 }
 
-// Text of an East Asian page, out of line as the memo and formatted cells are.
-[[gnu::noinline]] void AppendDecoded(std::string_view text, const MultiByteDecoder &decoder,
-                                     RecordRow &row) {
-    row.AppendDecoded(text, decoder);
+// Text of an East Asian page, out of line as the memo and formatted cells
+// are: the field is read here too, since a second inlined read of it in the
+// loop would leave the text cells' read out of line.
+[[gnu::noinline]] void AppendDecodedField(const Tdbf &dbf, int i, const PassOptions &o,
+                                          RecordRow &row) {
+    if (o.Decoder)
+        row.AppendDecoded(dbf.FieldView(i), *o.Decoder);
+    else
+        row.Append(dbf.FieldView(i));
 }
 
-// ahead: the formatted cells of this record, or nullptr. Kept inline in the
-// pass's loop, as the text cells' copy and conversion within it are.
+// A text cell's field in the current record (rec, nullptr before the first)
+// at the place the pass found for its column.
+inline std::string_view TextAt(const char *rec, Tdbf::FieldPlace at) {
+    return rec ? CutAtNul({rec + at.Start, at.Length}) : std::string_view{};
+}
+
+// ahead: the formatted cells of this record, or nullptr; rec and places:
+// the record's bytes and each column's field in them, for the text cells.
+// Kept inline in the pass's loop, as the text cells' copy and conversion
+// within it are.
 [[gnu::always_inline]] inline void AppendCell(const Tdbf &dbf, int i, const PassOptions &o,
                                               MemoFile &memo, const ValuesAhead *ahead,
+                                              const char *rec, const Tdbf::FieldPlace *places,
                                               RecordRow &row) {
     switch (o.Columns[static_cast<std::size_t>(i)].View) {
     case ColumnView::Text:
         if (o.Oem)
-            row.AppendOem(dbf.FieldView(i));
+            row.AppendOem(TextAt(rec, places[i]));
         else
-            row.Append(dbf.FieldView(i));
+            row.Append(TextAt(rec, places[i]));
         break;
     case ColumnView::Decoded:
         // A case of its own, so that the text cells of every other page keep
-        // the loop as it was.
-        if (o.Decoder)
-            AppendDecoded(dbf.FieldView(i), *o.Decoder, row);
+        // the loop as it was; decoded ahead where the second reader runs.
+        if (ahead && ahead->Covers(i))
+            row.Append(ahead->Cell(i));
         else
-            row.Append(dbf.FieldView(i));
+            AppendDecodedField(dbf, i, o, row);
         break;
     case ColumnView::Value:
     case ColumnView::Number:
@@ -130,7 +145,12 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
 TablePass::TablePass(Tdbf &dbf, PassOptions options, PassSink &sink)
     : FDbf(dbf), FOptions(std::move(options)), FSink(sink),
       FNulls(FOptions.Nulls ? (FOptions.Columns.size() + 63) / 64 : 0),
-      FAhead(std::make_unique<ValuesAhead>(FDbf, FOptions)) {}
+      FAhead(std::make_unique<ValuesAhead>(FDbf, FOptions)) {
+    // The fields' places hold for every record: found once, not once a cell.
+    FPlaces.resize(FOptions.Columns.size());
+    for (std::size_t i = 0; i < FPlaces.size(); ++i)
+        FPlaces[i] = FDbf.PlaceOf(static_cast<std::int32_t>(i));
+}
 
 TablePass::~TablePass() = default;
 
@@ -148,6 +168,7 @@ TablePass::~TablePass() = default;
         if (r == INT32_MAX || !ahead.Next(r + 1)) return End(); // no grid row past INT32_MAX
         ++r;
         const ValuesAhead *formatted = ahead.Formatted();
+        const auto *rec = reinterpret_cast<const char *>(FDbf.RecordBytes());
         RowMarks marks;
         marks.Deleted = FDbf.Deleted();
         bool anyNull = false;
@@ -162,7 +183,7 @@ TablePass::~TablePass() = default;
                     anyNull = true;
                     FRow.Append({});
                 } else {
-                    AppendCell(FDbf, i, o, memo, formatted, FRow);
+                    AppendCell(FDbf, i, o, memo, formatted, rec, FPlaces.data(), FRow);
                 }
                 continue;
             }

@@ -90,7 +90,8 @@ class TablePass {
     const PassOptions FOptions;
     PassSink &FSink;
     RecordRow FRow;
-    std::vector<std::uint64_t> FNulls; // the row's NULL cells, for a table that can hold NULLs
+    std::vector<std::uint64_t> FNulls;     // the row's NULL cells, for a table that can hold NULLs
+    std::vector<Tdbf::FieldPlace> FPlaces; // each column's field in a record
     PassResult FResult;
     std::unique_ptr<ValuesAhead> FAhead; // null once the pass is over
 };

@@ -28,11 +28,19 @@ bool FormattedCell(const PassOptions &o, int i) {
     const auto at = static_cast<std::size_t>(i);
     if (i < 0 || at >= o.Columns.size()) return false;
     const PassColumn &c = o.Columns[at];
+    if (c.View == ColumnView::Decoded) return o.Decoder != nullptr;
     return c.View == ColumnView::Number || (c.View == ColumnView::Value && FormattedKind(c.Kind));
+}
+
+std::size_t FormattedRoom(const Tdbf &dbf, const PassOptions &o, int i) {
+    if (o.Columns[static_cast<std::size_t>(i)].View == ColumnView::Decoded)
+        return DecodedRoom(dbf.PlaceOf(i).Length);
+    return kCellRoom;
 }
 
 char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
     const PassColumn &c = o.Columns[static_cast<std::size_t>(i)];
+    if (c.View == ColumnView::Decoded) return out + o.Decoder->Decode(dbf.FieldView(i), out);
     if (c.View == ColumnView::Number) {
         // At most the field's bytes, into zeros: a short field reads as if padded.
         std::uint8_t raw[256] = {};
@@ -67,6 +75,9 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
         std::min(kBatchCells / columns, kBatchBytes / std::max<std::size_t>(FRecordSize, 1)), 1,
         1024));
     const std::size_t cells = static_cast<std::size_t>(FPerBatch) * columns;
+    std::size_t recordRoom = 0;
+    for (const int i : FColumns)
+        recordRoom += FormattedRoom(dbf, o, i);
     try {
         FReader = dbf.Alongside();
         if (FReader) FView = FReader->Alongside();
@@ -76,7 +87,8 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
             Batch &b = FBatches[k];
             b.Records = std::make_unique_for_overwrite<std::uint8_t[]>(
                 static_cast<std::size_t>(FPerBatch) * FRecordSize);
-            b.Text = std::make_unique_for_overwrite<char[]>(cells * kCellRoom);
+            b.Text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(FPerBatch) *
+                                                            recordRoom);
             b.Ends = std::make_unique_for_overwrite<std::uint32_t[]>(cells);
         }
         FThread = std::thread(&ValuesAhead::Work, this);

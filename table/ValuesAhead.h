@@ -1,5 +1,5 @@
 // A table whose cells are partly formatted from their bytes (typed values,
-// number views) is read on a second thread: that thread reads the records a
+// number views, text decoded to UTF-8) is read on a second thread: that thread reads the records a
 // batch at a time and formats those cells of each batch, a few records at a
 // time, until the pass reaches the batch; the pass formats the rest itself,
 // so that neither waits for the other's formatting. Where the thread could
@@ -17,11 +17,15 @@
 #include <thread>
 #include <vector>
 
-// Whether column i's cells are formatted from their bytes rather than copied.
+// Whether column i's cells are formatted from their bytes rather than copied
+// (decoded text among them).
 bool FormattedCell(const PassOptions &o, int i);
-// Room for the text of such a cell.
+// Room for the text of a typed value or a number view.
 constexpr std::size_t kCellRoom = 64;
-// The text of such a cell of the reader's current record at out; its end.
+// Room for the text of a cell of column i that FormattedCell names.
+std::size_t FormattedRoom(const Tdbf &dbf, const PassOptions &o, int i);
+// The text of such a cell of the reader's current record at out, which has
+// FormattedRoom bytes; its end.
 char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out);
 
 class ValuesAhead {

@@ -147,6 +147,12 @@ class Tdbf {
     std::string_view ValueBytes(std::int32_t Index) const;
     // The field's bytes as stored, those lying past the record cut off.
     std::string_view FieldBytes(std::int32_t Index) const;
+    // Where FieldBytes lie in every record: the same for all of them, so a
+    // pass over the records finds them once.
+    struct FieldPlace {
+        std::size_t Start = 0, Length = 0;
+    };
+    FieldPlace PlaceOf(std::int32_t Index) const;
     // ValueBytes cut at the first NUL, as FieldView cuts a field's text.
     std::string_view ValueView(std::int32_t Index) const;
     // Copies the field's Size raw bytes; bytes lying outside the record are
@@ -220,10 +226,11 @@ class Tdbf {
     std::size_t FBlockLen = 0;
 };
 
-// The field accessors of the pass run for every cell of the table: inline.
+// The field accessors of the pass run for every cell of the table: inline,
+// whatever the compiler's budget for the pass's loop says.
 
 // Fields are short: looking a word at a time beats a call to memchr.
-inline std::string_view CutAtNul(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view CutAtNul(std::string_view s) {
     const char *p = s.data();
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -239,16 +246,21 @@ inline std::string_view CutAtNul(std::string_view s) {
     return s;
 }
 
-inline std::string_view Tdbf::FieldBytes(std::int32_t Index) const {
-    if (Index < 0 || Index >= FFieldCount || !FFields || !FRec) return {};
+[[gnu::always_inline]] inline Tdbf::FieldPlace Tdbf::PlaceOf(std::int32_t Index) const {
+    if (Index < 0 || Index >= FFieldCount || !FFields) return {};
     const TDbfField &f = FFields[Index];
     const std::size_t recSize = FHeader.RecordSize;
     const std::size_t start = 1u + f.Offset;
     if (start >= recSize) return {};
-    const std::size_t len = std::min<std::size_t>(f.Size, recSize - start);
-    return {reinterpret_cast<const char *>(FRec) + start, len};
+    return {start, std::min<std::size_t>(f.Size, recSize - start)};
 }
 
-inline std::string_view Tdbf::FieldView(std::int32_t Index) const {
+[[gnu::always_inline]] inline std::string_view Tdbf::FieldBytes(std::int32_t Index) const {
+    if (!FRec) return {};
+    const FieldPlace at = PlaceOf(Index);
+    return {reinterpret_cast<const char *>(FRec) + at.Start, at.Length};
+}
+
+[[gnu::always_inline]] inline std::string_view Tdbf::FieldView(std::int32_t Index) const {
     return CutAtNul(FieldBytes(Index));
 }

@@ -211,31 +211,37 @@ std::size_t MultiByteDecoder::Decode(std::string_view text, char *out) const {
     char *o = out;
     std::size_t i = 0;
     while (i < n) {
-        unsigned char b = p[i];
-        if (b < 0x80) {
-            // Runs of ASCII, eight bytes at a time where they are that long.
-            std::uint64_t word;
-            if (i + 8 <= n && (std::memcpy(&word, p + i, 8), !(word & 0x8080808080808080u))) {
-                std::memcpy(o, p + i, 8);
-                o += 8;
-                i += 8;
-            } else {
-                *o++ = static_cast<char>(b);
-                ++i;
+        // The common case in one loop: ASCII bytes, eight at a time where
+        // they run that long, and whole two-byte characters, each written as
+        // its bytes of UTF-8 at once (the room allows a fourth).
+        while (i + 1 < n) {
+            const unsigned char a = p[i];
+            if (a < 0x80) {
+                std::uint64_t word;
+                if (i + 8 <= n && (std::memcpy(&word, p + i, 8), !(word & 0x8080808080808080u))) {
+                    std::memcpy(o, &word, 8);
+                    o += 8;
+                    i += 8;
+                } else {
+                    *o++ = static_cast<char>(a);
+                    ++i;
+                }
+                continue;
             }
-            continue;
-        }
-        // The common case: whole two-byte characters one after another, each
-        // written as its bytes of UTF-8 at once (the room allows a fourth).
-        std::uint32_t packed;
-        while (i + 1 < n && (packed = t.Utf8Pairs[p[i] << 8 | p[i + 1]]) != 0) {
+            const std::uint32_t packed = t.Utf8Pairs[a << 8 | p[i + 1]];
+            if (packed == 0) break;
             std::memcpy(o, &packed, 4);
             o += packed >> 24;
             i += 2;
         }
         if (i == n) break;
-        b = p[i];
-        if (b < 0x80) continue;
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            // The last byte.
+            *o++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
         if (!t.Lead[b]) {
             o = PutChar(t.Single[b] != kNone ? t.Single[b] : 0xFFFD, o);
             ++i;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,63 @@ TEST(MultiBytePages, KnownCharactersReadAsTheirLetters) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(Decoded(c.page, c.bytes), c.utf8) << CodePageName(c.page) << " " << c.utf8;
+}
+
+// The bytes as the C library's converter reads them into UTF-8, when it
+// reads them all; false otherwise.
+bool ConverterReads(const char *name, const std::string &bytes, std::string &utf8) {
+    const iconv_t cd = iconv_open("UTF-8", name);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in = bytes;
+    std::string out(4 * bytes.size() + 16, '\0');
+    char *inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char *outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+                    inLeft == 0 &&
+                    iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    utf8.assign(out.data(), static_cast<std::size_t>(outPtr - out.data()));
+    return ok;
+}
+
+std::size_t CharacterCount(const std::string &utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+TEST(MultiBytePages, EveryTwoByteCharacterReadsAsTheConverterReadsIt) {
+    struct Page {
+        CodePage page;
+        const char *converter;
+    } pages[] = {{CodePage::ShiftJis, "CP932"},
+                 {CodePage::EucJp, "EUC-JP"},
+                 {CodePage::Gbk, "GB18030"},
+                 {CodePage::Big5, "BIG5"},
+                 {CodePage::Win949, "CP949"}};
+    for (const Page &pg : pages) {
+        // Every pair alone, then all the whole ones in one text with runs of
+        // ASCII of every length between them, as a table's fields hold them.
+        std::string text, expected, utf8;
+        int whole = 0;
+        for (int lead = 0x80; lead < 0x100; ++lead)
+            for (int trail = 0; trail < 0x100; ++trail) {
+                const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+                if (!ConverterReads(pg.converter, pair, utf8) || CharacterCount(utf8) != 1)
+                    continue;
+                EXPECT_EQ(Decoded(pg.page, pair), utf8)
+                    << CodePageName(pg.page) << " " << std::hex << lead << " " << trail;
+                const std::string ascii = std::string("abc de 12345 fghij").substr(0, whole % 19);
+                text += pair + ascii;
+                expected += utf8 + ascii;
+                ++whole;
+            }
+        EXPECT_GT(whole, 5000) << CodePageName(pg.page);
+        EXPECT_EQ(Decoded(pg.page, text), expected) << CodePageName(pg.page);
+    }
 }
 
 TEST(MultiBytePages, BrokenCharactersReadAsReplacements) {

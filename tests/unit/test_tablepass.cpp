@@ -336,8 +336,38 @@ TEST(TablePass, AnEastAsianPageIsDecodedToUtf8AsItIsRead) {
     o.Decoder = DecoderOf(CodePage::Gbk);
     o.Columns = {{ColumnView::Decoded, 5, ValueKind::Text},
                  {ColumnView::Decoded, 3, ValueKind::Text}};
-    const PassRun run = Pass(dir / "t.dbf", o, false);
-    EXPECT_EQ(run.Lines, (std::vector<std::string>{"1@0|北京\uFFFD|abc|", "2@0|ＡＢ |北 |"}));
+    // Decoded by the pass itself and by the second reader ahead of it.
+    for (const bool ahead : {false, true}) {
+        const PassRun run = Pass(dir / "t.dbf", o, ahead);
+        EXPECT_EQ(run.Lines, (std::vector<std::string>{"1@0|北京\uFFFD|abc|", "2@0|ＡＢ |北 |"}))
+            << ahead;
+    }
+
+    // Enough records for the second reader to decode batches ahead (the
+    // sink pauses now and then to let it), fields whose text fills them and
+    // bytes that each become three, the most a field can grow by.
+    const std::string bad(254, '\xFF');
+    const std::string cut = std::string(189, ' ') + std::string(64, '\xB1') + "\xBE";
+    DbfBuilder many;
+    many.Add("NAME", 5).Add("WIDE", 254).Add("CODE", 3);
+    for (int r = 0; r < 30011; ++r)
+        many.Record({r % 2 ? "\xB1\xB1\xBE\xA9" : "\xA3\xC1 x", r % 3 ? bad : cut,
+                     std::to_string(r % 1000)});
+    many.WriteTo(dir / "many.dbf");
+    o.Columns = {{ColumnView::Decoded, 5, ValueKind::Text},
+                 {ColumnView::Decoded, 254, ValueKind::Text},
+                 {ColumnView::Decoded, 3, ValueKind::Text}};
+    const PassRun alone = Pass(dir / "many.dbf", o, false);
+    const PassRun ahead = Pass(dir / "many.dbf", o, true, INT32_MAX, PosixFileOps(), 250);
+    ExpectSame(ahead, alone);
+    std::string replacements, cutText = std::string(189, ' ');
+    for (int k = 0; k < 254; ++k)
+        replacements += "\uFFFD";
+    for (int k = 0; k < 32; ++k)
+        cutText += "北";
+    ASSERT_EQ(ahead.Lines.size(), 30011u);
+    EXPECT_EQ(ahead.Lines[30010], "30011@0|Ａ x |" + replacements + "|10 |");
+    EXPECT_EQ(ahead.Lines[30009], "30010@0|北京 |" + cutText + "\uFFFD|9  |");
 
     RecordRow row;
     row.AppendFolded("\xB1\xB1\xBE\xA9\r\n\xC9\xCF\xBA\xA3\xB1", false, '|', o.Decoder);
