@@ -8,11 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{16} << 20;
 constexpr std::size_t kHuge = std::size_t{2} << 20;
-// Blocks bigger than this are better off in malloc: one would leave most of
-// a mapping unused.
-constexpr std::size_t kLargestBlock = kChunk / 4;
 // Emptied mappings kept for reuse: enough for a refresh that moves every page
 // to take its next mapping from those it has emptied, little beside a table.
 constexpr std::size_t kSpares = 2;
@@ -47,7 +43,8 @@ struct ArenaPool::Chunk {
     bool IsLast(const char *data, std::size_t cap) const { return data + cap == Base + Top; }
 };
 
-ArenaPool::ArenaPool() = default;
+ArenaPool::ArenaPool(std::size_t chunkBytes, bool clearAhead)
+    : FChunkBytes(chunkBytes), FClearAhead(clearAhead) {}
 
 ArenaPool::~ArenaPool() {
     if (FClearing.valid()) FClearing.wait();
@@ -84,7 +81,7 @@ void ArenaPool::Unmap(Chunk *c) {
 }
 
 void ArenaPool::Retire(Chunk *c) {
-    if (c->Size != kChunk || FSpares.size() >= kSpares) {
+    if (c->Size != FChunkBytes || FSpares.size() >= kSpares) {
         Unmap(c);
         return;
     }
@@ -94,7 +91,7 @@ void ArenaPool::Retire(Chunk *c) {
 }
 
 void ArenaPool::PrepareNext() {
-    FNext = Map(kChunk);
+    FNext = Map(FChunkBytes);
     if (!FNext) return;
     try {
         FClearing = std::async(std::launch::async, [c = FNext] { Clear(c->Base, c->Size); });
@@ -105,7 +102,7 @@ void ArenaPool::PrepareNext() {
 
 ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
     // A spare's memory is there already: nothing to wait for.
-    if (!FSpares.empty() && n <= kChunk) {
+    if (!FSpares.empty() && n <= FChunkBytes) {
         Chunk *c = FSpares.back();
         FSpares.pop_back();
         return c;
@@ -117,14 +114,16 @@ ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
         Unmap(c);
         c = nullptr;
     }
-    if (!c) c = Map(std::max(n, kChunk));
+    if (!c) c = Map(std::max(n, FChunkBytes));
     // Poisoned only now: the clearing thread writes to all of it.
     if (c) Poison(c->Base, c->Size);
     return c;
 }
 
 char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
-    if (n == 0 || n > kLargestBlock) return nullptr;
+    // Bigger blocks are better off in malloc: one would leave most of a
+    // mapping unused.
+    if (n == 0 || n > FChunkBytes / 4) return nullptr;
     // Blocks start on 8 bytes, so that objects can live in them too.
     if (FCurrent) FCurrent->Top = std::min(FCurrent->Size, (FCurrent->Top + 7) & ~std::size_t{7});
     if (!FCurrent || FCurrent->Size - FCurrent->Top < n) {
@@ -132,7 +131,7 @@ char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
         if (!c) return nullptr;
         if (FCurrent && FCurrent->Blocks == 0) Retire(FCurrent);
         FCurrent = c;
-        if (!FNext) PrepareNext();
+        if (!FNext && FClearAhead) PrepareNext();
     }
     char *p = FCurrent->Base + FCurrent->Top;
     FCurrent->Top += n;

@@ -63,6 +63,31 @@ TEST(ArenaPool, BlocksAreDistinctAndMappingsAreGivenBack) {
         << "too big for the pool";
 }
 
+TEST(ArenaPool, MappingsFollowTheChunkSizeAndTheClearingAhead) {
+    const std::size_t mib = std::size_t{1} << 20;
+    struct Case {
+        std::size_t Chunk;
+        bool Ahead;
+        std::size_t FirstMapped; // after one small block
+        std::size_t Largest;     // the biggest block the pool takes
+    };
+    for (const Case &c :
+         {Case{16 * mib, true, 32 * mib, 4 * mib}, Case{2 * mib, false, 2 * mib, mib / 2},
+          Case{2 * mib, true, 4 * mib, mib / 2}}) {
+        SCOPED_TRACE(c.Chunk / mib);
+        ArenaPool pool(c.Chunk, c.Ahead);
+        ArenaPool::Chunk *owner = nullptr;
+        ASSERT_NE(pool.Allocate(64, owner), nullptr);
+        EXPECT_EQ(pool.BytesMapped(), c.FirstMapped);
+        EXPECT_NE(pool.Allocate(c.Largest, owner), nullptr);
+        EXPECT_EQ(pool.Allocate(c.Largest + 1, owner), nullptr) << "left to malloc";
+        // Blocks past the first mapping: a second one, never more than needed.
+        for (std::size_t n = 0; n < c.Chunk / mib * 2; ++n)
+            ASSERT_NE(pool.Allocate(mib / 2, owner), nullptr);
+        EXPECT_LE(pool.BytesMapped(), (c.Ahead ? 4 : 3) * c.Chunk);
+    }
+}
+
 TEST(ArenaPool, OnlyTheLastBlockGrowsInPlace) {
     ArenaPool pool;
     Block a{nullptr, 1000, nullptr}, b{nullptr, 1000, nullptr};
