@@ -1,6 +1,7 @@
 #include "cells/ArenaPool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
@@ -13,12 +14,17 @@ constexpr std::size_t kHuge = std::size_t{2} << 20;
 // to take its next mapping from those it has emptied, little beside a table.
 constexpr std::size_t kSpares = 2;
 
-// Has the kernel provide every page now, by touching each. Asking for the
-// whole range at once (MADV_POPULATE_WRITE) would hold the process's memory
-// map lock throughout, and the writer's own heap growth would wait for it.
+// Has the kernel provide every page now, a huge page at a time: asking for
+// the whole range at once would hold the process's memory map lock
+// throughout, and the writer's own heap growth would wait for it. Populating
+// leaves what is there as it is, so the writer may already be filling the
+// mapping: it never waits for the clearing, and where it overtakes it, it
+// takes its own faults while the clearing goes on ahead of it.
 void Clear(char *base, std::size_t size) {
-    for (std::size_t i = 0; i < size; i += 4096)
-        static_cast<volatile char *>(base)[i] = 0;
+    for (std::size_t i = 0; i < size; i += kHuge)
+        if (::madvise(base + i, std::min(kHuge, size - i), MADV_POPULATE_WRITE) != 0 &&
+            errno == EINVAL)
+            return; // a kernel without it: the writer's faults provide the memory
 }
 
 // In sanitized builds the bytes of a mapping not handed out are poisoned, so
@@ -39,6 +45,13 @@ struct ArenaPool::Chunk {
     std::size_t Size;
     std::size_t Top = 0;    // bytes carved out from Base on
     std::size_t Blocks = 0; // blocks still held
+    std::future<void> Clearing;
+
+    void Unmap() {
+        if (Clearing.valid()) Clearing.wait();
+        Unpoison(Base, Size);
+        ::munmap(Base, Size);
+    }
 
     bool IsLast(const char *data, std::size_t cap) const { return data + cap == Base + Top; }
 };
@@ -47,10 +60,8 @@ ArenaPool::ArenaPool(std::size_t chunkBytes, bool clearAhead)
     : FChunkBytes(chunkBytes), FClearAhead(clearAhead) {}
 
 ArenaPool::~ArenaPool() {
-    if (FClearing.valid()) FClearing.wait();
     for (Chunk *c : FChunks) {
-        Unpoison(c->Base, c->Size);
-        ::munmap(c->Base, c->Size);
+        c->Unmap();
         delete c;
     }
 }
@@ -67,14 +78,13 @@ ArenaPool::Chunk *ArenaPool::Map(std::size_t size) {
         ::munmap(reinterpret_cast<char *>(aligned + size), tail);
     char *base = reinterpret_cast<char *>(aligned);
     ::madvise(base, size, MADV_HUGEPAGE); // a hint: without it the mapping still works
-    FChunks.push_back(new Chunk{*this, base, size});
+    FChunks.push_back(new Chunk{*this, base, size, 0, 0, {}});
     FMapped += size;
     return FChunks.back();
 }
 
 void ArenaPool::Unmap(Chunk *c) {
-    Unpoison(c->Base, c->Size);
-    ::munmap(c->Base, c->Size);
+    c->Unmap();
     FMapped -= c->Size;
     FChunks.erase(std::find(FChunks.begin(), FChunks.end(), c));
     delete c;
@@ -94,7 +104,7 @@ void ArenaPool::PrepareNext() {
     FNext = Map(FChunkBytes);
     if (!FNext) return;
     try {
-        FClearing = std::async(std::launch::async, [c = FNext] { Clear(c->Base, c->Size); });
+        FNext->Clearing = std::async(std::launch::async, [c = FNext] { Clear(c->Base, c->Size); });
     } catch (const std::system_error &) {
         // No thread to spare: the writer's own page faults provide the memory.
     }
@@ -107,7 +117,6 @@ ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
         FSpares.pop_back();
         return c;
     }
-    if (FClearing.valid()) FClearing.get();
     Chunk *c = FNext;
     FNext = nullptr;
     if (c && c->Size < n) {
@@ -115,7 +124,6 @@ ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
         c = nullptr;
     }
     if (!c) c = Map(std::max(n, FChunkBytes));
-    // Poisoned only now: the clearing thread writes to all of it.
     if (c) Poison(c->Base, c->Size);
     return c;
 }

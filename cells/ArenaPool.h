@@ -49,8 +49,7 @@ class ArenaPool {
     const bool FClearAhead;
     std::vector<Chunk *> FChunks; // every mapping, spares included
     Chunk *FCurrent = nullptr;
-    Chunk *FNext = nullptr;       // mapped, being cleared by FClearing
+    Chunk *FNext = nullptr;       // mapped, its pages provided ahead
     std::vector<Chunk *> FSpares; // emptied, their memory still in place
-    std::future<void> FClearing;
     std::size_t FMapped = 0;
 };
