@@ -27,6 +27,17 @@ void Clear(char *base, std::size_t size) {
             return; // a kernel without it: the writer's faults provide the memory
 }
 
+// A hole in a mapping is not carved again until the whole mapping is empty:
+// its memory goes back now, or a store whose pages all moved (a refresh that
+// lengthens then shortens every row) would hold what they left behind.
+// Small holes are left alone: they would split huge pages for little.
+void GiveBack(char *p, std::size_t n) {
+    constexpr std::uintptr_t kPage = 4096;
+    const auto from = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kPage - 1);
+    if (to >= from + 4 * kPage) ::madvise(reinterpret_cast<char *>(from), to - from, MADV_DONTNEED);
+}
+
 // In sanitized builds the bytes of a mapping not handed out are poisoned, so
 // that running past a block into them is reported as it would be in malloc's
 // memory (no-ops otherwise).
@@ -152,7 +163,10 @@ char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
 bool ArenaPool::ResizeInPlace(Chunk *owner, char *data, std::size_t cap, std::size_t newCap) {
     const bool last = owner->IsLast(data, cap);
     if (newCap <= cap) {
-        if (last) owner->Top -= cap - newCap;
+        if (last)
+            owner->Top -= cap - newCap;
+        else
+            GiveBack(data + newCap, cap - newCap);
         Poison(data + newCap, cap - newCap);
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -86,6 +87,38 @@ TEST(ArenaPool, MappingsFollowTheChunkSizeAndTheClearingAhead) {
             ASSERT_NE(pool.Allocate(mib / 2, owner), nullptr);
         EXPECT_LE(pool.BytesMapped(), (c.Ahead ? 4 : 3) * c.Chunk);
     }
+}
+
+namespace {
+
+// Resident bytes of this process, from the kernel's own count.
+std::size_t Resident() {
+    std::size_t pages = 0, resident = 0;
+    if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%zu %zu", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4096;
+}
+
+} // namespace
+
+TEST(ArenaPool, ABlockShrunkInTheMiddleGivesItsMemoryBack) {
+    ArenaPool pool;
+    const std::size_t mib = std::size_t{1} << 20;
+    std::vector<Block> blocks(3, Block{nullptr, 3 * mib, nullptr});
+    for (Block &b : blocks) {
+        b.Data = pool.Allocate(b.Cap, b.Owner);
+        ASSERT_NE(b.Data, nullptr);
+        std::memset(b.Data, 'x', b.Cap);
+    }
+    const std::size_t before = Resident();
+    ASSERT_GT(before, 0u);
+    // The middle block, as a row shortened by a refresh: it stays in place.
+    ASSERT_TRUE(pool.ResizeInPlace(blocks[1].Owner, blocks[1].Data, 3 * mib, 4096));
+    EXPECT_EQ(blocks[1].Data[4095], 'x');
+    EXPECT_EQ(blocks[2].Data[0], 'x');
+    EXPECT_LE(Resident() + 2 * mib, before) << "the 3 MiB left behind are still held";
 }
 
 TEST(ArenaPool, OnlyTheLastBlockGrowsInPlace) {
