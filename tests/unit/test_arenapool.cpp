@@ -104,7 +104,8 @@ std::size_t Resident() {
 } // namespace
 
 TEST(ArenaPool, ABlockShrunkInTheMiddleGivesItsMemoryBack) {
-    ArenaPool pool;
+    // Nothing cleared ahead: that thread's pages would move the count.
+    ArenaPool pool(std::size_t{16} << 20, false);
     const std::size_t mib = std::size_t{1} << 20;
     std::vector<Block> blocks(3, Block{nullptr, 3 * mib, nullptr});
     for (Block &b : blocks) {
