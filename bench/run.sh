@@ -340,6 +340,11 @@ section_memo() {
         add_row "$kind: memo view on (peer: refresh to OEM)" "$on" "$oem" 2.0001 "at most twice the plain refresh"
         add_row "$kind: memo view on, first (peer: refresh)" "$first" "$first_plain" 2.0001 "at most twice the plain refresh"
         add_row "$kind: search with memo (peer: grep table+memo)" "$search" "$grep_best" 2.0001 "at most twice grep"
+        # After every switch above: the memo cells on top of the table's.
+        local peak files
+        peak=$(sed -nE 's/^peak RSS with memo +([0-9]+) MB.*/\1/p' <<<"$out")
+        files=$(($(stat -c %s "$t") + $(stat -c %s "$memo")))
+        add_row "$kind: peak RSS kB (peer: 1.3 x files + 80 MB)" "$((peak * 1024))" "$((files * 13 / 10 / 1024 + 80 * 1024))" 1.0001 "memory close to table and memo file"
     done
     t=$OUT/memo-long.dbf
     [[ -s $t ]] || "$DBFGEN" "$t" --records 60 --memo dbt --memo-bytes 1100000

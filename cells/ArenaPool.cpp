@@ -1,6 +1,7 @@
 #include "cells/ArenaPool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
@@ -8,21 +9,33 @@
 
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{16} << 20;
 constexpr std::size_t kHuge = std::size_t{2} << 20;
-// Blocks bigger than this are better off in malloc: one would leave most of
-// a mapping unused.
-constexpr std::size_t kLargestBlock = kChunk / 4;
 // Emptied mappings kept for reuse: enough for a refresh that moves every page
 // to take its next mapping from those it has emptied, little beside a table.
 constexpr std::size_t kSpares = 2;
 
-// Has the kernel provide every page now, by touching each. Asking for the
-// whole range at once (MADV_POPULATE_WRITE) would hold the process's memory
-// map lock throughout, and the writer's own heap growth would wait for it.
+// Has the kernel provide every page now, a huge page at a time: asking for
+// the whole range at once would hold the process's memory map lock
+// throughout, and the writer's own heap growth would wait for it. Populating
+// leaves what is there as it is, so the writer may already be filling the
+// mapping: it never waits for the clearing, and where it overtakes it, it
+// takes its own faults while the clearing goes on ahead of it.
 void Clear(char *base, std::size_t size) {
-    for (std::size_t i = 0; i < size; i += 4096)
-        static_cast<volatile char *>(base)[i] = 0;
+    for (std::size_t i = 0; i < size; i += kHuge)
+        if (::madvise(base + i, std::min(kHuge, size - i), MADV_POPULATE_WRITE) != 0 &&
+            errno == EINVAL)
+            return; // a kernel without it: the writer's faults provide the memory
+}
+
+// A hole in a mapping is not carved again until the whole mapping is empty:
+// its memory goes back now, or a store whose pages all moved (a refresh that
+// lengthens then shortens every row) would hold what they left behind.
+// Small holes are left alone: they would split huge pages for little.
+void GiveBack(char *p, std::size_t n) {
+    constexpr std::uintptr_t kPage = 4096;
+    const auto from = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kPage - 1);
+    if (to >= from + 4 * kPage) ::madvise(reinterpret_cast<char *>(from), to - from, MADV_DONTNEED);
 }
 
 // In sanitized builds the bytes of a mapping not handed out are poisoned, so
@@ -43,17 +56,23 @@ struct ArenaPool::Chunk {
     std::size_t Size;
     std::size_t Top = 0;    // bytes carved out from Base on
     std::size_t Blocks = 0; // blocks still held
+    std::future<void> Clearing;
+
+    void Unmap() {
+        if (Clearing.valid()) Clearing.wait();
+        Unpoison(Base, Size);
+        ::munmap(Base, Size);
+    }
 
     bool IsLast(const char *data, std::size_t cap) const { return data + cap == Base + Top; }
 };
 
-ArenaPool::ArenaPool() = default;
+ArenaPool::ArenaPool(std::size_t chunkBytes, bool clearAhead)
+    : FChunkBytes(chunkBytes), FClearAhead(clearAhead) {}
 
 ArenaPool::~ArenaPool() {
-    if (FClearing.valid()) FClearing.wait();
     for (Chunk *c : FChunks) {
-        Unpoison(c->Base, c->Size);
-        ::munmap(c->Base, c->Size);
+        c->Unmap();
         delete c;
     }
 }
@@ -70,21 +89,20 @@ ArenaPool::Chunk *ArenaPool::Map(std::size_t size) {
         ::munmap(reinterpret_cast<char *>(aligned + size), tail);
     char *base = reinterpret_cast<char *>(aligned);
     ::madvise(base, size, MADV_HUGEPAGE); // a hint: without it the mapping still works
-    FChunks.push_back(new Chunk{*this, base, size});
+    FChunks.push_back(new Chunk{*this, base, size, 0, 0, {}});
     FMapped += size;
     return FChunks.back();
 }
 
 void ArenaPool::Unmap(Chunk *c) {
-    Unpoison(c->Base, c->Size);
-    ::munmap(c->Base, c->Size);
+    c->Unmap();
     FMapped -= c->Size;
     FChunks.erase(std::find(FChunks.begin(), FChunks.end(), c));
     delete c;
 }
 
 void ArenaPool::Retire(Chunk *c) {
-    if (c->Size != kChunk || FSpares.size() >= kSpares) {
+    if (c->Size != FChunkBytes || FSpares.size() >= kSpares) {
         Unmap(c);
         return;
     }
@@ -94,10 +112,10 @@ void ArenaPool::Retire(Chunk *c) {
 }
 
 void ArenaPool::PrepareNext() {
-    FNext = Map(kChunk);
+    FNext = Map(FChunkBytes);
     if (!FNext) return;
     try {
-        FClearing = std::async(std::launch::async, [c = FNext] { Clear(c->Base, c->Size); });
+        FNext->Clearing = std::async(std::launch::async, [c = FNext] { Clear(c->Base, c->Size); });
     } catch (const std::system_error &) {
         // No thread to spare: the writer's own page faults provide the memory.
     }
@@ -105,26 +123,26 @@ void ArenaPool::PrepareNext() {
 
 ArenaPool::Chunk *ArenaPool::TakeNext(std::size_t n) {
     // A spare's memory is there already: nothing to wait for.
-    if (!FSpares.empty() && n <= kChunk) {
+    if (!FSpares.empty() && n <= FChunkBytes) {
         Chunk *c = FSpares.back();
         FSpares.pop_back();
         return c;
     }
-    if (FClearing.valid()) FClearing.get();
     Chunk *c = FNext;
     FNext = nullptr;
     if (c && c->Size < n) {
         Unmap(c);
         c = nullptr;
     }
-    if (!c) c = Map(std::max(n, kChunk));
-    // Poisoned only now: the clearing thread writes to all of it.
+    if (!c) c = Map(std::max(n, FChunkBytes));
     if (c) Poison(c->Base, c->Size);
     return c;
 }
 
 char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
-    if (n == 0 || n > kLargestBlock) return nullptr;
+    // Bigger blocks are better off in malloc: one would leave most of a
+    // mapping unused.
+    if (n == 0 || n > FChunkBytes / 4) return nullptr;
     // Blocks start on 8 bytes, so that objects can live in them too.
     if (FCurrent) FCurrent->Top = std::min(FCurrent->Size, (FCurrent->Top + 7) & ~std::size_t{7});
     if (!FCurrent || FCurrent->Size - FCurrent->Top < n) {
@@ -132,7 +150,7 @@ char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
         if (!c) return nullptr;
         if (FCurrent && FCurrent->Blocks == 0) Retire(FCurrent);
         FCurrent = c;
-        if (!FNext) PrepareNext();
+        if (!FNext && FClearAhead) PrepareNext();
     }
     char *p = FCurrent->Base + FCurrent->Top;
     FCurrent->Top += n;
@@ -145,7 +163,10 @@ char *ArenaPool::Allocate(std::size_t n, Chunk *&owner) {
 bool ArenaPool::ResizeInPlace(Chunk *owner, char *data, std::size_t cap, std::size_t newCap) {
     const bool last = owner->IsLast(data, cap);
     if (newCap <= cap) {
-        if (last) owner->Top -= cap - newCap;
+        if (last)
+            owner->Top -= cap - newCap;
+        else
+            GiveBack(data + newCap, cap - newCap);
         Poison(data + newCap, cap - newCap);
         return true;
     }

@@ -15,7 +15,10 @@ class ArenaPool {
   public:
     struct Chunk;
 
-    ArenaPool();
+    // Mappings of chunkBytes (a multiple of 2 MiB) unless a block needs more;
+    // without clearAhead no mapping is made ready before it is needed, for a
+    // pool that grows too slowly to be worth the memory held in advance.
+    explicit ArenaPool(std::size_t chunkBytes = std::size_t{16} << 20, bool clearAhead = true);
     ~ArenaPool();
     ArenaPool(const ArenaPool &) = delete;
     ArenaPool &operator=(const ArenaPool &) = delete;
@@ -42,10 +45,11 @@ class ArenaPool {
     void PrepareNext();
     Chunk *TakeNext(std::size_t n);
 
+    const std::size_t FChunkBytes;
+    const bool FClearAhead;
     std::vector<Chunk *> FChunks; // every mapping, spares included
     Chunk *FCurrent = nullptr;
-    Chunk *FNext = nullptr;       // mapped, being cleared by FClearing
+    Chunk *FNext = nullptr;       // mapped, its pages provided ahead
     std::vector<Chunk *> FSpares; // emptied, their memory still in place
-    std::future<void> FClearing;
     std::size_t FMapped = 0;
 };

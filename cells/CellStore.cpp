@@ -150,7 +150,7 @@ CellStore::Page &CellStore::MakePage(int row) {
         // In a big store the page itself comes from the pool too: the heap's
         // fresh memory costs the writer a fault every few pages.
         ArenaPool::Chunk *home = nullptr;
-        char *mem = PoolTakesOver() ? FPool.Allocate(sizeof(Page), home) : nullptr;
+        char *mem = PoolTakesOver() ? FPagePool.Allocate(sizeof(Page), home) : nullptr;
         if (mem) {
             Page *p = new (mem) Page;
             p->Home = home;
@@ -562,6 +562,6 @@ bool CellStore::PackRow(int row, std::string_view text, const std::uint32_t *end
 
 std::size_t CellStore::BytesUsed() const {
     return FDirs.capacity() * sizeof(FDirs[0]) + FDirCount * sizeof(Dir) +
-           FHeapPages * sizeof(Page) + FArenaBytes + FPool.BytesMapped() +
+           FHeapPages * sizeof(Page) + FArenaBytes + FPool.BytesMapped() + FPagePool.BytesMapped() +
            FSlots.capacity() * sizeof(Slot) + FText.capacity() + FFarBytes + FFlags.BytesUsed();
 }

@@ -78,7 +78,13 @@ class CellStore {
     void Resize(Buffer &b, std::size_t cap);
     bool PoolTakesOver() const;
 
-    ArenaPool FPool; // before the pages, which give their arenas back to it
+    // Before the pages, which give their arenas back to them. The pages
+    // themselves live apart from their arenas: a page left among arenas that
+    // have moved on would keep a whole mapping of them from being returned.
+    // A page is 2 KiB: a huge page of them takes one fault, nothing to clear
+    // ahead.
+    ArenaPool FPool;
+    ArenaPool FPagePool{std::size_t{2} << 20, false};
     std::vector<std::unique_ptr<Dir>> FDirs;
     std::size_t FDirCount = 0;
     std::size_t FPageCount = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +62,64 @@ TEST(ArenaPool, BlocksAreDistinctAndMappingsAreGivenBack) {
     EXPECT_EQ(pool.Allocate(0, blocks[0].Owner), nullptr);
     EXPECT_EQ(pool.Allocate(std::size_t{1} << 30, blocks[0].Owner), nullptr)
         << "too big for the pool";
+}
+
+TEST(ArenaPool, MappingsFollowTheChunkSizeAndTheClearingAhead) {
+    const std::size_t mib = std::size_t{1} << 20;
+    struct Case {
+        std::size_t Chunk;
+        bool Ahead;
+        std::size_t FirstMapped; // after one small block
+        std::size_t Largest;     // the biggest block the pool takes
+    };
+    for (const Case &c :
+         {Case{16 * mib, true, 32 * mib, 4 * mib}, Case{2 * mib, false, 2 * mib, mib / 2},
+          Case{2 * mib, true, 4 * mib, mib / 2}}) {
+        SCOPED_TRACE(c.Chunk / mib);
+        ArenaPool pool(c.Chunk, c.Ahead);
+        ArenaPool::Chunk *owner = nullptr;
+        ASSERT_NE(pool.Allocate(64, owner), nullptr);
+        EXPECT_EQ(pool.BytesMapped(), c.FirstMapped);
+        EXPECT_NE(pool.Allocate(c.Largest, owner), nullptr);
+        EXPECT_EQ(pool.Allocate(c.Largest + 1, owner), nullptr) << "left to malloc";
+        // Blocks past the first mapping: a second one, never more than needed.
+        for (std::size_t n = 0; n < c.Chunk / mib * 2; ++n)
+            ASSERT_NE(pool.Allocate(mib / 2, owner), nullptr);
+        EXPECT_LE(pool.BytesMapped(), (c.Ahead ? 4 : 3) * c.Chunk);
+    }
+}
+
+namespace {
+
+// Resident bytes of this process, from the kernel's own count.
+std::size_t Resident() {
+    std::size_t pages = 0, resident = 0;
+    if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%zu %zu", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4096;
+}
+
+} // namespace
+
+TEST(ArenaPool, ABlockShrunkInTheMiddleGivesItsMemoryBack) {
+    // Nothing cleared ahead: that thread's pages would move the count.
+    ArenaPool pool(std::size_t{16} << 20, false);
+    const std::size_t mib = std::size_t{1} << 20;
+    std::vector<Block> blocks(3, Block{nullptr, 3 * mib, nullptr});
+    for (Block &b : blocks) {
+        b.Data = pool.Allocate(b.Cap, b.Owner);
+        ASSERT_NE(b.Data, nullptr);
+        std::memset(b.Data, 'x', b.Cap);
+    }
+    const std::size_t before = Resident();
+    ASSERT_GT(before, 0u);
+    // The middle block, as a row shortened by a refresh: it stays in place.
+    ASSERT_TRUE(pool.ResizeInPlace(blocks[1].Owner, blocks[1].Data, 3 * mib, 4096));
+    EXPECT_EQ(blocks[1].Data[4095], 'x');
+    EXPECT_EQ(blocks[2].Data[0], 'x');
+    EXPECT_LE(Resident() + 2 * mib, before) << "the 3 MiB left behind are still held";
 }
 
 TEST(ArenaPool, OnlyTheLastBlockGrowsInPlace) {

@@ -226,6 +226,33 @@ TEST(CellStore, BigStoresFilledARowAtATimeMatchAModelAndGiveTheirMemoryBack) {
     EXPECT_LE(store.BytesUsed(), empty + (std::size_t{65} << 20));
 }
 
+TEST(CellStore, RowsRewrittenLongerInOrderLeaveNoMappingsBehind) {
+    // As a refresh that adds long cells to every row does: each page moves to
+    // fresh memory, and the mappings it leaves must go back, not stay held by
+    // what is left in them.
+    CellStore store;
+    const int rows = 60000, cols = 8;
+    std::size_t text = 0, peak = 0;
+    for (int len : {96, 192}) {
+        const std::string cell(len, 'm');
+        std::vector<std::uint32_t> ends(cols);
+        std::string row;
+        for (int c = 0; c < cols; ++c) {
+            row += cell;
+            ends[c] = static_cast<std::uint32_t>(row.size());
+        }
+        for (int r = 1; r <= rows; ++r)
+            store.SetRun(r, 0, row, ends.data(), cols);
+        text = std::size_t{rows} * row.size();
+        peak = std::max(peak, store.BytesUsed());
+    }
+    EXPECT_EQ(store.Get(cols - 1, rows), std::string(192, 'm'));
+    // The text with its ends and page slack, the mapping being filled and the
+    // one cleared ahead; the mappings of the first round (45 MB) must be gone
+    // or taken again.
+    EXPECT_LE(peak, text + text / 8 + (std::size_t{32} << 20));
+}
+
 // The marks against a plain model under writes in every order: rows far
 // apart, NULL rows of different widths in one block (the block widens), and
 // marks replaced or cleared by a later write of the row.
