@@ -1,8 +1,9 @@
 // A table whose cells are partly formatted from their bytes (typed values,
-// number views, text decoded to UTF-8) is read on a second thread: that thread reads the records a
-// batch at a time and formats those cells of each batch, a few records at a
-// time, until the pass reaches the batch; the pass formats the rest itself,
-// so that neither waits for the other's formatting. Where the thread could
+// number views, text decoded to UTF-8) is read ahead on helper threads: they
+// read the records a batch at a time and format those cells of each batch, a
+// few records at a time, until the pass reaches the batch; the pass formats
+// the rest itself, so that none waits for another's formatting. Two helpers
+// take batches by turns, so that decoding as slow as GBK's keeps ahead. Where the thread could
 // not start, or its reads end early, the pass reads on through its own reader.
 #pragma once
 
@@ -59,6 +60,7 @@ class ValuesAhead {
     struct Batch {
         std::int64_t Index = -1; // the batch the slot holds
         bool Read = false;       // its records are there
+        bool Formatting = false; // a helper is formatting it: the slot is not free
         std::int32_t Count = 0;  // records read
         // Records the reader has set out to format, with kTaken once the
         // pass has reached the batch: the reader formats no more of it then.
@@ -69,9 +71,9 @@ class ValuesAhead {
         std::unique_ptr<std::uint32_t[]> Ends; // Count * columns, from 0 in each batch
     };
     static constexpr std::int32_t kTaken = std::int32_t{1} << 30;
-    void Work();
+    void Work(std::size_t helper);
     bool ReadBatch(Batch &b);
-    void FormatBatch(Batch &b);
+    void FormatBatch(Batch &b, Tdbf &view);
     void Enter(std::int64_t j);
     void Quit();
 
@@ -80,16 +82,20 @@ class ValuesAhead {
     std::vector<int> FColumns; // the columns covered, in order
     std::vector<int> FSlot;    // per column its place among them, or -1
     std::unique_ptr<Tdbf> FReader;
-    std::unique_ptr<Tdbf> FView; // the thread's view of a record of a batch
+    // Each helper's view of a record of a batch.
+    std::vector<std::unique_ptr<Tdbf>> FViews;
     std::size_t FRecordSize = 0;
     std::int32_t FPerBatch = 0;
     std::unique_ptr<Batch[]> FBatches;
 
     std::mutex FLock;
     std::condition_variable FRoom, FReady;
-    std::int64_t FPassed = -1; // the batch the pass is in; those before it are done with
-    bool FDone = false;        // the reader has read its last record
-    bool FStop = false;        // the pass needs no more
+    std::int64_t FPassed = -1;    // the batch the pass is in; those before it are done with
+    std::int64_t FNextRead = 0;   // the next batch to read
+    std::int64_t FNextFormat = 0; // the next batch read for a helper to format
+    bool FReading = false;        // a helper is reading a batch
+    bool FDone = false;           // the last record has been read
+    bool FStop = false;           // the pass needs no more
 
     // The pass's side.
     bool FOn = false;
@@ -99,5 +105,5 @@ class ValuesAhead {
     std::int32_t FSeenReady = 0;     // of those, the ones seen formatted
     bool FFormatted = false;         // the reader formatted the current record
     std::size_t FRowAt = 0;          // the current record's first cell in FCurrent
-    std::thread FThread;
+    std::vector<std::thread> FThreads;
 };
