@@ -66,7 +66,7 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
         slots[static_cast<std::size_t>(i)] = static_cast<int>(FColumns.size());
         FColumns.push_back(i);
     }
-    // One core: the thread would only take turns with the pass.
+    // One core: a helper would only take turns with the pass.
     if (FColumns.empty() || dbf.FHeader.RecordCount < MinRecords ||
         std::thread::hardware_concurrency() == 1)
         return;

@@ -3,8 +3,9 @@
 // read the records a batch at a time and format those cells of each batch, a
 // few records at a time, until the pass reaches the batch; the pass formats
 // the rest itself, so that none waits for another's formatting. Two helpers
-// take batches by turns, so that decoding as slow as GBK's keeps ahead. Where the thread could
-// not start, or its reads end early, the pass reads on through its own reader.
+// take batches by turns, so that decoding as slow as GBK's keeps ahead. Where
+// no helper could start, or the reads end early, the pass reads on through its
+// own reader.
 #pragma once
 
 #include "table/TablePass.h"
@@ -32,7 +33,7 @@ char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out);
 class ValuesAhead {
   public:
     // Starts reading dbf's records from where it stands, when some column is
-    // formatted and the table is long enough to be worth a thread.
+    // formatted and the table is long enough to be worth the helpers.
     ValuesAhead(Tdbf &dbf, const PassOptions &o);
     // Leaves dbf's current record in dbf's own memory.
     ~ValuesAhead();
@@ -52,7 +53,7 @@ class ValuesAhead {
     // Column i's cell of the current record, for a column it covers.
     std::string_view Cell(int i) const;
 
-    // Tables whose header claims fewer records start no thread (tests set 0).
+    // Tables whose header claims fewer records start no helper (tests set 0).
     static inline std::int64_t MinRecords = 20000;
 
   private:
@@ -62,8 +63,8 @@ class ValuesAhead {
         bool Read = false;       // its records are there
         bool Formatting = false; // a helper is formatting it: the slot is not free
         std::int32_t Count = 0;  // records read
-        // Records the reader has set out to format, with kTaken once the
-        // pass has reached the batch: the reader formats no more of it then.
+        // Records a helper has set out to format, with kTaken once the
+        // pass has reached the batch: the helper formats no more of it then.
         std::atomic<std::int32_t> Claimed{0};
         std::atomic<std::int32_t> Ready{0}; // records whose cells are there
         std::unique_ptr<std::uint8_t[]> Records;
@@ -101,9 +102,9 @@ class ValuesAhead {
     bool FOn = false;
     std::int64_t FBatch = -1;        // the current record's batch
     const Batch *FCurrent = nullptr; // the current record's batch
-    std::int32_t FClaimed = 0;       // its records the reader formats
+    std::int32_t FClaimed = 0;       // its records the helper formats
     std::int32_t FSeenReady = 0;     // of those, the ones seen formatted
-    bool FFormatted = false;         // the reader formatted the current record
+    bool FFormatted = false;         // a helper formatted the current record
     std::size_t FRowAt = 0;          // the current record's first cell in FCurrent
     std::vector<std::thread> FThreads;
 };
