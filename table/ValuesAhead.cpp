@@ -21,6 +21,7 @@ constexpr std::size_t kBatches = 8;
 constexpr std::int32_t kFormatStep = 16;
 constexpr std::size_t kBatchCells = 4096;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
+constexpr std::size_t kHelpers = 2;
 
 } // namespace
 
@@ -65,7 +66,7 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
         slots[static_cast<std::size_t>(i)] = static_cast<int>(FColumns.size());
         FColumns.push_back(i);
     }
-    // One core: the thread would only take turns with the pass.
+    // One core: a helper would only take turns with the pass.
     if (FColumns.empty() || dbf.FHeader.RecordCount < MinRecords ||
         std::thread::hardware_concurrency() == 1)
         return;
@@ -80,8 +81,11 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
         recordRoom += FormattedRoom(dbf, o, i);
     try {
         FReader = dbf.Alongside();
-        if (FReader) FView = FReader->Alongside();
-        if (!FView) return;
+        if (!FReader) return;
+        const std::size_t helpers = std::thread::hardware_concurrency() > 2 ? kHelpers : 1;
+        for (std::size_t k = 0; k < helpers; ++k)
+            if (auto view = FReader->Alongside()) FViews.push_back(std::move(view));
+        if (FViews.empty()) return;
         FBatches = std::make_unique<Batch[]>(kBatches);
         for (std::size_t k = 0; k < kBatches; ++k) {
             Batch &b = FBatches[k];
@@ -91,20 +95,27 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
                                                             recordRoom);
             b.Ends = std::make_unique_for_overwrite<std::uint32_t[]>(cells);
         }
-        FThread = std::thread(&ValuesAhead::Work, this);
     } catch (const std::bad_alloc &) {
         return; // the pass reads and formats every record itself
-    } catch (const std::system_error &) {
-        return;
     }
+    // Where a second helper cannot start, the first reads and formats alone.
+    for (std::size_t k = 0; k < FViews.size(); ++k) {
+        try {
+            FThreads.emplace_back(&ValuesAhead::Work, this, k);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    if (FThreads.empty()) return;
     FSlot = std::move(slots);
     FOn = true;
 }
 
 ValuesAhead::~ValuesAhead() {
-    if (FThread.joinable()) {
+    if (!FThreads.empty()) {
         Quit();
-        FThread.join();
+        for (std::thread &t : FThreads)
+            t.join();
     }
     FDbf.KeepRecord();
 }
@@ -114,42 +125,63 @@ void ValuesAhead::Quit() {
         const std::lock_guard lock(FLock);
         FStop = true;
     }
-    FRoom.notify_one();
+    FRoom.notify_all();
 }
 
-void ValuesAhead::Work() {
-    for (std::int64_t j = 0;; ++j) {
-        Batch *b = nullptr;
-        {
-            std::unique_lock lock(FLock);
-            FRoom.wait(lock, [&] { return FStop || j - FPassed < std::int64_t{kBatches}; });
-            if (FStop) break;
-            b = &FBatches[static_cast<std::size_t>(j) % kBatches];
-            b->Index = j;
-            b->Read = false;
-            b->Count = 0;
-            b->Claimed.store(0, std::memory_order_relaxed);
-            b->Ready.store(0, std::memory_order_relaxed);
+// Each helper reads the next batch while there is room for it (one helper at
+// a time: they share one reader), and otherwise formats the first batch read
+// that the pass has not reached.
+void ValuesAhead::Work(std::size_t helper) {
+    Tdbf &view = *FViews[helper];
+    std::unique_lock lock(FLock);
+    for (;;) {
+        const auto canRead = [&] {
+            const std::int64_t j = FNextRead;
+            return !FReading && !FDone && j - FPassed < std::int64_t{kBatches} &&
+                   !FBatches[static_cast<std::size_t>(j) % kBatches].Formatting;
+        };
+        FRoom.wait(lock, [&] {
+            FNextFormat = std::max(FNextFormat, FPassed + 1);
+            return FStop || FNextFormat < FNextRead || canRead() || (FDone && !FReading);
+        });
+        if (FStop) break;
+        if (canRead()) {
+            const std::int64_t j = FNextRead;
+            Batch &b = FBatches[static_cast<std::size_t>(j) % kBatches];
+            b.Index = j;
+            b.Read = false;
+            b.Count = 0;
+            b.Claimed.store(0, std::memory_order_relaxed);
+            b.Ready.store(0, std::memory_order_relaxed);
+            FReading = true;
+            lock.unlock();
+            bool more = false;
+            try {
+                more = ReadBatch(b);
+            } catch (...) {
+                more = false; // the records read stand; the pass reads the rest
+            }
+            lock.lock();
+            b.Read = true;
+            FReading = false;
+            ++FNextRead;
+            if (!more) FDone = true;
+            FReady.notify_one();
+            FRoom.notify_all();
+            continue;
         }
-        bool more = false;
-        try {
-            more = ReadBatch(*b);
-        } catch (...) {
-            more = false; // the records read stand; the pass reads the rest
+        if (FNextFormat < FNextRead) {
+            Batch &b = FBatches[static_cast<std::size_t>(FNextFormat++) % kBatches];
+            b.Formatting = true;
+            lock.unlock();
+            FormatBatch(b, view);
+            lock.lock();
+            b.Formatting = false;
+            FRoom.notify_all();
+            continue;
         }
-        {
-            const std::lock_guard lock(FLock);
-            b->Read = true;
-        }
-        FReady.notify_one();
-        FormatBatch(*b);
-        if (!more) break;
+        break; // all read and formatted or left to the pass
     }
-    {
-        const std::lock_guard lock(FLock);
-        FDone = true;
-    }
-    FReady.notify_one();
 }
 
 // Reads the records of b's batch into it; false once the reader has no more.
@@ -171,7 +203,7 @@ bool ValuesAhead::ReadBatch(Batch &b) {
 }
 
 // Formats b's records a few at a time, as long as the pass has not taken the batch.
-void ValuesAhead::FormatBatch(Batch &b) {
+void ValuesAhead::FormatBatch(Batch &b, Tdbf &view) {
     char *const text = b.Text.get();
     std::uint32_t *const ends = b.Ends.get();
     std::size_t cell = 0;
@@ -181,9 +213,9 @@ void ValuesAhead::FormatBatch(Batch &b) {
         if (!b.Claimed.compare_exchange_strong(expected, to, std::memory_order_acq_rel)) return;
         char *p = text + (cell ? ends[cell - 1] : 0);
         for (; k < to; ++k) {
-            FView->UseRecord(b.Records.get() + static_cast<std::size_t>(k) * FRecordSize);
+            view.UseRecord(b.Records.get() + static_cast<std::size_t>(k) * FRecordSize);
             for (const int i : FColumns) {
-                p = FormatCell(*FView, i, FOptions, p);
+                p = FormatCell(view, i, FOptions, p);
                 ends[cell++] = static_cast<std::uint32_t>(p - text);
             }
         }
@@ -203,7 +235,7 @@ void ValuesAhead::Enter(std::int64_t j) {
         const std::lock_guard lock(FLock);
         FPassed = j;
     }
-    FRoom.notify_one();
+    FRoom.notify_all();
     std::unique_lock lock(FLock);
     FReady.wait(lock, [&] { return (b.Index == j && b.Read) || FDone; });
     if (b.Index != j || !b.Read) {

@@ -1,9 +1,11 @@
 // A table whose cells are partly formatted from their bytes (typed values,
-// number views, text decoded to UTF-8) is read on a second thread: that thread reads the records a
-// batch at a time and formats those cells of each batch, a few records at a
-// time, until the pass reaches the batch; the pass formats the rest itself,
-// so that neither waits for the other's formatting. Where the thread could
-// not start, or its reads end early, the pass reads on through its own reader.
+// number views, text decoded to UTF-8) is read ahead on helper threads: they
+// read the records a batch at a time and format those cells of each batch, a
+// few records at a time, until the pass reaches the batch; the pass formats
+// the rest itself, so that none waits for another's formatting. Two helpers
+// take batches by turns, so that decoding as slow as GBK's keeps ahead. Where
+// no helper could start, or the reads end early, the pass reads on through its
+// own reader.
 #pragma once
 
 #include "table/TablePass.h"
@@ -31,7 +33,7 @@ char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out);
 class ValuesAhead {
   public:
     // Starts reading dbf's records from where it stands, when some column is
-    // formatted and the table is long enough to be worth a thread.
+    // formatted and the table is long enough to be worth the helpers.
     ValuesAhead(Tdbf &dbf, const PassOptions &o);
     // Leaves dbf's current record in dbf's own memory.
     ~ValuesAhead();
@@ -51,7 +53,7 @@ class ValuesAhead {
     // Column i's cell of the current record, for a column it covers.
     std::string_view Cell(int i) const;
 
-    // Tables whose header claims fewer records start no thread (tests set 0).
+    // Tables whose header claims fewer records start no helper (tests set 0).
     static inline std::int64_t MinRecords = 20000;
 
   private:
@@ -59,9 +61,10 @@ class ValuesAhead {
     struct Batch {
         std::int64_t Index = -1; // the batch the slot holds
         bool Read = false;       // its records are there
+        bool Formatting = false; // a helper is formatting it: the slot is not free
         std::int32_t Count = 0;  // records read
-        // Records the reader has set out to format, with kTaken once the
-        // pass has reached the batch: the reader formats no more of it then.
+        // Records a helper has set out to format, with kTaken once the
+        // pass has reached the batch: the helper formats no more of it then.
         std::atomic<std::int32_t> Claimed{0};
         std::atomic<std::int32_t> Ready{0}; // records whose cells are there
         std::unique_ptr<std::uint8_t[]> Records;
@@ -69,9 +72,9 @@ class ValuesAhead {
         std::unique_ptr<std::uint32_t[]> Ends; // Count * columns, from 0 in each batch
     };
     static constexpr std::int32_t kTaken = std::int32_t{1} << 30;
-    void Work();
+    void Work(std::size_t helper);
     bool ReadBatch(Batch &b);
-    void FormatBatch(Batch &b);
+    void FormatBatch(Batch &b, Tdbf &view);
     void Enter(std::int64_t j);
     void Quit();
 
@@ -80,24 +83,28 @@ class ValuesAhead {
     std::vector<int> FColumns; // the columns covered, in order
     std::vector<int> FSlot;    // per column its place among them, or -1
     std::unique_ptr<Tdbf> FReader;
-    std::unique_ptr<Tdbf> FView; // the thread's view of a record of a batch
+    // Each helper's view of a record of a batch.
+    std::vector<std::unique_ptr<Tdbf>> FViews;
     std::size_t FRecordSize = 0;
     std::int32_t FPerBatch = 0;
     std::unique_ptr<Batch[]> FBatches;
 
     std::mutex FLock;
     std::condition_variable FRoom, FReady;
-    std::int64_t FPassed = -1; // the batch the pass is in; those before it are done with
-    bool FDone = false;        // the reader has read its last record
-    bool FStop = false;        // the pass needs no more
+    std::int64_t FPassed = -1;    // the batch the pass is in; those before it are done with
+    std::int64_t FNextRead = 0;   // the next batch to read
+    std::int64_t FNextFormat = 0; // the next batch read for a helper to format
+    bool FReading = false;        // a helper is reading a batch
+    bool FDone = false;           // the last record has been read
+    bool FStop = false;           // the pass needs no more
 
     // The pass's side.
     bool FOn = false;
     std::int64_t FBatch = -1;        // the current record's batch
     const Batch *FCurrent = nullptr; // the current record's batch
-    std::int32_t FClaimed = 0;       // its records the reader formats
+    std::int32_t FClaimed = 0;       // its records the helper formats
     std::int32_t FSeenReady = 0;     // of those, the ones seen formatted
-    bool FFormatted = false;         // the reader formatted the current record
+    bool FFormatted = false;         // a helper formatted the current record
     std::size_t FRowAt = 0;          // the current record's first cell in FCurrent
-    std::thread FThread;
+    std::vector<std::thread> FThreads;
 };
