@@ -7,7 +7,9 @@
 #include "window/Params.h"
 #include "window/TForm1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +49,14 @@ inline std::unique_ptr<TForm1> LoadFormBytes(const std::string &path) {
 
 inline std::unique_ptr<TForm1> LoadForm(const std::filesystem::path &table) {
     return LoadForm(QStringList{QString::fromStdString(table.string())});
+}
+
+// Column col shown as the context menu's view item says, as a user chooses it.
+inline void ChooseView(TForm1 &f, int col, QAction *item) {
+    f.Grid->SetCol(col);
+    emit f.PopupMenu1->aboutToShow();
+    ASSERT_TRUE(item->isVisible());
+    item->trigger();
 }
 
 inline std::string Cell(const TForm1 &f, int col, int row) {

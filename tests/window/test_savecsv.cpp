@@ -221,13 +221,6 @@ void WriteValueTable(const fs::path &path) {
     WriteFileBytes(path, bytes);
 }
 
-void ChooseView(TForm1 &f, int col, QAction *item) {
-    f.Grid->SetCol(col);
-    emit f.PopupMenu1->aboutToShow();
-    ASSERT_TRUE(item->isVisible());
-    item->trigger();
-}
-
 std::string SavedBytes(TForm1 &f, const fs::path &target, bool marks) {
     FakeSaving saving;
     saving.answer = CsvTarget{target.string(), false, marks};

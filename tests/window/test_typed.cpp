@@ -62,13 +62,6 @@ void WriteFox(const std::filesystem::path &path) {
     WriteFileBytes(path, bytes);
 }
 
-void ChooseView(TForm1 &f, int col, QAction *item) {
-    f.Grid->SetCol(col);
-    emit f.PopupMenu1->aboutToShow();
-    ASSERT_TRUE(item->isVisible());
-    item->trigger();
-}
-
 TEST(Typed, VisualFoxProValuesShowAsStoredAndTheFlagsFieldIsNoColumn) {
     DecimalSeparator = '.';
     ThousandSeparator = ',';
