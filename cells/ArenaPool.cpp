@@ -9,20 +9,20 @@
 
 namespace {
 
-constexpr std::size_t kHuge = std::size_t{2} << 20;
+constexpr std::size_t kStep = std::size_t{2} << 20;
 // Emptied mappings kept for reuse: enough for a refresh that moves every page
 // to take its next mapping from those it has emptied, little beside a table.
 constexpr std::size_t kSpares = 2;
 
-// Has the kernel provide every page now, a huge page at a time: asking for
+// Has the kernel provide every page now, 2 MiB at a time: asking for
 // the whole range at once would hold the process's memory map lock
 // throughout, and the writer's own heap growth would wait for it. Populating
 // leaves what is there as it is, so the writer may already be filling the
 // mapping: it never waits for the clearing, and where it overtakes it, it
 // takes its own faults while the clearing goes on ahead of it.
 void Clear(char *base, std::size_t size) {
-    for (std::size_t i = 0; i < size; i += kHuge)
-        if (::madvise(base + i, std::min(kHuge, size - i), MADV_POPULATE_WRITE) != 0 &&
+    for (std::size_t i = 0; i < size; i += kStep)
+        if (::madvise(base + i, std::min(kStep, size - i), MADV_POPULATE_WRITE) != 0 &&
             errno == EINVAL)
             return; // a kernel without it: the writer's faults provide the memory
 }
@@ -30,7 +30,7 @@ void Clear(char *base, std::size_t size) {
 // A hole in a mapping is not carved again until the whole mapping is empty:
 // its memory goes back now, or a store whose pages all moved (a refresh that
 // lengthens then shortens every row) would hold what they left behind.
-// Small holes are left alone: they would split huge pages for little.
+// Small holes are left alone: giving them back costs more than they hold.
 void GiveBack(char *p, std::size_t n) {
     constexpr std::uintptr_t kPage = 4096;
     const auto from = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
@@ -78,17 +78,13 @@ ArenaPool::~ArenaPool() {
 }
 
 ArenaPool::Chunk *ArenaPool::Map(std::size_t size) {
-    // Aligned to huge pages, so that the whole mapping can be backed by them.
-    void *raw =
-        ::mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Ordinary pages, not huge ones: on the virtual machines we run on, the
+    // memory a huge page needs has mostly been handed back to the host a
+    // moment after it was freed, and providing it again took a 10M-record
+    // load from 0.75 to 3.5 s; ordinary pages come from what is at hand.
+    void *raw = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
-    const auto at = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (at + kHuge - 1) & ~(std::uintptr_t{kHuge} - 1);
-    if (aligned > at) ::munmap(raw, aligned - at);
-    if (const std::size_t tail = at + size + kHuge - (aligned + size))
-        ::munmap(reinterpret_cast<char *>(aligned + size), tail);
-    char *base = reinterpret_cast<char *>(aligned);
-    ::madvise(base, size, MADV_HUGEPAGE); // a hint: without it the mapping still works
+    char *base = static_cast<char *>(raw);
     FChunks.push_back(new Chunk{*this, base, size, 0, 0, {}});
     FMapped += size;
     return FChunks.back();

@@ -490,7 +490,12 @@ void CellStore::Placed(int row) {
     Page &page = *FindPage(row);
     const unsigned idx = static_cast<unsigned>(row) & (kPageRows - 1);
     const std::size_t live = page.Arena.Cap - page.Gap;
-    if ((idx == kPageRows - 1 && page.Gap > live / 16 + 256) || page.Gap > live + kMinGarbage)
+    // A page filled from its top, no row below this one yet, keeps the room
+    // it was given for the rest of its rows: taken back here, it would grow
+    // again a quarter at a time, some twenty times a page.
+    const bool filling = page.Records == idx + 1 && page.Gap <= FPageHint + kMinGarbage;
+    if ((idx == kPageRows - 1 && page.Gap > live / 32 + 64) ||
+        (!filling && page.Gap > live + kMinGarbage))
         TrimGap(page);
     if (idx == kPageRows - 1) FPageHint = page.Arena.Cap;
 }

@@ -81,8 +81,8 @@ class CellStore {
     // Before the pages, which give their arenas back to them. The pages
     // themselves live apart from their arenas: a page left among arenas that
     // have moved on would keep a whole mapping of them from being returned.
-    // A page is 2 KiB: a huge page of them takes one fault, nothing to clear
-    // ahead.
+    // A page is 2 KiB: a mapping of them fills slowly, and making it ready
+    // ahead measured no faster.
     ArenaPool FPool;
     ArenaPool FPagePool{std::size_t{2} << 20, false};
     std::vector<std::unique_ptr<Dir>> FDirs;

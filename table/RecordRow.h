@@ -2,6 +2,7 @@
 // reused from record to record so that filling it allocates nothing.
 #pragma once
 
+#include "text/FieldText.h"
 #include "text/Lib1.h"
 #include "text/MultiByte.h"
 
@@ -27,6 +28,13 @@ class RecordRow {
     }
     void AppendDecoded(std::string_view s, const MultiByteDecoder &decoder) {
         Close(decoder.Decode(s, Room(DecodedRoom(s.size()))));
+    }
+    // The whole row from a record's text fields, as FieldsToCells makes it;
+    // room is the sum of the fields' lengths.
+    void SetFields(const char *rec, const FieldSpan *spans, int count, std::size_t room, bool oem) {
+        if (FText.size() < room) FText.resize(room);
+        FEnds.resize(static_cast<std::size_t>(count));
+        FLength = FieldsToCells(rec, spans, count, oem, FText.data(), FEnds.data());
     }
     // A memo's text with its line breaks folded, for a one-line cell;
     // converted from OEM first when oem is set, or decoded to UTF-8 first

@@ -150,6 +150,17 @@ TablePass::TablePass(Tdbf &dbf, PassOptions options, PassSink &sink)
     FPlaces.resize(FOptions.Columns.size());
     for (std::size_t i = 0; i < FPlaces.size(); ++i)
         FPlaces[i] = FDbf.PlaceOf(static_cast<std::int32_t>(i));
+    // Most tables are text and nothing else: their rows are made a record at
+    // a time, not a cell at a time.
+    FAllText = !FOptions.Nulls && !FOptions.Columns.empty() &&
+               std::all_of(FOptions.Columns.begin(), FOptions.Columns.end(),
+                           [](const PassColumn &c) { return c.View == ColumnView::Text; });
+    if (FAllText) {
+        for (const Tdbf::FieldPlace &p : FPlaces) {
+            FSpans.push_back({p.Start, p.Length});
+            FTextRoom += p.Length;
+        }
+    }
 }
 
 TablePass::~TablePass() = default;
@@ -173,6 +184,16 @@ TablePass::~TablePass() = default;
         marks.Deleted = FDbf.Deleted();
         bool anyNull = false;
         if (o.Nulls) std::fill(FNulls.begin(), FNulls.end(), 0);
+        if (FAllText && rec) {
+            FRow.SetFields(rec, FSpans.data(), cols, FTextRoom, o.Oem);
+            if (!FSink.Put(r, 0, FRow)) {
+                FResult.Stopped = true;
+                return End();
+            }
+            FResult.Rows = r;
+            FSink.Step(r, marks);
+            continue;
+        }
         int first = 0;
         FRow.Reset();
         // A row goes whole, or a run at a time between skipped columns.
