@@ -6,6 +6,8 @@
 #   WORD (a word that is in no record, for the search)
 #   BASE_DIR (a Release build of another commit, for the stream section's
 #   "before" figures: its shell/dbfview is started by turns with ours)
+#   PAUSE (5: seconds between the stream section's starts made as a user
+#   makes them; 0 leaves those out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +16,7 @@ WITH_GUI=${WITH_GUI:-ON}
 WORD=${WORD:-QQQZZZ}
 RUNS=${RUNS:-5}
 RECORDS=${RECORDS:-1000000}
+PAUSE=${PAUSE:-5}
 OUT=bench/out
 TABLE=$OUT/table-$RECORDS.dbf
 SMALL=$OUT/table-1000.dbf
@@ -574,6 +577,41 @@ viewer_load() {
 # best/median of a list of numbers given as arguments.
 figures_of() { printf '%s\n' "$@" | best_median; }
 
+# Starts as a user makes them, each PAUSE seconds after the last one ended:
+# back to back, a start finds the memory the one before it freed still at
+# hand, which a start of its own seldom does (the machine's memory manager,
+# or the host of a virtual machine, takes it back meanwhile). Ours until
+# loaded against the build before until mapped, by turns.
+stream_after_pauses() {
+    local label=$1 t=$2 ours=$3 base=$4 i out m l r loaded=() bmapped=()
+    say "stream: $t, each start $PAUSE s after the last"
+    for ((i = 0; i < RUNS; i++)); do
+        sleep "$PAUSE"
+        out=$(viewer_load "$ours" "$t")
+        read -r m l r <<<"$out"
+        loaded+=("$l")
+        sleep "$PAUSE"
+        out=$(viewer_load "$base" "$t")
+        read -r m l r <<<"$out"
+        bmapped+=("$m")
+    done
+    local lb lm ob om
+    read -r lb lm < <(figures_of "${loaded[@]}")
+    read -r ob om < <(figures_of "${bmapped[@]}")
+    echo "$label after pauses of $PAUSE s: loaded best $lb median $lm ms ${loaded[*]}; before mapped best $ob median $om ms ${bmapped[*]}"
+    add_load_row "$label, after pauses" "$lm" "$om"
+}
+
+# The goal for the last record against the wait before: half of it at 10M,
+# no more at 1M. $1 the row's label ("10M..." or "1M..."), ours, before's.
+add_load_row() {
+    if [[ $1 == 10M* ]]; then
+        add_row "$1: loaded, median (peer: before, mapped)" "$2" "$3" 0.5001 "at most half of the wait before"
+    else
+        add_row "$1: loaded, median (peer: before, mapped)" "$2" "$3" 1.0001 "no slower than before"
+    fi
+}
+
 # The window at once, the table streaming in: on the 1M and the 10M table, by
 # turns RUNS times, the bare window (a missing file), ours until mapped and
 # until the last record is loaded, and BASE_DIR's build until mapped (which
@@ -617,14 +655,11 @@ section_stream() {
         if [[ -n $base ]]; then
             read -r ob om < <(figures_of "${bmapped[@]}")
             echo "$label: before: mapped (its whole load) best $ob median $om ms ${bmapped[*]}; peak RSS $((brss / 1024)) MB"
-            if [[ $label == 10M ]]; then
-                add_row "10M: loaded, median (peer: before, mapped)" "$lm" "$om" 0.5001 "at most half of the wait before"
-            else
-                add_row "1M: loaded, median (peer: before, mapped)" "$lm" "$om" 1.0001 "no slower than before"
-            fi
+            add_load_row "$label" "$lm" "$om"
             add_row "$label: peak RSS kB (peer: before)" "$rss" "$brss" 1.0001 "no more than before"
         fi
         add_row "$label: peak RSS kB (peer: 1.3 x file + 80 MB)" "$rss" "$limit" 1.0001 "memory close to the file"
+        [[ -n $base && $PAUSE != 0 ]] && stream_after_pauses "$label" "$t" "$ours" "$base"
     done
     local paint=() wait=() v
     for ((i = 0; i < RUNS; i++)); do

@@ -432,9 +432,13 @@ void CellStore::GrowGap(Page &page, std::size_t extra) {
     const std::size_t tail = page.Arena.Cap - after;
     Resize(page.Arena, page.Arena.Cap + add);
     char *base = page.Arena.Data;
-    if (tail) std::memmove(base + after + add, base + after, tail);
-    for (unsigned r = page.GapRow; r < kPageRows; ++r)
-        if (page.Off[r] != kNoRecord) page.Off[r] += add;
+    // Nothing after the gap, as in a page being filled from its top: no
+    // record moves, and there is no offset to mend.
+    if (tail) {
+        std::memmove(base + after + add, base + after, tail);
+        for (unsigned r = page.GapRow; r < kPageRows; ++r)
+            if (page.Off[r] != kNoRecord) page.Off[r] += add;
+    }
     page.Gap += add;
 }
 
@@ -490,12 +494,7 @@ void CellStore::Placed(int row) {
     Page &page = *FindPage(row);
     const unsigned idx = static_cast<unsigned>(row) & (kPageRows - 1);
     const std::size_t live = page.Arena.Cap - page.Gap;
-    // A page filled from its top, no row below this one yet, keeps the room
-    // it was given for the rest of its rows: taken back here, it would grow
-    // again a quarter at a time, some twenty times a page.
-    const bool filling = page.Records == idx + 1 && page.Gap <= FPageHint + kMinGarbage;
-    if ((idx == kPageRows - 1 && page.Gap > live / 32 + 64) ||
-        (!filling && page.Gap > live + kMinGarbage))
+    if ((idx == kPageRows - 1 && page.Gap > live / 16 + 256) || page.Gap > live + kMinGarbage)
         TrimGap(page);
     if (idx == kPageRows - 1) FPageHint = page.Arena.Cap;
 }

@@ -36,6 +36,18 @@ class RecordRow {
         FEnds.resize(static_cast<std::size_t>(count));
         FLength = FieldsToCells(rec, spans, count, oem, FText.data(), FEnds.data());
     }
+    // Cells for a run of text fields behind those already there.
+    void AppendFields(const char *rec, const FieldSpan *spans, int count, std::size_t room,
+                      bool oem) {
+        char *out = Room(room);
+        const std::size_t at = FEnds.size();
+        FEnds.resize(at + static_cast<std::size_t>(count));
+        std::uint32_t *ends = FEnds.data() + at;
+        const std::size_t n = FieldsToCells(rec, spans, count, oem, out, ends);
+        for (int i = 0; i < count; ++i)
+            ends[i] += static_cast<std::uint32_t>(FLength);
+        FLength += n;
+    }
     // A memo's text with its line breaks folded, for a one-line cell;
     // converted from OEM first when oem is set, or decoded to UTF-8 first
     // when a decoder is given.

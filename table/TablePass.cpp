@@ -150,17 +150,23 @@ TablePass::TablePass(Tdbf &dbf, PassOptions options, PassSink &sink)
     FPlaces.resize(FOptions.Columns.size());
     for (std::size_t i = 0; i < FPlaces.size(); ++i)
         FPlaces[i] = FDbf.PlaceOf(static_cast<std::int32_t>(i));
-    // Most tables are text and nothing else: their rows are made a record at
-    // a time, not a cell at a time.
-    FAllText = !FOptions.Nulls && !FOptions.Columns.empty() &&
-               std::all_of(FOptions.Columns.begin(), FOptions.Columns.end(),
-                           [](const PassColumn &c) { return c.View == ColumnView::Text; });
-    if (FAllText) {
-        for (const Tdbf::FieldPlace &p : FPlaces) {
-            FSpans.push_back({p.Start, p.Length});
-            FTextRoom += p.Length;
-        }
+    // Runs of text columns are made a run at a time, not a cell at a time;
+    // most tables are text and nothing else, a row then made at once. With
+    // NULLs each cell is looked at on its own.
+    const std::size_t cols = FOptions.Columns.size();
+    FSpans.resize(cols);
+    FTextRun.assign(cols, 0);
+    for (std::size_t i = 0; i < cols; ++i)
+        FSpans[i] = {FPlaces[i].Start, FPlaces[i].Length};
+    if (!FOptions.Nulls) {
+        for (std::size_t i = cols; i-- > 0;)
+            if (FOptions.Columns[i].View == ColumnView::Text)
+                FTextRun[i] = 1 + (i + 1 < cols ? FTextRun[i + 1] : 0);
     }
+    FRunRoom.assign(cols, 0);
+    for (std::size_t i = cols; i-- > 0;)
+        if (FTextRun[i]) FRunRoom[i] = FSpans[i].Length + (FTextRun[i] > 1 ? FRunRoom[i + 1] : 0);
+    FAllText = cols > 0 && FTextRun[0] == static_cast<int>(cols);
 }
 
 TablePass::~TablePass() = default;
@@ -185,7 +191,7 @@ TablePass::~TablePass() = default;
         bool anyNull = false;
         if (o.Nulls) std::fill(FNulls.begin(), FNulls.end(), 0);
         if (FAllText && rec) {
-            FRow.SetFields(rec, FSpans.data(), cols, FTextRoom, o.Oem);
+            FRow.SetFields(rec, FSpans.data(), cols, FRunRoom[0], o.Oem);
             if (!FSink.Put(r, 0, FRow)) {
                 FResult.Stopped = true;
                 return End();
@@ -199,6 +205,12 @@ TablePass::~TablePass() = default;
         // A row goes whole, or a run at a time between skipped columns.
         for (int i = 0; i <= cols; ++i) {
             if (i < cols && o.Columns[static_cast<std::size_t>(i)].View != ColumnView::Skip) {
+                const auto at = static_cast<std::size_t>(i);
+                if (FTextRun[at] > 1 && rec) {
+                    FRow.AppendFields(rec, &FSpans[at], FTextRun[at], FRunRoom[at], o.Oem);
+                    i += FTextRun[at] - 1;
+                    continue;
+                }
                 if (o.Nulls && FDbf.IsNull(i)) {
                     FNulls[static_cast<std::size_t>(i) / 64] |= std::uint64_t{1} << (i % 64);
                     anyNull = true;

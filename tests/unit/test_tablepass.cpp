@@ -7,6 +7,7 @@
 #include "table/dbf1.h"
 #include "tests/support/DbfBuilder.h"
 #include "tests/support/NumberSeparators.h"
+#include "text/Lib1.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -375,3 +377,92 @@ TEST(TablePass, AnEastAsianPageIsDecodedToUtf8AsItIsRead) {
 }
 
 } // namespace
+
+// Runs of text columns are made a run at a time: each cell is its field cut at
+// its first NUL and converted (or not), whatever sits between the runs (a
+// field shown as stored by another path, a column skipped), taken at once or
+// in steps.
+TEST(TablePass, RunsOfTextColumnsAreTheirFieldsCutAndConverted) {
+    DbfBuilder b;
+    const int sizes[] = {5, 70, 3, 1, 8, 64, 2};
+    for (int k = 0; k < 7; ++k)
+        b.Add(std::string(1, static_cast<char>('A' + k)), sizes[k]);
+    std::mt19937 rng(31);
+    for (int i = 0; i < 700; ++i) {
+        std::string r = i % 9 == 4 ? "*" : " ";
+        for (const int size : sizes)
+            for (int k = 0; k < size; ++k)
+                r += static_cast<char>(rng() % 5 == 0 ? 0 : 1 + rng() % 255);
+        b.records.push_back(r);
+    }
+    TempDir dir;
+    b.WriteTo(dir / "t.dbf");
+    for (const bool oem : {true, false}) {
+        PassOptions o;
+        o.Oem = oem;
+        const ColumnView views[] = {ColumnView::Text, ColumnView::Text, ColumnView::Decoded,
+                                    ColumnView::Text, ColumnView::Text, ColumnView::Skip,
+                                    ColumnView::Text};
+        for (int k = 0; k < 7; ++k)
+            o.Columns.push_back({views[k], sizes[k], ValueKind::Text});
+        std::vector<std::string> want;
+        for (int i = 0; i < 700; ++i) {
+            const std::string &r = b.records[static_cast<std::size_t>(i)];
+            std::string line = std::to_string(i + 1) + "@0";
+            std::size_t at = 1;
+            for (int k = 0; k < 7; ++k) {
+                std::string cell = r.substr(at, static_cast<std::size_t>(sizes[k]));
+                cell = cell.substr(0, cell.find('\0'));
+                at += static_cast<std::size_t>(sizes[k]);
+                if (views[k] == ColumnView::Skip) {
+                    want.push_back(line);
+                    line = std::to_string(i + 1) + "@" + std::to_string(k + 1);
+                    continue;
+                }
+                if (views[k] == ColumnView::Text && oem)
+                    for (char &c : cell)
+                        c = static_cast<char>(OemToWinTable()[static_cast<std::uint8_t>(c)]);
+                line += "|" + cell;
+            }
+            want.push_back(line + (r[0] == '*' ? "|*" : "|"));
+        }
+        for (const std::int32_t slice : {0, 1, 97}) {
+            const PassRun run = Pass(dir / "t.dbf", o, false, INT_MAX, PosixFileOps(), 0, slice);
+            ASSERT_EQ(run.Result.Rows, 700);
+            ASSERT_EQ(run.Lines.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                ASSERT_EQ(run.Lines[i], want[i]) << "line " << i << " oem " << oem;
+        }
+    }
+}
+
+// A table of text alone is made a row at once; the rows are those of the
+// same table with its columns taken one run at a time.
+TEST(TablePass, ATextTableIsItsFieldsWholeRowsOrRuns) {
+    DbfBuilder b;
+    b.Add("NAME", 12).Add("NOTE", 90).Add("X", 1);
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "\x8F\xE0\xA8" + std::to_string(i);
+        name.resize(12, i % 2 ? ' ' : '\0');
+        std::string note(90, '\xE0');
+        note[static_cast<std::size_t>(i % 90)] = i % 3 ? '\0' : 'x';
+        b.records.push_back(" " + name + note + "y");
+    }
+    TempDir dir;
+    b.WriteTo(dir / "t.dbf");
+    PassOptions whole;
+    whole.Columns = {{ColumnView::Text, 12, ValueKind::Text},
+                     {ColumnView::Text, 90, ValueKind::Text},
+                     {ColumnView::Text, 1, ValueKind::Text}};
+    // A skipped column past the last splits nothing but keeps rows to runs.
+    PassOptions runs = whole;
+    runs.Columns.push_back({ColumnView::Skip, 0, ValueKind::Text});
+    const PassRun a = Pass(dir / "t.dbf", whole, false);
+    const PassRun c = Pass(dir / "t.dbf", runs, false);
+    ExpectSame(a, c);
+    EXPECT_EQ(a.Lines[6], "7@0|\xCF\xF0\xE8"
+                          "6|" +
+                              std::string(90, '\xF0').replace(6, 1, "x") + "|y|");
+    EXPECT_EQ(a.Lines[1], "2@0|\xCF\xF0\xE8"
+                          "1        |\xF0|y|");
+}
