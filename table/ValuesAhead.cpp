@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <sched.h>
 #include <system_error>
 
 namespace {
@@ -59,6 +60,20 @@ char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
                       i < dbf.FFieldCount && dbf.Fields() ? dbf.Fields()[i].Decimals : 0, out);
 }
 
+namespace {
+
+// The cores this process may run on: those of its affinity mask, which
+// taskset or a container's limit narrows, not all the machine has.
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
 ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(o) {
     std::vector<int> slots(o.Columns.size(), -1);
     for (int i = 0; i < static_cast<int>(o.Columns.size()); ++i) {
@@ -67,9 +82,8 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
         FColumns.push_back(i);
     }
     // One core: a helper would only take turns with the pass.
-    if (FColumns.empty() || dbf.FHeader.RecordCount < MinRecords ||
-        std::thread::hardware_concurrency() == 1)
-        return;
+    const unsigned cores = UsableCores();
+    if (FColumns.empty() || dbf.FHeader.RecordCount < MinRecords || cores == 1) return;
     const std::size_t columns = FColumns.size();
     FRecordSize = dbf.FHeader.RecordSize;
     FPerBatch = static_cast<std::int32_t>(std::clamp<std::size_t>(
@@ -82,7 +96,7 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
     try {
         FReader = dbf.Alongside();
         if (!FReader) return;
-        const std::size_t helpers = std::thread::hardware_concurrency() > 2 ? kHelpers : 1;
+        const std::size_t helpers = cores > 2 ? kHelpers : 1;
         for (std::size_t k = 0; k < helpers; ++k)
             if (auto view = FReader->Alongside()) FViews.push_back(std::move(view));
         if (FViews.empty()) return;
