@@ -154,18 +154,14 @@ TablePass::TablePass(Tdbf &dbf, PassOptions options, PassSink &sink)
     // most tables are text and nothing else, a row then made at once. With
     // NULLs each cell is looked at on its own.
     const std::size_t cols = FOptions.Columns.size();
-    FSpans.resize(cols);
     FTextRun.assign(cols, 0);
-    for (std::size_t i = 0; i < cols; ++i)
-        FSpans[i] = {FPlaces[i].Start, FPlaces[i].Length};
-    if (!FOptions.Nulls) {
-        for (std::size_t i = cols; i-- > 0;)
-            if (FOptions.Columns[i].View == ColumnView::Text)
-                FTextRun[i] = 1 + (i + 1 < cols ? FTextRun[i + 1] : 0);
-    }
     FRunRoom.assign(cols, 0);
-    for (std::size_t i = cols; i-- > 0;)
-        if (FTextRun[i]) FRunRoom[i] = FSpans[i].Length + (FTextRun[i] > 1 ? FRunRoom[i + 1] : 0);
+    for (std::size_t i = cols; i-- > 0;) {
+        if (FOptions.Nulls || FOptions.Columns[i].View != ColumnView::Text) continue;
+        const bool more = i + 1 < cols && FTextRun[i + 1] > 0;
+        FTextRun[i] = 1 + (more ? FTextRun[i + 1] : 0);
+        FRunRoom[i] = FPlaces[i].Length + (more ? FRunRoom[i + 1] : 0);
+    }
     FAllText = cols > 0 && FTextRun[0] == static_cast<int>(cols);
 }
 
@@ -191,7 +187,7 @@ TablePass::~TablePass() = default;
         bool anyNull = false;
         if (o.Nulls) std::fill(FNulls.begin(), FNulls.end(), 0);
         if (FAllText && rec) {
-            FRow.SetFields(rec, FSpans.data(), cols, FRunRoom[0], o.Oem);
+            FRow.SetFields(rec, FPlaces.data(), cols, FRunRoom[0], o.Oem);
             if (!FSink.Put(r, 0, FRow)) {
                 FResult.Stopped = true;
                 return End();
@@ -207,7 +203,7 @@ TablePass::~TablePass() = default;
             if (i < cols && o.Columns[static_cast<std::size_t>(i)].View != ColumnView::Skip) {
                 const auto at = static_cast<std::size_t>(i);
                 if (FTextRun[at] > 1 && rec) {
-                    FRow.AppendFields(rec, &FSpans[at], FTextRun[at], FRunRoom[at], o.Oem);
+                    FRow.AppendFields(rec, &FPlaces[at], FTextRun[at], FRunRoom[at], o.Oem);
                     i += FTextRun[at] - 1;
                     continue;
                 }

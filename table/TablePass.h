@@ -92,7 +92,6 @@ class TablePass {
     RecordRow FRow;
     std::vector<std::uint64_t> FNulls;     // the row's NULL cells, for a table that can hold NULLs
     std::vector<Tdbf::FieldPlace> FPlaces; // each column's field in a record
-    std::vector<FieldSpan> FSpans;         // the same, for the text cells made a run at once
     std::vector<int> FTextRun;             // text columns from each on, NULLs aside
     std::vector<std::size_t> FRunRoom;     // the most their cells can take
     bool FAllText = false;                 // one run, the whole row

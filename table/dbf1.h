@@ -1,6 +1,8 @@
 // Sequential read-only reader of one dBase table file.
 #pragma once
 
+#include "text/FieldText.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -149,9 +151,7 @@ class Tdbf {
     std::string_view FieldBytes(std::int32_t Index) const;
     // Where FieldBytes lie in every record: the same for all of them, so a
     // pass over the records finds them once.
-    struct FieldPlace {
-        std::size_t Start = 0, Length = 0;
-    };
+    using FieldPlace = FieldSpan;
     FieldPlace PlaceOf(std::int32_t Index) const;
     // ValueBytes cut at the first NUL, as FieldView cuts a field's text.
     std::string_view ValueView(std::int32_t Index) const;
