@@ -25,16 +25,9 @@ TForm1::~TForm1() = default;
 
 void TForm1::StartStream(std::unique_ptr<TableStream> stream, std::int32_t first) {
     FStream = std::move(stream);
-    FAwaiting = true; // the progress window's events must not step the pass too
-    {
-        // A long first part (a refresh under a sort reads everything) shows
-        // the progress window as a pass at once always has.
-        PassProgress progress(FStream->Count());
-        FStream->SetProgress(&progress);
-        FStream->RunTo(first);
-        FStream->SetProgress(nullptr);
-    }
-    FAwaiting = false;
+    // A long first part (a refresh under a sort reads everything) shows the
+    // progress window as a pass at once always has.
+    RunStreamTo(first);
     if (FStream->Done()) {
         EndStream();
         return;
@@ -78,16 +71,20 @@ void TForm1::ShowStreamed() {
     FStreamBar->raise();
 }
 
-void TForm1::FinishLoad() {
-    if (!FStream) return;
-    FAwaiting = true;
+void TForm1::RunStreamTo(std::int32_t rows) {
+    FAwaiting = true; // the progress window's events must not step the pass too
     {
         PassProgress progress(FStream->Count());
         FStream->SetProgress(&progress);
-        FStream->RunTo(INT32_MAX);
+        FStream->RunTo(rows);
         FStream->SetProgress(nullptr);
     }
     FAwaiting = false;
+}
+
+void TForm1::FinishLoad() {
+    if (!FStream) return;
+    RunStreamTo(INT32_MAX);
     EndStream();
 }
 

@@ -159,6 +159,8 @@ class TForm1 : public QWidget {
     // a slice at a time from the event loop.
     void StartStream(std::unique_ptr<TableStream> stream, std::int32_t first);
     void StreamStep();
+    // The stream read on to row `rows` under the progress window.
+    void RunStreamTo(std::int32_t rows);
     // The rows read so far shown, and the panel's progress.
     void ShowStreamed();
     // Waits for the rest of the table; false when the wait was cancelled.
