@@ -1,6 +1,8 @@
 #include "table/MemoFile.h"
 
 #include "table/FolderList.h"
+#include "table/Interrupted.h"
+#include "table/TableFacts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +21,6 @@ namespace {
 constexpr std::uint32_t kDbt3BlockSize = 512;
 constexpr std::size_t kBlockHeadSize = 8;
 constexpr std::uint64_t kFptHeaderSize = 512;
-constexpr int kInterruptRepeats = 100;
 // The read-ahead window: small after a jump, growing to this while reads move on.
 constexpr std::size_t kLeastReadAhead = 4096;
 constexpr std::size_t kMostReadAhead = std::size_t{1} << 20;
@@ -35,6 +36,13 @@ int PosixFstat(int fd, struct stat *st) {
 
 bool FoxProVersion(std::uint8_t v) {
     return v == 0xF5 || IsVisualFoxPro(v);
+}
+
+// dBase IV and 7 put every memo behind the mark at its block: a block without
+// one is the middle of another memo, never a memo of dBase III's kind.
+bool MarkedBlocksOnly(std::uint8_t v) {
+    const std::string format = FormatName(v);
+    return format == "dBase IV" || format == "dBase 7";
 }
 
 std::uint32_t BigEndian32(const unsigned char *p) {
@@ -98,6 +106,7 @@ void MemoFile::Close() {
 
 bool MemoFile::Open(const std::string &tablePath, std::uint8_t tableVersion) {
     Close();
+    FMarkedOnly = MarkedBlocksOnly(tableVersion);
     // FoxPro tables look for .fpt first, all others for .dbt first; each then tries the other.
     const bool fox = FoxProVersion(tableVersion);
     const MemoKind order[2] = {fox ? MemoKind::Fpt : MemoKind::Dbt,
@@ -299,11 +308,11 @@ std::optional<std::string_view> MemoFile::Peek(std::uint64_t offset, std::size_t
 
 std::int64_t MemoFile::ReadFile(void *dest, std::size_t count, std::uint64_t offset) {
     std::size_t done = 0;
-    int interrupts = 0;
     while (done < count) {
-        const ssize_t n = FOps.file.pread(FHandle, static_cast<char *>(dest) + done, count - done,
-                                          static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR && ++interrupts < kInterruptRepeats) continue;
+        const ssize_t n = RetryInterrupted([&] {
+            return FOps.file.pread(FHandle, static_cast<char *>(dest) + done, count - done,
+                                   static_cast<off_t>(offset + done));
+        });
         if (n < 0 || static_cast<std::size_t>(n) > count - done) return -1;
         // A regular file delivers less only at its end.
         if (n == 0) break;
@@ -359,10 +368,10 @@ MemoStatus MemoFile::Locate(std::string_view fieldBytes, bool textOnly, Place &p
         const std::uint64_t at = *block * FBlockSize;
         // A block past the end of the file, or a head cut by it, is no memo.
         if (at >= FSize || ReadAt(head, sizeof head, at) != sizeof head) return MemoStatus::Bad;
+        // No memo lies in the file's 512-byte header, whatever its bytes read as.
+        if (at < kFptHeaderSize) return MemoStatus::Bad;
         // A big-endian type (1 is text, 0 a picture, 2 an object) and length.
         if (textOnly && BigEndian32(head) != 1) return MemoStatus::Bad;
-        // An object found in the file's 512-byte header is none (its head reads as type 0).
-        if (!textOnly && at < kFptHeaderSize) return MemoStatus::Bad;
         place = {at + sizeof head, BigEndian32(head + 4), true};
         return MemoStatus::Text;
     }
@@ -380,6 +389,7 @@ MemoStatus MemoFile::Locate(std::string_view fieldBytes, bool textOnly, Place &p
             return MemoStatus::Text;
         }
     }
+    if (FMarkedOnly) return MemoStatus::Bad;
     // Any other .dbt is dBase III: 512-byte blocks, the text ending at 0x1A.
     const std::uint64_t at3 = *block * kDbt3BlockSize;
     // A block past the end of the file is no memo.

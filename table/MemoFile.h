@@ -107,6 +107,7 @@ class MemoFile {
     std::string FPath;
     std::uint64_t FSize = 0;      // the file's size when opened
     std::uint32_t FBlockSize = 0; // of the .fpt, or of a dBase IV .dbt
+    bool FMarkedOnly = false;     // the table's maker marks every memo's block
     // The part of the file read ahead (from FWindowStart on in FWindow), and
     // how much the next read ahead takes.
     std::vector<char> FWindow;

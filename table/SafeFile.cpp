@@ -1,5 +1,6 @@
 #include "table/SafeFile.h"
 
+#include "table/Interrupted.h"
 #include "text/PathParts.h"
 
 #include <cerrno>
@@ -107,8 +108,7 @@ void SafeFile::Write(std::string_view bytes) {
 
 void SafeFile::WriteOut(const char *data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = FOps.write(FHandle, data, size);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = RetryInterrupted([&] { return FOps.write(FHandle, data, size); });
         // A write that takes nothing would be tried for ever.
         if (n <= 0) Fail(n < 0 ? errno : ENOSPC);
         data += n;

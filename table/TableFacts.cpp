@@ -2,6 +2,8 @@
 
 #include "text/PageChoice.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 std::string FormatName(std::uint8_t version) {
@@ -75,6 +77,22 @@ std::int64_t RecordsBySize(const Tdbf &dbf) {
     if (dbf.FFileSize < 0 || dbf.FHeader.RecordSize == 0) return -1;
     const std::int64_t rest = dbf.FFileSize - dbf.FHeader.HeaderSize;
     return rest > 0 ? rest / dbf.FHeader.RecordSize : 0;
+}
+
+bool CountIsWrong(const Tdbf &dbf) {
+    const std::int64_t count = dbf.FHeader.RecordCount;
+    if (count < 0) return true;
+    if (dbf.FFileSize < 0) return false;
+    // Positions in the format are 32-bit: no file of it reaches past 2 GiB.
+    constexpr std::int64_t kMostFileBytes = INT32_MAX;
+    const std::int64_t claimed = dbf.FHeader.HeaderSize + count * dbf.FHeader.RecordSize;
+    return claimed > kMostFileBytes && claimed > dbf.FFileSize + 1;
+}
+
+std::int32_t RecordsToShow(const Tdbf &dbf) {
+    const std::int64_t records =
+        CountIsWrong(dbf) ? std::max<std::int64_t>(RecordsBySize(dbf), 0) : dbf.FHeader.RecordCount;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(records, INT32_MAX - 1));
 }
 
 std::uint8_t LanguageByte(const Tdbf &dbf) {

@@ -17,6 +17,15 @@ std::string CodePageName(std::uint8_t language);
 // The records the file holds after the header, as its size gives them; -1
 // when the size or the record size is unknown.
 std::int64_t RecordsBySize(const Tdbf &dbf);
+// Whether the header's record count cannot be the table's: negative, or
+// claiming records that no file of the format could hold and this one does
+// not (a file copied in part holds fewer than its count, and says so
+// otherwise).
+bool CountIsWrong(const Tdbf &dbf);
+// The records the window makes rows for: the header's count, or where that
+// is wrong the records the file's size holds; never so many that one more
+// row would not fit in 32 bits.
+std::int32_t RecordsToShow(const Tdbf &dbf);
 // The language byte at offset 29 of the header.
 std::uint8_t LanguageByte(const Tdbf &dbf);
 // The year of the last update by the header's year byte: makers wrote the

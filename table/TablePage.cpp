@@ -1,6 +1,7 @@
 #include "table/TablePage.h"
 
 #include "table/FolderList.h"
+#include "table/Interrupted.h"
 #include "table/dbf1.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ constexpr std::size_t kSampleLimit = 256 * 1024;
 // Records read for it at most, so that a huge table of blank or numeric
 // text is not read to its end for nothing.
 constexpr std::int64_t kScanLimit = 16 * 1024 * 1024;
-constexpr int kInterruptRepeats = 100;
 
 constexpr std::size_t kLanguageByteAt = 29;
 static_assert(offsetof(TDbfHeader, Reserved) + 17 == kLanguageByteAt);
@@ -38,10 +38,9 @@ std::optional<std::string> ReadSmallFile(const std::string &path) {
     }
     std::string text(kCpgLimit, '\0');
     std::size_t done = 0;
-    int interrupts = 0;
     while (done < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR && ++interrupts < kInterruptRepeats) continue;
+        const ssize_t n =
+            RetryInterrupted([&] { return ::read(fd, text.data() + done, text.size() - done); });
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }

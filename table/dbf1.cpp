@@ -1,5 +1,6 @@
 #include "table/dbf1.h"
 
+#include "table/Interrupted.h"
 #include "table/TableFacts.h"
 #include "text/Lib1.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
-constexpr int kReadRepeats = 1000;
+constexpr int kReadRepeats = 1000; // of a read the system failed, EINTR aside
 constexpr std::uint8_t kEndMarker = 0x1A;
 constexpr std::uint8_t kFieldsEnd = 0x0D;
 constexpr std::uint16_t kDBase2HeaderSize = 521;
@@ -101,6 +102,8 @@ bool Tdbf::Open(int Mode) {
     FOpenFailure = TOpenFailure::None;
     FHeaderBytes = 0;
     FFileSize = -1;
+    FReadErrno = 0;
+    FOpenStamp.reset();
     static constexpr int kAccess[4] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
     // Non-blocking, so that a FIFO or a device cannot hold the open up; it is
     // refused right after by the file-type test.
@@ -116,6 +119,7 @@ bool Tdbf::Open(int Mode) {
         struct stat st {};
         const bool stated = ::fstat(fd, &st) == 0;
         if (stated) FFileSize = st.st_size;
+        FOpenStamp = StampOfOpenFile(fd);
         if (!stated || !S_ISREG(st.st_mode)) {
             FOpenFailure = S_ISDIR(st.st_mode) ? TOpenFailure::Folder : TOpenFailure::NotAFile;
             FOps.close(fd);
@@ -131,6 +135,7 @@ bool Tdbf::Open(int Mode) {
     const ReadResult head = ReadAt(&image, sizeof image);
     std::memcpy(&FHeader, &image, head.failed ? 0 : head.count);
     FHeaderBytes = head.failed ? 0 : head.count;
+    if (fd >= 0 && head.failed) FReadErrno = head.error;
     if (fd >= 0 && head.failed)
         FOpenFailure = TOpenFailure::ReadError;
     else if (fd >= 0 && head.count < sizeof image)
@@ -159,7 +164,10 @@ bool Tdbf::Open(int Mode) {
     std::memcpy(header.data(), &image, 32);
     const ReadResult desc = ReadAt(header.data() + 32, want);
     const std::size_t got = desc.failed ? 0 : desc.count;
-    if (desc.failed && FOpenFailure == TOpenFailure::None) FOpenFailure = TOpenFailure::ReadError;
+    if (desc.failed && FOpenFailure == TOpenFailure::None) {
+        FOpenFailure = TOpenFailure::ReadError;
+        FReadErrno = desc.error;
+    }
     // A file shorter than 32 bytes has nothing past its end.
     TakeDescriptors(header.data(), head.count < 32 ? head.count : 32 + got);
 
@@ -268,7 +276,7 @@ Tdbf::ReadResult Tdbf::Fill(std::size_t count, bool readAhead) {
         // Once the request is served, the rest of the block is not asked for again.
         const ReadResult r = ReadFrom(FBlock.get(), readAhead ? kBlockSize : count, FPos, count);
         FBlockLen = r.failed ? 0 : r.count;
-        if (r.failed) return {true, 0};
+        if (r.failed) return {true, 0, r.error};
     }
     const std::size_t have = FBlockLen - static_cast<std::size_t>(FPos - FBlockStart);
     return {false, std::min(count, have)};
@@ -278,9 +286,10 @@ Tdbf::ReadResult Tdbf::ReadFrom(std::uint8_t *dest, std::size_t want, std::int64
                                 std::size_t enough) const {
     std::size_t got = 0;
     while (got < want) {
-        const ssize_t n = FOps.pread(FHandle, dest + got, want - got, at + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {true, got};
+        const ssize_t n = RetryInterrupted([&] {
+            return FOps.pread(FHandle, dest + got, want - got, at + static_cast<off_t>(got));
+        });
+        if (n < 0) return {true, got, errno};
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
         if (got >= enough) break;
@@ -324,9 +333,11 @@ bool Tdbf::Next() {
         return false;
     }
     ReadResult r = ReadRecord();
-    for (int i = 0; r.failed && i < kReadRepeats; ++i)
+    // A read interrupted again and again was made again already.
+    for (int i = 0; r.failed && r.error != EINTR && i < kReadRepeats; ++i)
         r = ReadRecord();
     FError = r.failed || r.count != FHeader.RecordSize;
+    FReadErrno = r.failed ? r.error : 0;
     const std::int32_t k = FRecNo + 1;
     const bool atEnd = k >= FHeader.RecordCount && FRec[0] == kEndMarker;
     if (FError || atEnd)
@@ -360,6 +371,7 @@ std::int32_t Tdbf::NextRecords(std::uint8_t *Dest, std::int32_t Max) {
     FRecNo += count;
     FPos += static_cast<std::int64_t>(size) * count;
     FError = false;
+    FReadErrno = 0;
     return count;
 }
 
@@ -411,6 +423,7 @@ void Tdbf::UseRecord(const std::uint8_t *Bytes) {
     FRecNo = FRecNo < INT32_MAX ? FRecNo + 1 : FRecNo;
     FPos += FHeader.RecordSize;
     FError = false;
+    FReadErrno = 0;
 }
 
 void Tdbf::KeepRecord() {
@@ -431,8 +444,15 @@ void Tdbf::Close() {
     FBlockLen = 0;
 }
 
+// Programs that zero a record they write leave a NUL for its flag: a live
+// record, as a blank is.
 bool Tdbf::Deleted() const {
-    return FRec && FHeader.RecordSize > 0 && FRec[0] != 0x20;
+    return FRec && FHeader.RecordSize > 0 && FRec[0] != 0x20 && FRec[0] != 0x00;
+}
+
+bool Tdbf::ChangedSinceOpen() const {
+    if (!FOpenStamp || FHandle <= 0) return false;
+    return StampOfOpenFile(FHandle) != FOpenStamp || StampOfPath(FFileName) != FOpenStamp;
 }
 
 std::string Tdbf::FieldText(std::int32_t Index) const {

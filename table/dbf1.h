@@ -1,6 +1,7 @@
 // Sequential read-only reader of one dBase table file.
 #pragma once
 
+#include "table/FileStamp.h"
 #include "text/FieldText.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -172,7 +174,15 @@ class Tdbf {
     TOpenFailure FOpenFailure = TOpenFailure::None;
     std::size_t FHeaderBytes = 0;
     std::int64_t FFileSize = -1; // as the system reported it at the open
+    // The errno of the last read the system failed (0 while none did): a
+    // read error, as opposed to a file that ends.
+    int FReadErrno = 0;
     std::string FLanguageDriver; // dBase 7: the language driver's name after the header
+
+    // Whether the file open, or the one its name now names, is another
+    // version than the open found (its identity, size or time of writing):
+    // records read meanwhile may come from two versions. While open only.
+    bool ChangedSinceOpen() const;
 
     // The file position the next read starts at (byte offset).
     std::int64_t Position() const { return FPos; }
@@ -182,6 +192,7 @@ class Tdbf {
     struct ReadResult {
         bool failed;       // the read reported an error
         std::size_t count; // bytes delivered
+        int error = 0;     // its errno when it failed
     };
     // Makes count bytes from the position on lie in the block if the file
     // has them; the count says how many do.
@@ -218,6 +229,7 @@ class Tdbf {
     // The current record's bytes: in the block, or in FRecBuf.
     const std::uint8_t *FRec = nullptr;
     std::int64_t FPos = 0;
+    std::optional<FileStamp> FOpenStamp; // the file as the open found it
 
     // Records are served from a block read ahead of them, so that Next makes
     // one system call per block rather than per record.

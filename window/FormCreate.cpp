@@ -2,6 +2,7 @@
 #include "window/TForm1.h"
 
 #include "table/FieldKinds.h"
+#include "table/TableFacts.h"
 #include "table/TablePage.h"
 #include "table/dbf1.h"
 #include "text/FileNameText.h"
@@ -45,10 +46,9 @@ void TForm1::FormCreate(QObject *) {
         column.AsValue = column.Kind != ValueKind::Text;
     }
     FHoldsNulls = !FNoTable && dbf.HoldsNulls();
-    // The count wraps as 32-bit arithmetic does; the grid keeps at least one row.
-    Grid->SetRowCount(FNoTable ? 1
-                               : static_cast<std::int32_t>(
-                                     static_cast<std::uint32_t>(dbf.FHeader.RecordCount) + 1u));
+    // A count that cannot be the table's gives the rows of the records the
+    // file holds; the grid keeps at least one row.
+    Grid->SetRowCount(FNoTable ? 1 : RecordsToShow(dbf) + 1);
     FRecordRows = Grid->RowCount() - 1;
     GridClick(Grid); // the position label, and its width for the widest position
     // The page the text reads in, decided once from what the table says of
@@ -62,6 +62,7 @@ void TForm1::FormCreate(QObject *) {
         TableTroubleText(dbf, opened, QString::fromStdString(ReadableFileName(path)));
     if (!trouble.isEmpty()) FMessages << trouble;
     if (FNoTable) return;
+    if (CountIsWrong(dbf)) FMessages << CountWrongText(dbf.FHeader.RecordCount, RecordsToShow(dbf));
     // No memo view yet: the memo file is never opened.
     stream->Start(PassSetup(dbf, stream->Memo));
     StartStream(std::move(stream), FirstRecords);

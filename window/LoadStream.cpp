@@ -113,20 +113,25 @@ void TForm1::EndStream() {
     if (FStreamTimer) FStreamTimer->stop();
     if (FStreamBar) FStreamBar->hide();
     const PassResult pass = stream->Result();
-    const std::int32_t count = stream->Dbf.FHeader.RecordCount;
+    const auto count = static_cast<std::int32_t>(stream->Count());
     // Every row of the header's count is shown again, or the order of them.
     if (Grid->HasRowOrder())
         ApplyRowOrder();
     else if (Grid->RowCount() != FRecordRows + 1)
         Grid->SetRowCount(FRecordRows + 1);
-    if (stream->What() == TableStream::Kind::Refresh) {
-        if (pass.Stopped) {
-            FMessages << RefreshStoppedText(pass.Rows, count);
-            ShowMessages();
-        }
+    const bool refresh = stream->What() == TableStream::Kind::Refresh;
+    const QString readError = ReadErrorText(stream->Dbf, pass, refresh);
+    if (refresh) {
+        if (pass.Stopped) FMessages << RefreshStoppedText(pass.Rows, count);
+        if (!readError.isEmpty()) FMessages << readError;
+        if (pass.Stopped || !readError.isEmpty()) ShowMessages();
         return;
     }
     if (pass.Stopped) FMessages << LoadStoppedText(pass.Rows, count);
+    if (!readError.isEmpty()) FMessages << readError;
+    // Said by the load: a refresh may meet another program writing the file,
+    // and its rows read are shown over the load's all the same.
+    if (stream->Changed()) FMessages << ChangedWhileReadText();
     // Said by the load alone, once for the window: a refresh reads the same
     // file again, or one another program is writing at that moment.
     const QString cut = CutShortText(stream->Dbf, pass);

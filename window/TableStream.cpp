@@ -25,6 +25,8 @@ void TableStream::RunTo(std::int32_t row) {
 }
 
 bool TableStream::Ended() {
+    // Looked at while the file is still open, on the descriptor the pass read.
+    if (Dbf.FHandle > 0) FChanged = FChanged || Dbf.ChangedSinceOpen();
     Dbf.Close();
     Memo.Close();
     return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "table/MemoFile.h"
+#include "table/TableFacts.h"
 #include "table/TablePass.h"
 #include "table/dbf1.h"
 #include "window/GridSink.h"
@@ -41,7 +42,10 @@ class TableStream {
     bool Done() const { return !FPass || FPass->Done(); }
     std::int32_t Rows() const { return FPass ? FPass->Result().Rows : 0; }
     PassResult Result() const { return FPass ? FPass->Result() : PassResult{}; }
-    std::int64_t Count() const { return Dbf.FHeader.RecordCount; }
+    // The records the window makes rows for.
+    std::int64_t Count() const { return RecordsToShow(Dbf); }
+    // The file was another version at the pass's end than at its start.
+    bool Changed() const { return FChanged; }
 
   private:
     bool Ended();
@@ -49,4 +53,5 @@ class TableStream {
     Kind FKind;
     GridSink FSink;
     std::unique_ptr<TablePass> FPass;
+    bool FChanged = false;
 };

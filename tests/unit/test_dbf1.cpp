@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,16 +140,36 @@ TEST(Tdbf, AtTheMarkerTheFileIsLeftAtTheMarker) {
     r.Close();
 }
 
-TEST(Tdbf, DeletedIsAnyFlagButBlank) {
+TEST(Tdbf, DeletedIsAnyFlagButBlankOrNul) {
+    const struct {
+        char flag;
+        bool deleted;
+    } cases[] = {
+        {' ', false},
+        // Written by programs that zero a record before they fill it.
+        {'\0', false},
+        {'*', true},
+        {'x', true},
+        {'\x01', true},
+        {'\x1F', true},
+        {'\x21', true},
+        {'\xFF', true},
+        // A whole record inside the count that starts with 0x1A is an ordinary (deleted) record.
+        {'\x1A', true},
+    };
     TempDir dir;
     DbfBuilder b = TwoFields();
-    b.Record({"a"}, ' ').Record({"b"}, '*').Record({"c"}, '\0').Record({"d"}, 'x');
-    // A whole record inside the count that starts with 0x1A is an ordinary (deleted) record.
-    b.Record({"e"}, '\x1A').Record({"f"}, ' ');
+    std::vector<bool> expected;
+    for (const auto &c : cases) {
+        b.Record({std::string(1, c.flag == '\0' ? 'n' : c.flag)}, c.flag);
+        expected.push_back(c.deleted);
+    }
+    b.Record({"f"}, ' ');
+    expected.push_back(false);
     b.WriteTo(dir / "t.dbf");
     const Pass p = ReadAll(dir / "t.dbf");
-    ASSERT_EQ(p.deleted.size(), 6u);
-    EXPECT_EQ(p.deleted, (std::vector<bool>{false, true, true, true, true, false}));
+    EXPECT_EQ(p.deleted, expected);
+    EXPECT_EQ(p.firstFields.size(), expected.size());
     EXPECT_FALSE(p.errorAtEnd);
 }
 
@@ -425,12 +448,13 @@ struct FailingReads {
     static inline int failures = 0;
     static inline int calls = 0;
     static inline off_t from = 0;
+    static inline int error = EIO;
     static ssize_t Pread(int fd, void *buf, std::size_t n, off_t at) {
         if (at >= from) {
             ++calls;
             if (failures > 0) {
                 --failures;
-                errno = EIO;
+                errno = error;
                 return -1;
             }
         }
@@ -470,6 +494,120 @@ TEST(Tdbf, ReadErrorsAreRepeatedAThousandTimes) {
             EXPECT_EQ(r.FieldText(0), "ab  ");
         }
         r.Close();
+    }
+}
+
+// A signal that keeps interrupting a read must not hold the reader for good:
+// each read is made again a bounded number of times, EINTR or not.
+TEST(Tdbf, ReadsTheSystemFailsAreRepeatedABoundedNumberOfTimes) {
+    TempDir dir;
+    DbfBuilder b = TwoFields();
+    b.Record({"ab"}).Record({"cd"});
+    b.WriteTo(dir / "t.dbf");
+    const int kForEver = INT32_MAX;
+    struct Case {
+        int error, failures;
+        bool firstNext;
+        int calls;
+    } cases[] = {
+        {EINTR, 1, true, 2},
+        {EINTR, 99, true, 100},
+        {EINTR, 100, false, 100},
+        {EINTR, kForEver, false, 100},
+        {EIO, 1000, true, 1001},
+        {EIO, kForEver, false, 1001},
+        {ENXIO, kForEver, false, 1001},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(std::strerror(c.error)) + ", " + std::to_string(c.failures));
+        Tdbf r(FailingReads::Ops());
+        r.FFileName = (dir / "t.dbf").string();
+        FailingReads::from = b.HeaderSize();
+        FailingReads::failures = 0;
+        FailingReads::error = c.error;
+        ASSERT_TRUE(r.OpenShared());
+        FailingReads::failures = c.failures;
+        FailingReads::calls = 0;
+        EXPECT_EQ(r.Next(), c.firstNext);
+        EXPECT_EQ(FailingReads::calls, c.calls);
+        // The system's error stays for the user to be told, a read that
+        // went through clears it.
+        EXPECT_EQ(r.FReadErrno, c.firstNext ? 0 : c.error);
+        FailingReads::failures = 0;
+        EXPECT_EQ(r.Next(), true) << "the read is made again at the record that failed";
+        EXPECT_EQ(r.FReadErrno, 0);
+        r.Close();
+    }
+    FailingReads::error = EIO;
+}
+
+// The header's read tells the system's error as a record's does.
+TEST(Tdbf, AFailedReadOfTheHeaderKeepsTheSystemsError) {
+    TempDir dir;
+    DbfBuilder b = TwoFields();
+    b.Record({"ab"});
+    b.WriteTo(dir / "t.dbf");
+    for (const off_t from : {off_t{0}, off_t{32}}) {
+        Tdbf r(FailingReads::Ops());
+        r.FFileName = (dir / "t.dbf").string();
+        FailingReads::from = from;
+        FailingReads::failures = INT32_MAX;
+        FailingReads::error = EIO;
+        EXPECT_FALSE(r.OpenShared()) << from;
+        EXPECT_EQ(r.FOpenFailure, TOpenFailure::ReadError) << from;
+        EXPECT_EQ(r.FReadErrno, EIO) << from;
+        FailingReads::failures = 0;
+        r.Close();
+    }
+}
+
+// A pass over a file another program changes meanwhile tells so at its end.
+TEST(Tdbf, ChangesWhileOpenAreSeenInTheFileAndInItsName) {
+    TempDir dir;
+    const std::string path = (dir / "t.dbf").string();
+    DbfBuilder b = TwoFields();
+    b.Record({"ab"}).Record({"cd"});
+    const struct Case {
+        const char *what;
+        std::function<void()> change;
+        bool changed;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"read again", [&] { ReadAll(path); }, false},
+        {"a record appended",
+         [&] { std::ofstream(path, std::ios::app | std::ios::binary) << " x"; }, true},
+        {"cut", [&] { std::filesystem::resize_file(path, 40); }, true},
+        {"written over in place, same size",
+         [&] {
+             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(b.HeaderSize() + 1);
+             f << "zz";
+             f.close();
+             // Its time of writing set apart from the open's, as a clock that
+             // ticks coarser than the two writes could leave it.
+             const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+             ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+         },
+         true},
+        {"replaced by another file under the name",
+         [&] {
+             b.WriteTo(dir / "other.dbf");
+             std::filesystem::rename(dir / "other.dbf", path);
+         },
+         true},
+        {"removed", [&] { std::filesystem::remove(path); }, true},
+    };
+    for (const Case &c : cases) {
+        b.WriteTo(path);
+        const timespec times[2] = {{0, UTIME_OMIT}, {1000, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        Tdbf r;
+        r.FFileName = path;
+        ASSERT_TRUE(r.OpenShared()) << c.what;
+        c.change();
+        EXPECT_EQ(r.ChangedSinceOpen(), c.changed) << c.what;
+        r.Close();
+        EXPECT_FALSE(r.ChangedSinceOpen()) << c.what << ": nothing is open to tell";
     }
 }
 

@@ -1,3 +1,4 @@
+#include "table/Interrupted.h"
 #include "table/MemoFile.h"
 #include "tests/support/DbfBuilder.h"
 
@@ -188,6 +189,17 @@ TEST(MemoFile, FptBlocks) {
         {"NUL inside", at8(FptBlock(1, std::string("ab\0cd", 5))), Ptr10(8), Text, "ab"},
         {"block past the end", one, Ptr10(100), Bad, ""},
         {"block right at the end", MemoBuilder::Fpt(64).Size(576).bytes, Ptr10(9), Bad, ""},
+        // No memo lies in the 512-byte header, whatever its bytes say.
+        {"text block in the header", MemoBuilder::Fpt(64).At(2, FptBlock(1, "header")).bytes,
+         Ptr10(2), Bad, ""},
+        {"the header's last block", MemoBuilder::Fpt(64).At(7, FptBlock(1, "h")).bytes, Ptr4(7),
+         Bad, ""},
+        {"block size 16, block 31", MemoBuilder::Fpt(16).At(31, FptBlock(1, "h")).bytes, Ptr10(31),
+         Bad, ""},
+        {"block size 16, block 32", MemoBuilder::Fpt(16).At(32, FptBlock(1, "first")).bytes,
+         Ptr10(32), Text, "first"},
+        {"block size 1024, block 1", MemoBuilder::Fpt(1024).At(1, FptBlock(1, "one")).bytes,
+         Ptr10(1), Text, "one"},
         {"block head cut by the end", one.substr(0, 516), Ptr10(8), Bad, ""},
         {"block size 0: no block can be found", MemoBuilder::Fpt(0).bytes + FptBlock(1, "at 512"),
          Ptr10(1), Bad, ""},
@@ -225,6 +237,46 @@ TEST(MemoFile, DbaseIvBlocks) {
         {"block past the end", at1(Dbt4Block("x")), Ptr10(7), Bad, ""},
     };
     CheckReads(false, cases);
+}
+
+// A dBase IV or 7 table's memos each lie behind the mark at their block: a
+// pointer to a block without one points into another memo, and reading it
+// as dBase III would show that memo's tail. A dBase III table's memo file
+// may be of either kind.
+TEST(MemoFile, DbaseIvTablesReadOnlyTheirMarkedBlocks) {
+    // Block 1 holds a memo running on over block 2; block 3 holds another.
+    const std::string file = MemoBuilder::Dbt4(512)
+                                 .At(1, Dbt4Block(std::string(600, 'a') + "TAIL"))
+                                 .At(3, Dbt4Block("third"))
+                                 .bytes;
+    const std::string tail = std::string(600 - 504, 'a') + "TAIL";
+    const struct {
+        std::uint8_t version;
+        std::string field;
+        MemoStatus status;
+        std::string text;
+    } cases[] = {
+        {0x8B, Ptr10(1), Text, std::string(600, 'a') + "TAIL"},
+        {0x8B, Ptr10(3), Text, "third"},
+        {0x8B, Ptr10(2), Bad, ""},
+        {0xCB, Ptr4(2), Bad, ""},
+        {0x8E, Ptr10(2), Bad, ""},
+        {0x7B, Ptr10(2), Bad, ""},
+        {0x8C, Ptr10(2), Bad, ""}, // dBase 7
+        {0x8C, Ptr10(3), Text, "third"},
+        {0x83, Ptr10(2), Text, tail},
+        {0x03, Ptr10(3), Text, "third"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " at " + c.field);
+        TempDir dir;
+        WriteFile(dir / "t.dbt", file);
+        MemoFile memo;
+        ASSERT_TRUE(memo.Open((dir / "t.dbf").string(), c.version));
+        std::string text;
+        EXPECT_STREQ(Name(memo.Read(c.field, text)), Name(c.status));
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 TEST(MemoFile, DbaseIiiBlocks) {
@@ -380,8 +432,9 @@ void WriteNamedMemo(const std::filesystem::path &p) {
     std::string ext = p.extension().string();
     for (char &c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The .dbt's block carries dBase IV's mark, which tables of every version read.
     WriteFile(p, ext == ".fpt" ? MemoBuilder::Fpt(512).At(1, FptBlock(1, name)).bytes
-                               : MemoBuilder::Dbt3().At(1, Dbt3Block(name)).bytes);
+                               : MemoBuilder::Dbt4(512).At(1, Dbt4Block(name)).bytes);
 }
 
 void CheckLookups(const std::vector<LookupCase> &cases) {
@@ -649,7 +702,8 @@ TEST(MemoFile, ReadsAheadOfALongPassChangeNoText) {
         for (int i = 0; i < kMemos; ++i) {
             texts.push_back(std::to_string(i) + " " +
                             Letters(static_cast<std::size_t>(150 + i % 160)));
-            k.file.At(k.step * static_cast<std::uint64_t>(i + 1), k.block(texts.back()));
+            // From the second step on: the first of the fpt's lies in its header.
+            k.file.At(k.step * static_cast<std::uint64_t>(i + 2), k.block(texts.back()));
         }
         TempDir dir;
         WriteFile(dir / k.name, k.file.bytes);
@@ -672,7 +726,7 @@ TEST(MemoFile, ReadsAheadOfALongPassChangeNoText) {
             int bad = 0;
             for (int i = 0; i < kMemos; ++i) {
                 const MemoStatus st =
-                    memo.Read(Ptr10(k.step * static_cast<std::uint64_t>(i + 1)), text);
+                    memo.Read(Ptr10(k.step * static_cast<std::uint64_t>(i + 2)), text);
                 if (st == MemoStatus::Bad) {
                     ++bad;
                     continue;
@@ -795,6 +849,28 @@ TEST(MemoFile, InterruptedAndPiecemealReadsStillGiveTheWholeText) {
             std::string text;
             EXPECT_EQ(memo.Read(field, text), MemoStatus::Text) << table << " " << most;
             EXPECT_TRUE(text == want) << table << " " << most << ": " << text.size();
+        }
+    }
+}
+
+// The memo reader gives up on an interrupted read where the table reader does.
+TEST(MemoFile, AReadIsMadeAgainAsOftenAsTheTableReadersAre) {
+    TempDir dir;
+    WriteFile(dir / "t.dbt", MemoBuilder::Dbt3().At(1, Dbt3Block("x")).bytes);
+    for (const int failures : {kInterruptRepeats - 1, kInterruptRepeats}) {
+        Seam::Reset();
+        MemoFile memo(Seam::Ops());
+        ASSERT_TRUE(memo.Open((dir / "t.dbf").string(), 0x03));
+        Seam::failFrom = 512;
+        Seam::failErrno = EINTR;
+        Seam::failures = failures;
+        Seam::reads = 0;
+        std::string text;
+        const bool last = failures == kInterruptRepeats;
+        EXPECT_EQ(memo.Read(Ptr10(1), text), last ? MemoStatus::Bad : MemoStatus::Text) << failures;
+        // Given up on after that many tries, none more.
+        if (last) {
+            EXPECT_EQ(Seam::reads, kInterruptRepeats);
         }
     }
 }
