@@ -195,6 +195,11 @@ void StringGrid::SetCell(int col, int row, std::string_view text) {
     if (col >= d->LeftCol && col < d->ColCount && RowOnScreen(row)) viewport()->update();
 }
 
+void StringGrid::ClearCells() {
+    FCells = std::make_unique<CellStore>();
+    viewport()->update();
+}
+
 std::size_t StringGrid::CellBytes() const {
     return FCells->BytesUsed();
 }

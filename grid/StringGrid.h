@@ -90,6 +90,8 @@ class StringGrid : public QAbstractScrollArea {
     // valid until the next write to the grid's cells.
     std::string_view Cell(int col, int row) const;
     void SetCell(int col, int row, std::string_view text);
+    // Every cell's text and every mark gone, as in a new grid; the counts stay.
+    void ClearCells();
     // Sets cells firstCol..firstCol+count-1 of a row at once from text laid
     // end to end, ends[i] being where cell firstCol+i ends.
     void SetRowCells(int row, int firstCol, std::string_view text, const std::uint32_t *ends,

@@ -37,6 +37,24 @@ Shows a dBase table (.dbf) in a window; the table is never changed.
 </translation>
     </message>
     <message>
+        <source>Подробно: man dbfview
+</source>
+        <translation>More: man dbfview
+</translation>
+    </message>
+    <message>
+        <source>dbfview: окно не открыть: нет связи с дисплеем (DISPLAY, WAYLAND_DISPLAY).
+</source>
+        <translation>dbfview: cannot open a window: no connection to a display (DISPLAY, WAYLAND_DISPLAY).
+</translation>
+    </message>
+    <message>
+        <source>dbfview: «%1» — не параметр программы, и файла с таким именем нет.
+</source>
+        <translation>dbfview: “%1” is not an option, and no file has that name.
+</translation>
+    </message>
+    <message>
         <source>Клавиши окна:
   Enter, F3              найти следующую строку с текстом поиска
   Shift+Enter, Shift+F3  найти предыдущую
@@ -49,6 +67,7 @@ Shows a dBase table (.dbf) in a window; the table is never changed.
   Ctrl+I                 показать структуру таблицы
   F4                     открыть список кодовых страниц
   Ctrl+S                 сохранить показанные строки в файл CSV
+  F5                     прочитать таблицу заново
   Ctrl+O                 открыть другую таблицу в новом окне
   Esc, F10               закрыть окно
   клавиша меню           открыть контекстное меню у текущей ячейки
@@ -70,6 +89,7 @@ Shows a dBase table (.dbf) in a window; the table is never changed.
   Ctrl+I                 show the table&apos;s structure
   F4                     open the list of code pages
   Ctrl+S                 save the rows shown to a CSV file
+  F5                     read the table again
   Ctrl+O                 open another table in a new window
   Esc, F10               close the window
   Menu key               open the context menu at the current cell
@@ -78,24 +98,6 @@ Mouse: a click on a field name sorts by it, a second click descending, a
 third goes back to record order; a double click on the line between two
 field names fits the column. Files dropped on the window open each in a
 window of its own.
-</translation>
-    </message>
-    <message>
-        <source>Подробно: man dbfview
-</source>
-        <translation>More: man dbfview
-</translation>
-    </message>
-    <message>
-        <source>dbfview: окно не открыть: нет связи с дисплеем (DISPLAY, WAYLAND_DISPLAY).
-</source>
-        <translation>dbfview: cannot open a window: no connection to a display (DISPLAY, WAYLAND_DISPLAY).
-</translation>
-    </message>
-    <message>
-        <source>dbfview: «%1» — не параметр программы, и файла с таким именем нет.
-</source>
-        <translation>dbfview: “%1” is not an option, and no file has that name.
 </translation>
     </message>
 </context>
@@ -182,6 +184,34 @@ window of its own.
     <message>
         <source>Не удалось открыть таблицу: нет файла %1.</source>
         <translation>Could not open the table: there is no file %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать таблицу: при чтении её заголовка система сообщила об ошибке: %1.</source>
+        <translation>Could not read the table: the system reported an error reading its header: %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть таблицу: её заголовок повреждён. Размер заголовка — %1 байт (не меньше 32 у любой таблицы), размер записи — %2 байт (не меньше 1).</source>
+        <translation>Could not open the table: its header is damaged. It gives a header size of %1 bytes (every table has at least 32) and a record size of %2 bytes (at least 1).</translation>
+    </message>
+    <message>
+        <source>Записи до неё обновлены, строки ниже показаны по-прежнему.</source>
+        <translation>The records before it are refreshed; the rows below show what they showed before.</translation>
+    </message>
+    <message>
+        <source>Записи до неё показаны, строки ниже пусты.</source>
+        <translation>The records before it are shown; the rows below are empty.</translation>
+    </message>
+    <message>
+        <source>Не удалось дочитать таблицу: при чтении записи %1 система сообщила об ошибке: %2. %3</source>
+        <translation>Could not read the whole table: the system reported an error reading record %1: %2. %3</translation>
+    </message>
+    <message>
+        <source>Число записей в заголовке таблицы неверно: там указано %1, а по размеру файла в нём %2 записей. Показаны записи, которые есть в файле.</source>
+        <translation>The record count in the table&apos;s header is wrong: it says %1, while by its size the file holds %2 records. The records the file holds are shown.</translation>
+    </message>
+    <message>
+        <source>Файл таблицы изменился, пока он читался: другая программа записала его. Строки могут смешивать две версии файла. Нажмите F5, чтобы прочитать таблицу заново.</source>
+        <translation>The table&apos;s file changed while it was being read: another program wrote to it. The rows may mix two versions of the file. Press F5 to read the table again.</translation>
     </message>
 </context>
 <context>
@@ -752,6 +782,10 @@ window of its own.
     <message>
         <source>У этой кодировки нет пары DOS/Windows</source>
         <translation>This page has no DOS/Windows pair</translation>
+    </message>
+    <message>
+        <source>прочитать заново</source>
+        <translation>Read again</translation>
     </message>
 </context>
 <context>

@@ -17,13 +17,17 @@
 #include <utility>
 
 void TForm1::FormCreate(QObject *) {
-    auto stream = std::make_unique<TableStream>(TableStream::Kind::Load, *Grid, FLastDataRow);
-    Tdbf &dbf = stream->Dbf;
     const std::string path = ParamBytes(1);
     if (path.empty()) {
         FTerminated = true;
         return;
     }
+    LoadTable(path, FirstRecords, false);
+}
+
+void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) {
+    auto stream = std::make_unique<TableStream>(TableStream::Kind::Load, *Grid, FLastDataRow);
+    Tdbf &dbf = stream->Dbf;
     dbf.FFileName = path;
     SetTablePath(path);
     const bool opened = dbf.OpenShared();
@@ -32,6 +36,7 @@ void TForm1::FormCreate(QObject *) {
     FNoTable = !opened || !dbf.LooksLikeTable();
     const std::int32_t fieldCount = FNoTable ? 0 : dbf.FFieldCount;
     Grid->SetColCount(fieldCount);
+    const std::vector<TColumn> before = std::exchange(FColumns, {});
     FColumns.assign(static_cast<std::size_t>(std::max(fieldCount, 0)), TColumn{});
     TDbfField def;
     for (std::int32_t i = 0; i < fieldCount; ++i) {
@@ -44,6 +49,13 @@ void TForm1::FormCreate(QObject *) {
         column.FieldType = def.FieldType;
         column.Kind = StoredKind(def, dbf.FLayout, dbf.FHeader.Version);
         column.AsValue = column.Kind != ValueKind::Text;
+        // Read again: a field as it was keeps the view it was shown in.
+        if (again && static_cast<std::size_t>(i) < before.size()) {
+            const TColumn &was = before[static_cast<std::size_t>(i)];
+            if (was.Name == column.Name && was.FieldSize == column.FieldSize &&
+                was.FieldType == column.FieldType)
+                column = was;
+        }
     }
     FHoldsNulls = !FNoTable && dbf.HoldsNulls();
     // A count that cannot be the table's gives the rows of the records the
@@ -55,17 +67,18 @@ void TForm1::FormCreate(QObject *) {
     // itself and what its text shows.
     const PageChoice page = ChooseTablePage(path);
     FPageChoice = page;
-    FPageChosen = false;
-    UsePage(page.Page);
+    // A page the user chose stays through a reading again.
+    if (!again) FPageChosen = false;
+    UsePage(FPageChosen ? FPage : page.Page);
 
     const QString trouble =
         TableTroubleText(dbf, opened, QString::fromStdString(ReadableFileName(path)));
     if (!trouble.isEmpty()) FMessages << trouble;
     if (FNoTable) return;
     if (CountIsWrong(dbf)) FMessages << CountWrongText(dbf.FHeader.RecordCount, RecordsToShow(dbf));
-    // No memo view yet: the memo file is never opened.
+    // At the first load no memo view yet: the memo file is not opened.
     stream->Start(PassSetup(dbf, stream->Memo));
-    StartStream(std::move(stream), FirstRecords);
+    StartStream(std::move(stream), first);
     // Fitted to the rows in view and about them, which the first records cover.
     for (int i = 0; i < static_cast<int>(FColumns.size()); ++i)
         FitValueColumn(i);

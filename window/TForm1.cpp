@@ -137,6 +137,7 @@ void TForm1::BuildMenu() {
     PopupMenu1->addSeparator();
     NS = item(tr("структура таблицы…"), QKeySequence(Qt::CTRL | Qt::Key_I));
     NCsv = item(tr("сохранить как CSV…"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    NReread = item(tr("прочитать заново"), QKeySequence(Qt::Key_F5));
     N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));
     for (QAction *a :
@@ -215,7 +216,7 @@ void TForm1::WireEvents() {
     // Another table can be asked for from anywhere in the window, search box included.
     auto *openOther = new QShortcut(N5->shortcut(), this);
     connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
-    for (QAction *item : {NS, NCsv, NFilter}) {
+    for (QAction *item : {NS, NCsv, NFilter, NReread}) {
         auto *sc = new QShortcut(item->shortcut(), this);
         connect(sc, &QShortcut::activated, item, &QAction::trigger);
     }
@@ -252,6 +253,7 @@ void TForm1::WireEvents() {
         {N5, &TForm1::N5Click},
         {NS, &TForm1::StructureClick},
         {NCsv, &TForm1::SaveCsvClick},
+        {NReread, &TForm1::ReadAgainClick},
         {NSortAsc, &TForm1::SortAscClick},
         {NSortDesc, &TForm1::SortDescClick},
         {NSortNone, &TForm1::SortNoneClick},

@@ -101,6 +101,9 @@ class TForm1 : public QWidget {
     void HideDeletedClick(QObject *Sender);
     // The rows shown, in the order shown, to a CSV file (Ctrl+S).
     void SaveCsvClick(QObject *Sender);
+    // The table read again from its file (F5), the current record and
+    // column kept, the column views kept for fields as they were.
+    void ReadAgainClick(QObject *Sender);
     // Shown rows 1..n hold the records read, in the order shown; any rows
     // past them are the empty rows a header claims beyond the file's end.
     int ShownRecordRows() const;
@@ -122,6 +125,7 @@ class TForm1 : public QWidget {
     QAction *NFilter;      // only the rows holding the search box's text
     QAction *NHideDeleted; // the records marked deleted hidden
     QAction *NCsv;         // the rows shown saved as CSV
+    QAction *NReread;      // the table read again from its file
     QLabel *Label2;
     QComboBox *ComboBox1; // the code page the text is read in
 
@@ -155,6 +159,10 @@ class TForm1 : public QWidget {
 
   private:
     void ReloadCells();
+    // The load of the table at path: the header, the columns and the first
+    // `first` records, the rest to stream in. `again`: read again into this
+    // window, the views of unchanged fields and a chosen page kept.
+    void LoadTable(const std::string &path, std::int32_t first, bool again);
     // The streaming pass: its first `first` records read at once, the rest
     // a slice at a time from the event loop.
     void StartStream(std::unique_ptr<TableStream> stream, std::int32_t first);

@@ -52,6 +52,11 @@ struct DbfBuilder {
             n += f.size;
         return n;
     }
+    // The most records a header can claim and still be taken at its word:
+    // all of them within the 2 GiB that a file's positions reach.
+    std::int32_t MostCredibleCount() const {
+        return static_cast<std::int32_t>((std::int64_t{INT32_MAX} - HeaderSize()) / RecordSize());
+    }
     int HeaderSize() const {
         return headerSize >= 0 ? headerSize
                                : 32 * static_cast<int>(fields.size() + 1) + (terminator ? 1 : 0);

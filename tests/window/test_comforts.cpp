@@ -24,11 +24,20 @@ const QColor kMissed(255, 220, 220);
 
 // Rows of two text fields, CITY wide enough for "Apple pie"; a header may
 // claim more records than there are.
+DbfBuilder TableFields() {
+    DbfBuilder b;
+    b.Add("NAME", 8).Add("CITY", 9);
+    return b;
+}
+
+// A header that claims far more records than the file holds, yet no more than
+// a file of the format could: taken at its word, rows past the records empty.
+const std::int32_t kLying = TableFields().MostCredibleCount();
+
 std::unique_ptr<TForm1> Table(TempDir &dir,
                               const std::vector<std::pair<std::string, std::string>> &rows,
                               std::int32_t claimed = -1) {
-    DbfBuilder b;
-    b.Add("NAME", 8).Add("CITY", 9);
+    DbfBuilder b = TableFields();
     for (const auto &[a, c] : rows)
         b.Record({a, c});
     b.recordCount = claimed;
@@ -73,11 +82,11 @@ TEST(SearchBack, GoesUpFromTheCurrentRowThenOnFromTheBottom) {
 
 TEST(SearchBack, OnlyRowsWrittenUnderALyingHeader) {
     TempDir dir;
-    auto f = Table(dir, {{"a1", "key"}, {"key", "b2"}}, 2147483646);
-    ASSERT_EQ(f->Grid->RowCount(), 2147483647);
+    auto f = Table(dir, {{"a1", "key"}, {"key", "b2"}}, kLying);
+    ASSERT_EQ(f->Grid->RowCount(), kLying + 1);
     f->Edit1->setText("key");
-    // From far below the records, and around from row 1 past two billion
-    // empty rows, which are never walked.
+    // From far below the records, and around from row 1 past a hundred
+    // million empty rows, which are never walked.
     struct Step {
         At before, after;
     } steps[] = {{{0, 1000000}, {0, 2}}, {{0, 2}, {1, 1}}, {{1, 1}, {0, 2}}};
@@ -195,7 +204,7 @@ TEST(SelectAll, CtrlASelectsEveryRecordAndLeavesTheCurrentCell) {
     } cases[] = {
         {"one record", 1, 1, {1, 1}},
         {"the middle of three", 3, 3, {1, 2}},
-        {"a lying header", 2147483646, 3, {0, 3}},
+        {"a lying header", kLying, 3, {0, 3}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,7 +308,7 @@ TEST(CopyWithNames, ABlockHoldingTheNamesHasThemOnce) {
 
 TEST(CopyWithNames, AHugeBlockIsRefusedLikeACopy) {
     TempDir dir;
-    auto f = Table(dir, {{"a1", "b1"}}, 2147483646);
+    auto f = Table(dir, {{"a1", "b1"}}, kLying);
     Show(*f);
     f->Grid->setFocus();
     QTest::keyClick(f->Grid, Qt::Key_A, Qt::ControlModifier);
@@ -481,14 +490,15 @@ TEST(ContextMenu, ARightClickFocusesItsCellAndTheMenuKeyOpensAtTheFocusedOne) {
 
 TEST(GoToRecord, FarUnderALyingHeaderAndNotWithoutRecords) {
     TempDir dir;
-    auto f = Table(dir, {{"a1", ""}}, 2147483646);
+    auto f = Table(dir, {{"a1", ""}}, kLying);
     Show(*f);
-    EXPECT_EQ(GoTo(*f, "2147483646").at.row, 2147483646);
-    EXPECT_EQ(f->Label1->text(), "2147483646/2147483646");
-    const GoAnswer past = GoTo(*f, "2147483647");
+    const QString last = QString::number(kLying);
+    EXPECT_EQ(GoTo(*f, last).at.row, kLying);
+    EXPECT_EQ(f->Label1->text(), last + "/" + last);
+    const GoAnswer past = GoTo(*f, QString::number(kLying + 1));
     ASSERT_EQ(past.boxes.size(), 1);
-    EXPECT_TRUE(past.boxes[0].contains("2147483646")) << past.boxes[0].toStdString();
-    EXPECT_EQ(past.at.row, 2147483646);
+    EXPECT_TRUE(past.boxes[0].contains(last)) << past.boxes[0].toStdString();
+    EXPECT_EQ(past.at.row, kLying);
 
     // As the user met it: a million records, and two million typed.
     auto million = Table(dir, {{"a1", ""}}, 1000000);

@@ -69,9 +69,12 @@ TEST(Load, RowCountComesFromTheHeaderNotTheRecords) {
     } cases[] = {
         {"count below the records", 3, 2, 3, "1/2"},
         {"count above the records", 2, 5, 6, "1/5"},
-        // A count that leaves the grid no record row reads as an empty table.
-        {"negative count", 2, -5, 1, "0/0"},
-        {"count at the 32-bit limit wraps", 2, 2147483647, 1, "0/0"},
+        {"the most records a file could hold", 2, 536870895, 536870896, "1/536870895"},
+        // A count no file can hold gives the records the file holds.
+        {"negative count", 2, -5, 3, "1/2"},
+        {"count of -1", 2, -1, 3, "1/2"},
+        {"count at the 32-bit limit", 2, 2147483647, 3, "1/2"},
+        {"one past the most a file could hold", 2, 536870896, 3, "1/2"},
     };
     TempDir dir;
     for (const auto &c : cases) {
@@ -96,10 +99,10 @@ TEST(Load, HugeClaimedCountCostsOnlyTheRecordsPresent) {
     DbfBuilder b;
     b.Add("A", 3);
     b.Record({"one"}).Record({"two"});
-    b.recordCount = 2147483646;
+    b.recordCount = b.MostCredibleCount();
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
-    EXPECT_EQ(f->Grid->RowCount(), 2147483647);
+    EXPECT_EQ(f->Grid->RowCount(), b.recordCount + 1);
     EXPECT_EQ(Cell(*f, 0, 2), "two");
     f->resize(600, 400);
     f->show();

@@ -69,7 +69,7 @@ TEST(RealFiles, NamesAreBytesFromTheCommandLineToEveryPass) {
     }
 }
 
-TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
+TEST(RealFiles, ATableThatCannotBeReadSaysWhy) {
     TempDir dir;
     std::filesystem::create_directory(dir / "adir");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -79,6 +79,9 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
     odd.headerSize = 16;
     odd.recordCount = -5;
     odd.WriteTo(dir / "odd.dbf");
+    DbfBuilder noRecord = Cyrillic();
+    noRecord.recordSize = 0;
+    noRecord.WriteTo(dir / "norecord.dbf");
     std::ofstream(dir / "cut.dbf", std::ios::binary) << Cyrillic().Bytes().substr(0, 50);
     const std::pair<const char *, const char *> cases[] = {
         {"missing.dbf", "нет файла"},
@@ -86,7 +89,9 @@ TEST(RealFiles, ATableThatCannotBeReadSaysWhyAndOddHeadersSayNothing) {
         {"fifo", "это не обычный файл"},
         {"short.dbf", "в файле всего 3 байт"},
         {"good.dbf", nullptr},
-        {"odd.dbf", nullptr},
+        // A known version byte over sizes no table has.
+        {"odd.dbf", "заголовок повреждён. Размер заголовка — 16 байт"},
+        {"norecord.dbf", "размер записи — 0 байт"},
         {"cut.dbf", "файл обрывается в её заголовке"},
     };
     for (const auto &[name, why] : cases) {

@@ -252,14 +252,14 @@ TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
     DbfBuilder b;
     b.Add("A", 3).Add("B", 3);
     b.Record({"a1", "b1"}).Record({"a2", "b2"});
-    b.recordCount = 2147483646;
+    b.recordCount = b.MostCredibleCount();
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     f->show();
     f->Grid->setFocus();
     QApplication::clipboard()->setText("before");
     QTest::keyClick(f->Grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(f->Grid->Selection().Bottom, 2147483646);
+    ASSERT_EQ(f->Grid->Selection().Bottom, b.recordCount);
     // Through the menu item, as the user would, so the error box is the window's.
     const QString message = MessageOf([&] { f->N2->trigger(); });
     EXPECT_EQ(message,

@@ -77,6 +77,7 @@ TEST(Window, ControlsStartAsDesigned) {
         {f.NHideDeleted, "скрыть удалённые", {}, true},
         {f.NS, "структура таблицы…", QKeySequence(Qt::CTRL | Qt::Key_I), true},
         {f.NCsv, "сохранить как CSV…", QKeySequence(Qt::CTRL | Qt::Key_S), true},
+        {f.NReread, "прочитать заново", QKeySequence(Qt::Key_F5), true},
         {f.N5, "открыть…", QKeySequence(Qt::CTRL | Qt::Key_O), true},
         {f.N4, "выйти", QKeySequence(Qt::Key_F10), true},
     };
@@ -87,7 +88,7 @@ TEST(Window, ControlsStartAsDesigned) {
         EXPECT_FALSE(i.a->isChecked()) << i.caption;
     }
     const QList<QAction *> order = f.PopupMenu1->actions();
-    ASSERT_EQ(order.size(), 21);
+    ASSERT_EQ(order.size(), 22);
     EXPECT_EQ(order[2], f.N3);
     EXPECT_TRUE(f.N3->isSeparator());
     EXPECT_EQ(order[3], f.NM) << "the memo view comes right after the first separator";
@@ -103,8 +104,9 @@ TEST(Window, ControlsStartAsDesigned) {
     EXPECT_TRUE(order[16]->isSeparator());
     EXPECT_EQ(order[17], f.NS) << "the structure before another table";
     EXPECT_EQ(order[18], f.NCsv);
-    EXPECT_EQ(order[19], f.N5) << "another table just before the exit item";
-    EXPECT_EQ(order[20], f.N4);
+    EXPECT_EQ(order[19], f.NReread);
+    EXPECT_EQ(order[20], f.N5) << "another table just before the exit item";
+    EXPECT_EQ(order[21], f.N4);
 }
 
 TEST(Window, LayoutScalesWithTheFontButRowsStayTwentyPixels) {
@@ -144,7 +146,12 @@ TEST(Panel, TheControlsStayPutWhileTheFocusMovesAndRowsAreHidden) {
     struct Case {
         std::int32_t records; // as the header claims; at most two are stored
         bool fits;            // the label leaves the search box at its designed place
-    } cases[] = {{0, true}, {1, true}, {40, true}, {1000000, false}, {2147483646, false}};
+    } cases[] = {{0, true},
+                 {1, true},
+                 {40, true},
+                 {1000000, false},
+                 // The most records a file of the table could hold.
+                 {536870895, false}};
     for (const Case &c : cases) {
         DbfBuilder b;
         b.Add("A", 3);
@@ -217,12 +224,13 @@ TEST(Panel, SwitchCaptionsShowWholeAndTheirRectanglesStayApart) {
 
 TEST(Panel, TheWindowShrinksNoFurtherThanThePanelAndAFewRows) {
     TempDir dir;
-    for (std::int32_t records : {40, 2147483646}) {
+    for (const bool most : {false, true}) {
         DbfBuilder b;
         for (int i = 0; i < 30; ++i)
             b.Add("F" + std::to_string(i), 10); // wider than any window
         b.Record({"a"}).Record({"b"});
-        b.recordCount = records;
+        // 40, or the most records a file of the table could hold.
+        b.recordCount = most ? b.MostCredibleCount() : 40;
         b.WriteTo(dir / "t.dbf");
         auto f = Shown(dir / "t.dbf");
         f->Grid->setFocus();

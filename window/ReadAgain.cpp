@@ -1,0 +1,43 @@
+// F5: the table read again from its file, as at the load, after another
+// program changed it; the current record and column stay current.
+#include "window/TForm1.h"
+
+#include "window/TableStream.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+void TForm1::ReadAgainClick(QObject *) {
+    if (FTablePath.empty()) return;
+    const int record = Grid->StoredRow(Grid->Row());
+    const int col = Grid->Col();
+    StopStream();
+    // What was to be said of the file before no longer holds.
+    FMessages.clear();
+    // The rows shown are ordered again once every record is read.
+    const bool ordered = FSortDirection != 0 || RowsHidden();
+    if (Grid->HasRowOrder()) Grid->ClearRowOrder(Grid->RowCount());
+    Grid->ClearCells();
+    FLastDataRow = 0;
+    // The rows up to the current one and a screen past it come at once, the
+    // rest streams in; an order needs every row.
+    const std::int64_t screen = std::int64_t{record} + Grid->height() / 16 + 1;
+    const std::int64_t first = ordered ? INT32_MAX : screen + FirstRecords;
+    LoadTable(FTablePath, static_cast<std::int32_t>(std::min<std::int64_t>(first, INT32_MAX)),
+              true);
+    if (FSortCol >= Grid->ColCount() || FNoTable) {
+        FSortCol = -1;
+        FSortDirection = 0;
+    }
+    Grid->SetCol(std::clamp(col, 0, std::max(Grid->ColCount() - 1, 0)));
+    Grid->SetRow(std::clamp(record, Grid->FixedRows(), std::max(Grid->RowCount() - 1, 1)));
+    if (ordered && !FNoTable) {
+        FinishLoad();
+        ApplyRowOrder();
+    }
+    GridClick(Grid);
+    Grid->viewport()->update();
+    if (isVisible() && !FMessages.isEmpty())
+        QTimer::singleShot(0, this, [this] { ShowMessages(); });
+}
