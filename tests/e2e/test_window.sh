@@ -31,8 +31,8 @@ wait_exit
 
 # Files that are no table, or lie: each still opens a window titled with its
 # path, at once, and closes with Esc. Those that cannot be read at all say why
-# in a message box once the window is there, and so does a table cut short;
-# a header that claims fewer records than there are says nothing.
+# in a message box once the window is there, and so do a table cut short and
+# a count no file could hold, or a negative one.
 bad=$E2E_WORK/bad
 mkdir -p "$bad/adir"
 mkfifo "$bad/fifo"
@@ -48,7 +48,8 @@ declare -A why=(
     [fifo]="это не обычный файл"
     [ten-bytes.dbf]="в файле всего 10 байт"
     [truncated.dbf]="файл обрывается в её заголовке"
-    [claims-2147483647.dbf]="в файле записей только 3 из 2147483647"
+    [claims-2147483647.dbf]="указано 2147483647, а по размеру файла в нём 3 записей"
+    [count-minus-5.dbf]="указано -5, а по размеру файла в нём 3 записей"
 )
 for name in missing.dbf adir fifo ten-bytes.dbf truncated.dbf claims-2147483647.dbf count-minus-5.dbf; do
     start_app_any "$BIN" "$bad/$name"

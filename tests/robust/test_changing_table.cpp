@@ -10,6 +10,10 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -134,6 +138,91 @@ TEST(ChangingTable, RefreshesSurviveAndTheLastShowsTheFinalFile) {
         EXPECT_NE(Cell(*form, 1, r).substr(0, 1), "F") << "row " << r;
         EXPECT_EQ(form->Grid->RowDeleted(r), (r - 1) % 5 == 1) << "row " << r;
     }
+}
+
+// A table written while it streams in: at the end of the pass the window
+// says the rows may mix two versions of the file, and F5 reads it again.
+TEST(ChangingTable, AChangeWhileTheTableStreamsInIsToldAndF5ReadsItAgain) {
+    const char kChanged[] = "Файл таблицы изменился, пока он читался";
+    const struct Case {
+        const char *what;
+        std::function<void(const std::string &path)> change;
+        bool told;
+    } cases[] = {
+        {"no change", [](const std::string &) {}, false},
+        {"read by another program",
+         [](const std::string &path) {
+             std::ifstream in(path, std::ios::binary);
+             std::string bytes((std::istreambuf_iterator<char>(in)), {});
+         },
+         false},
+        {"written over in place, the same size",
+         [](const std::string &path) {
+             const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+             WriteAll(fd, Original("chg", 3000).Bytes());
+             // A time of writing of its own, which a coarse clock could share with the open's.
+             const timespec times[2] = {{0, UTIME_OMIT}, {777, 0}};
+             ::futimens(fd, times);
+             ::close(fd);
+         },
+         true},
+        {"records appended",
+         [](const std::string &path) {
+             const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+             for (const auto &r : Original("app", 10).records)
+                 WriteAll(fd, r);
+             ::close(fd);
+         },
+         true},
+        {"replaced under its name",
+         [](const std::string &path) {
+             Original("chg", 3000).WriteTo(path + ".new");
+             std::filesystem::rename(path + ".new", path);
+         },
+         true},
+    };
+    const int saved = TForm1::FirstRecords;
+    TForm1::FirstRecords = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = (dir / "t.dbf").string();
+        Original("load", 3000).WriteTo(path);
+        const timespec times[2] = {{0, UTIME_OMIT}, {1000, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        auto form = StreamingForm(dir / "t.dbf");
+        ASSERT_TRUE(form->Loading());
+        c.change(path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Loading(); }, 60000));
+        const bool told = form->Messages().size() == 1 &&
+                          form->Messages()[0].startsWith(QString::fromUtf8(kChanged));
+        EXPECT_EQ(told, c.told) << form->Messages().join('|').toStdString();
+        if (!c.told) {
+            EXPECT_TRUE(form->Messages().isEmpty()) << form->Messages().join('|').toStdString();
+            continue;
+        }
+        // Read again, from the record the user was at.
+        BoxCatcher boxes;
+        Show(*form);
+        MoveTo(*form, {1, 2500});
+        form->Grid->setFocus();
+        QTest::keyClick(form->Grid, Qt::Key_F5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Loading(); }, 60000));
+        EXPECT_EQ(Pos(*form), (At{1, 2500}));
+        // The file as it is now: the other program's names, or the load's
+        // with the appended records behind them.
+        const bool appended = std::string(c.what) == "records appended";
+        std::string name = Name(appended ? "load" : "chg", 2499);
+        name.resize(10, ' ');
+        EXPECT_EQ(Cell(*form, 0, 2500), name);
+        if (appended) {
+            EXPECT_EQ(form->Grid->RowCount(), 3001) << "the header's count, as written";
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+        EXPECT_TRUE(form->Messages().isEmpty());
+    }
+    TForm1::FirstRecords = saved;
 }
 
 } // namespace
