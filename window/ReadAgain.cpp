@@ -9,7 +9,8 @@
 #include <algorithm>
 
 void TForm1::ReadAgainClick(QObject *) {
-    if (FTablePath.empty()) return;
+    // Not while a command waits for the rest of the table: it reads on.
+    if (FTablePath.empty() || FAwaiting) return;
     const int record = Grid->StoredRow(Grid->Row());
     const int col = Grid->Col();
     StopStream();
@@ -29,6 +30,7 @@ void TForm1::ReadAgainClick(QObject *) {
     if (FSortCol >= Grid->ColCount() || FNoTable) {
         FSortCol = -1;
         FSortDirection = 0;
+        Grid->SetSortMark(FSortCol, FSortDirection);
     }
     Grid->SetCol(std::clamp(col, 0, std::max(Grid->ColCount() - 1, 0)));
     Grid->SetRow(std::clamp(record, Grid->FixedRows(), std::max(Grid->RowCount() - 1, 1)));
@@ -36,6 +38,7 @@ void TForm1::ReadAgainClick(QObject *) {
         FinishLoad();
         ApplyRowOrder();
     }
+    CheckRowOrderItems();
     GridClick(Grid);
     Grid->viewport()->update();
     if (isVisible() && !FMessages.isEmpty())
