@@ -374,6 +374,8 @@ TEST(SafeFile, AFailureLeavesTheTargetAsItWasAndNoPassingFile) {
         {"the disk full at once", {Faults::Write, ENOSPC, 0}},
         {"the disk full on the way", {Faults::Write, ENOSPC, SafeFile::kBufferSize + 100}},
         {"an input/output error", {Faults::Write, EIO, 10}},
+        // Given up on after a bounded number of tries, not tried for ever.
+        {"a write interrupted without end", {Faults::Write, EINTR, 10}},
         {"the disk full as it is written out", {Faults::Sync, ENOSPC, 0}},
         {"a late error at the close", {Faults::Close, EDQUOT, 0}},
         {"the rename refused", {Faults::Rename, EACCES, 0}},
