@@ -255,6 +255,45 @@ TEST(ReadAgain, F5ShowsTheFileAsItIsNowAndKeepsTheCurrentRecord) {
     }
 }
 
+// A field as it was keeps the view it was shown in; one whose name, type or
+// size changed is shown as a fresh load shows it.
+TEST(ReadAgain, FieldsAsTheyWereKeepTheirViews) {
+    const struct Case {
+        const char *what;
+        const char *name;
+        int size;
+        bool kept;
+    } cases[] = {
+        {"the same field", "CODE", 4, true},
+        {"renamed", "KODE", 4, false},
+        {"another size", "CODE", 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        DbfBuilder b;
+        b.Add("NAME", 8).Add("CODE", 4);
+        b.Record({"a", std::string("\x01\0\0\0", 4)});
+        b.WriteTo(dir / "t.dbf");
+        auto f = LoadForm(dir / "t.dbf");
+        Show(*f);
+        ChooseView(*f, 1, f->NN4);
+        ASSERT_EQ(Cell(*f, 1, 1), "1");
+        DbfBuilder now;
+        now.Add("NAME", 8).Add(c.name, c.size);
+        now.Record({"b", std::string("\x02\0\0\0", static_cast<std::size_t>(c.size))});
+        now.WriteTo(dir / "t.dbf");
+        f->Grid->setFocus();
+        QTest::keyClick(f->Grid, Qt::Key_F5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Loading(); }, 60000));
+        EXPECT_EQ(f->AsNumber(),
+                  (std::vector<std::uint8_t>{0, c.kept ? std::uint8_t{1} : std::uint8_t{0}}));
+        EXPECT_EQ(Cell(*f, 0, 0), "NAME");
+        EXPECT_EQ(Cell(*f, 1, 0), c.name);
+        EXPECT_EQ(Cell(*f, 1, 1) == "2", c.kept) << Cell(*f, 1, 1);
+    }
+}
+
 // F5 on a table that has become unreadable says why, as the load does.
 TEST(ReadAgain, F5OnATableGoneSaysWhy) {
     TempDir dir;
