@@ -269,6 +269,10 @@ window of its own.
         <translation>Finding rows</translation>
     </message>
     <message>
+        <source>Поиск</source>
+        <translation>Searching</translation>
+    </message>
+    <message>
         <source>Сохранение CSV</source>
         <translation>Saving CSV</translation>
     </message>

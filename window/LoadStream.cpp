@@ -114,9 +114,10 @@ void TForm1::EndStream() {
     if (FStreamBar) FStreamBar->hide();
     const PassResult pass = stream->Result();
     const std::int32_t count = stream->Dbf.FHeader.RecordCount;
-    // Every row of the header's count is shown again, or the order of them.
+    // Every row of the header's count is shown again, or the order of them:
+    // the order made afresh over the new text may not be cancelled.
     if (Grid->HasRowOrder())
-        ApplyRowOrder();
+        ApplyRowOrder(false);
     else if (Grid->RowCount() != FRecordRows + 1)
         Grid->SetRowCount(FRecordRows + 1);
     if (stream->What() == TableStream::Kind::Refresh) {
