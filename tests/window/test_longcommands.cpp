@@ -222,6 +222,39 @@ TEST(LongCommands, TheWindowShowsOnlyWhenTheWorkIsLongAndChangesNoResult) {
     }
 }
 
+// While the table streams in, the search looks at the rows already read
+// first; Esc in its window stops it there, and no record is read meanwhile.
+TEST(LongCommands, EscInASearchWhileTheTableStreamsInReadsNothingMore) {
+    const int first = TForm1::FirstRecords;
+    TForm1::FirstRecords = 100;
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("NAME", 8);
+    for (int i = 1; i <= 3000; ++i)
+        b.Record({i == 2000 ? "target" : "row" + std::to_string(i)});
+    b.WriteTo(dir / "t.dbf");
+    auto f = StreamingForm(dir / "t.dbf");
+    TForm1::FirstRecords = first;
+    ASSERT_TRUE(f->Loading());
+    ASSERT_EQ(Cell(*f, 0, 150), "") << "the first part read more than asked";
+    Type(*f, u"TARGET");
+    MoveTo(*f, {0, 5});
+    const View before = ViewOf(*f);
+    ProgressWatch watch(true);
+    {
+        LongAfter always(0);
+        f->SpeedButton1Click(f.get());
+    }
+    EXPECT_EQ(watch.titles, QStringList{"Поиск"});
+    EXPECT_EQ(ViewOf(*f), before);
+    EXPECT_TRUE(f->Loading());
+    EXPECT_EQ(Cell(*f, 0, 150), "");
+    // Not cancelled, it waits for the rest and finds the record there.
+    f->SpeedButton1Click(f.get());
+    EXPECT_FALSE(f->Loading());
+    EXPECT_EQ(Pos(*f), (At{0, 2000}));
+}
+
 // A sorted table is searched in the order its rows are stored past the rows
 // near the current one; the hit must be the one the order shown gives: the
 // nearest row below (above, backwards) the current one, wrapping, the current
