@@ -1,8 +1,11 @@
 // Times the rows shown on a table, in process on the offscreen platform: a
 // sort by a text, a number and a date column (each with the memory it keeps
 // and the most it took on the way), the filter by a word that is in no record
-// and one that is in many, beside the search for the same words.
-// Usage: bench_roworder TABLE [--runs N] [--miss WORD] [--hit WORD]
+// and one that is in many, beside the search for the same words; then the
+// search for the word in no record in record order, sorted and filtered.
+// Usage: bench_roworder TABLE [--runs N] [--miss WORD] [--hit WORD] [--views-only]
+// --views-only times the searches under each view alone, for tables too big
+// to sort over and over.
 #include "bench/Timing.h"
 #include "window/Params.h"
 #include "window/TForm1.h"
@@ -45,13 +48,17 @@ long long PeakRssBytes() {
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_roworder TABLE [--runs N] [--miss WORD] [--hit WORD]\n");
+        std::fprintf(stderr, "usage: bench_roworder TABLE [--runs N] [--miss WORD] [--hit WORD] "
+                             "[--views-only]\n");
         return 2;
     }
     const char *table = argv[1];
     const char *miss = "QQQZZZ";
     const char *hit = nullptr;
     int runs = 3;
+    bool viewsOnly = false;
+    for (int i = 2; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--views-only")) viewsOnly = true;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--miss")) miss = argv[i + 1];
@@ -83,7 +90,7 @@ int main(int argc, char **argv) {
         {"text", colNamed("NAME")}, {"number", colNamed("AMOUNT")}, {"date", colNamed("BORN")}};
 
     for (const Pick &p : picks) {
-        if (p.col < 0) continue;
+        if (p.col < 0 || viewsOnly) continue;
         Figures up, down;
         long long kept = 0, peak = 0;
         for (int i = 0; i < runs; ++i) {
@@ -106,6 +113,52 @@ int main(int argc, char **argv) {
     }
     form.SortBy(0, 0);
 
+    // The same search for a word in no record in each view of the rows: in
+    // record order, sorted by the text column, only the rows holding a word
+    // in many shown, deleted records hidden. A search under an order should
+    // cost about what it costs in record order.
+    {
+        form.Edit1->setText(QString::fromLocal8Bit(miss));
+        auto searchTimes = [&] {
+            Figures f;
+            for (int i = 0; i < runs; ++i) {
+                form.Grid->SetRow(1);
+                f.v.push_back(Ms([&] { form.SpeedButton1Click(&form); }));
+            }
+            return f;
+        };
+        const Figures plain = searchTimes();
+        Print("search, record order", plain);
+        auto printBeside = [&](const std::string &what, const Figures &f) {
+            Print(what, f);
+            std::printf("  %s over record order (medians): %.2f\n", what.c_str(),
+                        f.Median() / plain.Median());
+        };
+        if (picks[0].col >= 0) {
+            form.SortBy(picks[0].col, 1);
+            printBeside("search, sorted by text", searchTimes());
+            form.SortBy(picks[0].col, 0);
+        }
+        if (hit) {
+            form.Edit1->setText(QString::fromLocal8Bit(hit));
+            form.FilterClick(&form);
+            form.Edit1->setText(QString::fromLocal8Bit(miss));
+            std::printf("search, filtered: %d rows shown\n", form.ShownRecordRows());
+            printBeside("search, filtered", searchTimes());
+            if (picks[0].col >= 0) {
+                form.SortBy(picks[0].col, 1);
+                printBeside("search, filtered and sorted", searchTimes());
+                form.SortBy(picks[0].col, 0);
+            }
+            form.FilterClick(&form);
+        }
+        form.HideDeletedClick(&form);
+        std::printf("search, deleted hidden: %d rows shown\n", form.ShownRecordRows());
+        printBeside("search, deleted hidden", searchTimes());
+        form.HideDeletedClick(&form);
+    }
+
+    if (viewsOnly) return 0;
     // A word in no record: the filter's whole pass against the search's.
     // A word in many: the filter's cost of keeping the rows it finds.
     for (const char *word : {miss, hit}) {

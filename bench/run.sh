@@ -543,6 +543,15 @@ section_order() {
     add_row "sort by number (peer: a budget of 0.5 s)" "$number" 500 1.0001 "at most 0.5 s"
     add_row "sort by date (peer: a budget of 0.5 s)" "$date" 500 0 ""
     add_row "filter, no row (peer: the search)" "$filter" "$search" 2.0001 "at most twice the search"
+    # The search for the word in no record under each view, beside the same
+    # search in record order (medians).
+    local plain view v
+    plain=$(sed -nE 's/^search, record order +best +[0-9.]+ ms, median +([0-9.]+) ms.*/\1/p' <<<"$out")
+    for view in "sorted by text" "filtered" "filtered and sorted" "deleted hidden"; do
+        v=$(sed -nE "s/^search, $view +best +[0-9.]+ ms, median +([0-9.]+) ms.*/\\1/p" <<<"$out")
+        [[ -n $v && -n $plain ]] &&
+            add_row "search, $view (peer: record order)" "$v" "$plain" 1.5001 "at most 1.5 x record order"
+    done
 }
 
 # One start of a viewer ($1 the program, $2 the table): prints "mapped_ms

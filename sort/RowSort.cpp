@@ -24,10 +24,14 @@ using Keys = std::vector<std::uint64_t>;
 
 constexpr std::size_t kTickRows = 4096;
 
+// Thrown when the caller asks the sort to stop: the one way out of every
+// loop of it at once. The rows are only written back at the very end.
+struct Stopped {};
+
 struct Context {
     std::vector<std::uint32_t> &Rows;
     const std::function<std::string_view(std::uint32_t row)> &CellOf;
-    const std::function<void(int permille)> &Progress;
+    const std::function<bool(int permille)> &Progress;
     bool Descending;
     int Shift;          // the bits that hold a position
     std::uint64_t Flip; // when descending, the others: greater first, positions still rising
@@ -35,7 +39,7 @@ struct Context {
 
     Context(std::vector<std::uint32_t> &rows,
             const std::function<std::string_view(std::uint32_t row)> &cellOf,
-            const std::function<void(int permille)> &progress, bool descending)
+            const std::function<bool(int permille)> &progress, bool descending)
         : Rows(rows), CellOf(cellOf), Progress(progress), Descending(descending),
           Shift(std::max(1, static_cast<int>(std::bit_width(rows.size() - 1)))),
           Flip(descending ? ~std::uint64_t{0} >> Shift : 0) {}
@@ -66,7 +70,7 @@ struct Context {
         }
     }
     void Report(int permille) const {
-        if (Progress) Progress(permille);
+        if (Progress && !Progress(permille)) throw Stopped{};
     }
     // Where the second passes stand at key k.
     int RefinedAt(std::size_t k) const {
@@ -106,7 +110,6 @@ void WriteBack(Context &c) {
         k = c.Rows[c.Position(k)];
     for (std::size_t i = 0; i < c.K.size(); ++i)
         c.Rows[i] = static_cast<std::uint32_t>(c.K[i]);
-    c.Report(1000);
 }
 
 // Numbers and dates: a 64-bit value of which the keys hold the top bits,
@@ -126,7 +129,6 @@ template <class Key> void SortValues(Context &c, Key key, int bitsUsed) {
             c.Sort(b, e);
         });
     }
-    WriteBack(c);
 }
 
 // The length of the common start of a and b, which agree on their first `from` bytes.
@@ -177,7 +179,6 @@ class TextSort {
                     SortByKeys(s);
             }
         });
-        WriteBack(C);
     }
 
   private:
@@ -357,25 +358,31 @@ class TextSort {
 
 } // namespace
 
-void SortRows(std::vector<std::uint32_t> &rows, SortKind kind, CodePage page, bool descending,
+bool SortRows(std::vector<std::uint32_t> &rows, SortKind kind, CodePage page, bool descending,
               SortSeparators separators,
               const std::function<std::string_view(std::uint32_t row)> &cellOf,
-              const std::function<void(int permille)> &progress) {
-    if (rows.empty()) {
-        if (progress) progress(1000);
-        return;
-    }
+              const std::function<bool(int permille)> &progress) {
+    if (rows.empty()) return !progress || progress(1000);
     Context c(rows, cellOf, progress, descending);
-    switch (kind) {
-    case SortKind::Text:
-        TextSort(c, page).Run();
-        break;
-    case SortKind::Number:
-        SortValues(
-            c, [&](std::string_view s) { return NumberKey(s, separators); }, 64);
-        break;
-    case SortKind::Date:
-        SortValues(c, DateKey, kDateBits);
-        break;
+    try {
+        switch (kind) {
+        case SortKind::Text:
+            TextSort(c, page).Run();
+            break;
+        case SortKind::Number:
+            SortValues(
+                c, [&](std::string_view s) { return NumberKey(s, separators); }, 64);
+            break;
+        case SortKind::Date:
+            SortValues(c, DateKey, kDateBits);
+            break;
+        }
+        // The last word comes before the rows are written back, so that a
+        // stop leaves them as given.
+        c.Report(1000);
+    } catch (const Stopped &) {
+        return false;
     }
+    WriteBack(c);
+    return true;
 }

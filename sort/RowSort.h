@@ -22,7 +22,7 @@ struct SortSeparators {
 // cellOf). Ascending or descending; rows whose cells compare equal keep their order in `rows` in
 // both directions (ties stay in record order). progress(permille) is called now and then
 // when given (between phases and every few thousand rows), so that a caller can show a progress
-// window.
+// window; when it returns false the sort ends there and returns false, `rows` as they were given.
 //
 // `page` is the page the cells hold their text in (CellPage of the table's page). cellOf is
 // asked for most rows two or three times, in no particular order.
@@ -33,7 +33,7 @@ struct SortSeparators {
 // number with them. Date: empty cells ("00000000" too), then unreadable ones, then by day and time
 // ("YYYYMMDD", "DD.MM.YYYY", "DD.MM.YYYY HH:MM[:SS]"). Descending is the exact reverse, ties
 // excepted.
-void SortRows(std::vector<std::uint32_t> &rows, SortKind kind, CodePage page, bool descending,
+bool SortRows(std::vector<std::uint32_t> &rows, SortKind kind, CodePage page, bool descending,
               SortSeparators separators,
               const std::function<std::string_view(std::uint32_t row)> &cellOf,
-              const std::function<void(int permille)> &progress = {});
+              const std::function<bool(int permille)> &progress = {});

@@ -299,6 +299,10 @@ window of its own.
         <translation>Finding rows</translation>
     </message>
     <message>
+        <source>Поиск</source>
+        <translation>Searching</translation>
+    </message>
+    <message>
         <source>Сохранение CSV</source>
         <translation>Saving CSV</translation>
     </message>

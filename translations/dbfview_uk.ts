@@ -299,6 +299,10 @@
         <translation>Пошук рядків</translation>
     </message>
     <message>
+        <source>Поиск</source>
+        <translation>Пошук</translation>
+    </message>
+    <message>
         <source>Сохранение CSV</source>
         <translation>Збереження CSV</translation>
     </message>

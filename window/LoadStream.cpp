@@ -114,9 +114,10 @@ void TForm1::EndStream() {
     if (FStreamBar) FStreamBar->hide();
     const PassResult pass = stream->Result();
     const auto count = static_cast<std::int32_t>(stream->Count());
-    // Every row of the header's count is shown again, or the order of them.
+    // Every row of the header's count is shown again, or the order of them:
+    // the order made afresh over the new text may not be cancelled.
     if (Grid->HasRowOrder())
-        ApplyRowOrder();
+        ApplyRowOrder(false);
     else if (Grid->RowCount() != FRecordRows + 1)
         Grid->SetRowCount(FRecordRows + 1);
     const bool refresh = stream->What() == TableStream::Kind::Refresh;

@@ -23,6 +23,8 @@ QString Title(PassProgress::Kind kind) {
         return QCoreApplication::translate("PassProgress", "Сортировка");
     case PassProgress::Kind::Filter:
         return QCoreApplication::translate("PassProgress", "Поиск строк");
+    case PassProgress::Kind::Search:
+        return QCoreApplication::translate("PassProgress", "Поиск");
     case PassProgress::Kind::Save:
         return QCoreApplication::translate("PassProgress", "Сохранение CSV");
     case PassProgress::Kind::Read:
@@ -53,7 +55,11 @@ class ProgressWindow : public QDialog {
 
 PassProgress::PassProgress(std::int64_t count) : PassProgress(count, Kind::Read) {}
 
-PassProgress::PassProgress(std::int64_t count, Kind kind) : FCount(count), FKind(kind) {
+PassProgress::PassProgress(std::int64_t count, Kind kind)
+    : PassProgress(count, kind, kind != Kind::Read) {}
+
+PassProgress::PassProgress(std::int64_t count, Kind kind, bool cancellable)
+    : FCount(count), FKind(kind), FCancellable(cancellable) {
     FTimer.start();
 }
 
@@ -72,8 +78,7 @@ void PassProgress::MakeWindow() {
     FBar->setTextVisible(false);
     layout->addWidget(FLabel);
     layout->addWidget(FBar);
-    const bool cancellable = FKind == Kind::Save || FKind == Kind::Await;
-    if (cancellable) {
+    if (FCancellable) {
         window->OnCancel = [this] { FCancelled = true; };
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, window.get());
         buttons->button(QDialogButtonBox::Cancel)
@@ -91,8 +96,8 @@ void PassProgress::MakeWindow() {
     }
     window->show();
     FWindow = std::move(window);
-    // The save's Cancel button is to be clicked: the cursor keeps its arrow.
-    QApplication::setOverrideCursor(cancellable ? Qt::BusyCursor : Qt::WaitCursor);
+    // The Cancel button is to be clicked: the cursor keeps its arrow.
+    QApplication::setOverrideCursor(FCancellable ? Qt::BusyCursor : Qt::WaitCursor);
     ++TimesShown;
 }
 
@@ -107,8 +112,7 @@ void PassProgress::Tick(std::int64_t done) {
     FBar->setValue(total > 0 ? static_cast<int>(done * kBarSteps / total) : 0);
     // Let the window system map and paint it. Clicks and keys wait until the
     // job is over, so that no command of the main window runs in between;
-    // the save's modal window takes them itself, for its Cancel button.
-    const bool cancellable = FKind == Kind::Save || FKind == Kind::Await;
-    QCoreApplication::processEvents(cancellable ? QEventLoop::AllEvents
-                                                : QEventLoop::ExcludeUserInputEvents);
+    // a modal window takes them itself, for its Cancel button.
+    QCoreApplication::processEvents(FCancellable ? QEventLoop::AllEvents
+                                                 : QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,10 +1,11 @@
 // How far a long job over the table's rows has got: reading the table,
-// sorting, finding the rows to show, saving them. After half a second a small
-// window over the screen's centre shows the rows done out of the count. While
-// the table is read, sorted or searched, user input waits until the job is
-// over, so no command of the main window runs in between. The save's window
-// has a Cancel button instead, and is modal while it is up: the main window
-// takes no input, and Cancel (or Esc) ends the job at its next step.
+// sorting, finding the rows to show, searching, saving them. After half a
+// second a small window over the screen's centre shows the rows done out of
+// the count. A job that can be stopped (all but the reading, and a sort
+// that a refresh's new text calls for) has a Cancel button, and its window is
+// modal while it is up: the main window takes no input, and Cancel (or Esc)
+// ends the job at its next step. While any other job runs, user input waits
+// until it is over, so no command of the main window runs in between.
 #pragma once
 
 #include <QElapsedTimer>
@@ -21,11 +22,13 @@ class PassProgress {
     // The job, which gives the window its title and its label.
     // Await: the rest of a table streaming in, waited for by a command that
     // needs every row; titled as the reading, cancelled as the save is.
-    enum class Kind { Read, Sort, Filter, Save, Await };
+    enum class Kind { Read, Sort, Filter, Search, Save, Await };
 
     // The table being read, `count` records of it.
     explicit PassProgress(std::int64_t count);
+    // Any job but the reading can be cancelled unless told otherwise.
     PassProgress(std::int64_t count, Kind kind);
+    PassProgress(std::int64_t count, Kind kind, bool cancellable);
     ~PassProgress();
     PassProgress(const PassProgress &) = delete;
     PassProgress &operator=(const PassProgress &) = delete;
@@ -37,7 +40,7 @@ class PassProgress {
     // For a job that reports seldom: looks at the clock on every call.
     void Show(std::int64_t done) { Tick(done); }
     bool Shown() const { return FWindow != nullptr; }
-    // Cancel was clicked in the save's window; the job should end.
+    // Cancel was clicked (or Esc pressed) in the window; the job should end.
     bool Cancelled() const { return FCancelled; }
 
     // How long a job runs before the window shows (tests shorten it).
@@ -51,6 +54,7 @@ class PassProgress {
 
     std::int64_t FCount;
     Kind FKind;
+    bool FCancellable;
     bool FCancelled = false;
     QElapsedTimer FTimer;
     qint64 FLastPaint = -1000000; // so that the first look may paint at once

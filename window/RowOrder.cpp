@@ -35,7 +35,7 @@ SortKind TForm1::SortKindOf(int col) const {
     return SortKind::Text;
 }
 
-void TForm1::ApplyRowOrder() {
+bool TForm1::ApplyRowOrder(bool cancellable) {
     const int keepRecord = Grid->StoredRow(Grid->Row());
     const int col = Grid->Col();
     const bool filtering = FFilterOn && !FFilterQuery.isEmpty();
@@ -46,7 +46,7 @@ void TForm1::ApplyRowOrder() {
         const int last = std::max(0, std::min(FRecordRows, FLastDataRow));
         std::vector<std::uint32_t> rows;
         if (filtering) {
-            CollectRowsWith(FFilterQuery, last, rows);
+            if (!CollectRowsWith(FFilterQuery, last, rows, cancellable)) return false;
         } else {
             rows.reserve(static_cast<std::size_t>(last));
             for (int r = 1; r <= last; ++r)
@@ -58,12 +58,18 @@ void TForm1::ApplyRowOrder() {
             });
         if (FSortDirection != 0) {
             const auto count = static_cast<std::int64_t>(rows.size());
-            PassProgress progress(count, PassProgress::Kind::Sort);
-            SortRows(
-                rows, SortKindOf(FSortCol), Grid->TextPage(), FSortDirection < 0,
-                SortSeparators{DecimalSeparator, ThousandSeparator},
-                [this](std::uint32_t r) { return Grid->StoredCell(FSortCol, static_cast<int>(r)); },
-                [&](int permille) { progress.Show(count * permille / 1000); });
+            PassProgress progress(count, PassProgress::Kind::Sort, cancellable);
+            if (!SortRows(
+                    rows, SortKindOf(FSortCol), Grid->TextPage(), FSortDirection < 0,
+                    SortSeparators{DecimalSeparator, ThousandSeparator},
+                    [this](std::uint32_t r) {
+                        return Grid->StoredCell(FSortCol, static_cast<int>(r));
+                    },
+                    [&](int permille) {
+                        progress.Show(count * permille / 1000);
+                        return !progress.Cancelled();
+                    }))
+                return false;
         }
         FShownRecords = static_cast<int>(rows.size());
         const int tail = filtering ? 0 : FRecordRows - last;
@@ -77,13 +83,38 @@ void TForm1::ApplyRowOrder() {
     Grid->SetRow(shown >= Grid->FixedRows() ? shown : Grid->FixedRows());
     GridClick(Grid);
     Grid->viewport()->update();
+    return true;
+}
+
+template <class Change> bool TForm1::ChangeRowOrder(Change change) {
+    // Every row is there before any is sorted or left out.
+    if (!AwaitLoad()) {
+        CheckRowOrderItems();
+        return false;
+    }
+    const int sortCol = FSortCol, sortDirection = FSortDirection;
+    const bool filterOn = FFilterOn, hideDeleted = FHideDeleted;
+    const QString filterQuery = FFilterQuery;
+    change();
+    if (ApplyRowOrder()) {
+        CheckRowOrderItems();
+        return true;
+    }
+    FSortCol = sortCol;
+    FSortDirection = sortDirection;
+    FFilterOn = filterOn;
+    FHideDeleted = hideDeleted;
+    FFilterQuery = filterQuery;
+    CheckRowOrderItems();
+    return false;
 }
 
 void TForm1::SortBy(int col, int direction) {
     if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size() || !AwaitLoad()) return;
-    FSortCol = direction != 0 ? col : -1;
-    FSortDirection = direction;
-    ApplyRowOrder();
+    ChangeRowOrder([&] {
+        FSortCol = direction != 0 ? col : -1;
+        FSortDirection = direction;
+    });
 }
 
 void TForm1::SortAscClick(QObject *) {
@@ -95,9 +126,10 @@ void TForm1::SortDescClick(QObject *) {
 }
 
 void TForm1::SortNoneClick(QObject *) {
-    FSortCol = -1;
-    FSortDirection = 0;
-    ApplyRowOrder();
+    ChangeRowOrder([&] {
+        FSortCol = -1;
+        FSortDirection = 0;
+    });
 }
 
 void TForm1::HeaderClick(int col) {
@@ -119,11 +151,11 @@ void TForm1::FilterClick(QObject *) {
         NFilter->setChecked(FFilterOn);
         return;
     }
-    FFilterOn = !FFilterOn;
-    FFilterQuery = FFilterOn ? Edit1->text() : QString();
-    NFilter->setChecked(FFilterOn);
-    ApplyRowOrder();
-    if (FFilterOn) ShowSearchMissed(FShownRecords == 0);
+    const bool applied = ChangeRowOrder([&] {
+        FFilterOn = !FFilterOn;
+        FFilterQuery = FFilterOn ? Edit1->text() : QString();
+    });
+    if (applied && FFilterOn) ShowSearchMissed(FShownRecords == 0);
 }
 
 void TForm1::RenewFilter() {
@@ -132,9 +164,7 @@ void TForm1::RenewFilter() {
         return;
     }
     if (!AwaitLoad()) return;
-    FFilterQuery = Edit1->text();
-    ApplyRowOrder();
-    ShowSearchMissed(FShownRecords == 0);
+    if (ChangeRowOrder([&] { FFilterQuery = Edit1->text(); })) ShowSearchMissed(FShownRecords == 0);
 }
 
 void TForm1::RefuseEmptyFilter() {
@@ -154,9 +184,7 @@ void TForm1::HideDeletedClick(QObject *) {
         NHideDeleted->setChecked(FHideDeleted);
         return;
     }
-    FHideDeleted = !FHideDeleted;
-    NHideDeleted->setChecked(FHideDeleted);
-    ApplyRowOrder();
+    ChangeRowOrder([&] { FHideDeleted = !FHideDeleted; });
 }
 
 void TForm1::CheckRowOrderItems() {

@@ -52,6 +52,10 @@ class TForm1 : public QWidget {
     static inline int FirstRecords = 10100;
     // The time a step of the streaming takes before events are taken again.
     static inline double StreamSliceMs = 8;
+    // The rows around the current one that a search of a sorted table reads
+    // in the order shown, at the least, before it reads the rest in the order
+    // they are stored (tests lower it to have small tables read so).
+    static inline std::int64_t SearchedInOrder = 4096;
     // Shows, one box after the other, what the last pass over the table had
     // to tell (why it could not be read, where memory ran out).
     void ShowMessages();
@@ -200,18 +204,27 @@ class TForm1 : public QWidget {
     void LayOut();
     void RunHandler(void (TForm1::*handler)(QObject *), QObject *sender);
     void FindNext(bool backwards);
-    // Moves to the hit nearest the current row in the direction given; false when there is none.
+    // How a search ended: moved to a hit, found none, or cancelled in its
+    // progress window (nothing moved then either).
+    enum class SearchEnd { Found, Missed, Stopped };
+    // Moves to the hit nearest the current row in the direction given.
     // Without wrap, only the rows from the current one to the table's end
     // (or its start, backwards) are looked at, and not the current row.
-    bool FindRowWith(const std::string &query, bool backwards, bool wrap = true);
-    template <class Finder> bool FindRowBy(const Finder &finder, bool backwards, bool wrap);
+    SearchEnd FindRowWith(const std::string &query, bool backwards, bool wrap = true);
+    template <class Finder> SearchEnd FindRowBy(const Finder &finder, bool backwards, bool wrap);
     void ShowSearchMissed(bool missed);
-    // The stored rows 1..last that hold the search text, in record order.
-    void CollectRowsWith(const QString &typed, int last, std::vector<std::uint32_t> &rows);
+    // The stored rows 1..last that hold the search text, in record order;
+    // false when cancelled in the progress window.
+    bool CollectRowsWith(const QString &typed, int last, std::vector<std::uint32_t> &rows,
+                         bool cancellable);
     // The row order rebuilt from the sort, the filter and the hiding as they
     // stand, over the cells as they are now; the current record stays current
-    // while it is shown.
-    void ApplyRowOrder();
+    // while it is shown. False, and nothing changed, when cancelled in the
+    // progress window.
+    bool ApplyRowOrder(bool cancellable = true);
+    // Changes the sort, the filter or the hiding and shows the rows so; a
+    // cancel puts them back as they were. False when cancelled.
+    template <class Change> bool ChangeRowOrder(Change change);
     // How a column's cells compare when it is sorted by: as it shows them.
     SortKind SortKindOf(int col) const;
     void CheckRowOrderItems();

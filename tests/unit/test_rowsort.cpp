@@ -56,7 +56,7 @@ struct Table {
     // Records in the order the sort gives.
     std::vector<std::size_t> Sorted(SortKind kind, CodePage page, bool descending,
                                     SortSeparators separators = {},
-                                    const std::function<void(int)> &progress = {}) const {
+                                    const std::function<bool(int)> &progress = {}) const {
         std::vector<std::uint32_t> rows;
         for (std::size_t r = 0; r < Size(); ++r)
             rows.push_back(Id(r));
@@ -515,12 +515,52 @@ TEST(RowSort, ProgressRisesToTheEnd) {
         t.Add(cell);
     for (SortKind kind : {SortKind::Text, SortKind::Number}) {
         std::vector<int> seen;
-        t.Sorted(kind, CodePage::Win1251, false, {},
-                 [&](int permille) { seen.push_back(permille); });
+        t.Sorted(kind, CodePage::Win1251, false, {}, [&](int permille) {
+            seen.push_back(permille);
+            return true;
+        });
         ASSERT_FALSE(seen.empty());
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
         EXPECT_GE(seen.front(), 0);
         EXPECT_EQ(seen.back(), 1000);
+    }
+}
+
+// A caller that says stop at any of the sort's reports, the first or the
+// last, gets false and its rows as it gave them.
+TEST(RowSort, AStopLeavesTheRowsAsGiven) {
+    // Days as YYYYMMDD, which each kind of sort puts in another order than
+    // given; enough of them for several reports.
+    Table t;
+    std::mt19937 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        char day[16];
+        std::snprintf(day, sizeof day, "%04u%02u%02u", 1900 + static_cast<unsigned>(random() % 200),
+                      1 + static_cast<unsigned>(random() % 12),
+                      1 + static_cast<unsigned>(random() % 28));
+        t.Add(day);
+    }
+    std::vector<std::uint32_t> given;
+    for (std::size_t r = 0; r < t.Size(); ++r)
+        given.push_back(Table::Id(r));
+    for (SortKind kind : {SortKind::Text, SortKind::Number, SortKind::Date}) {
+        int reports = 0;
+        std::vector<std::uint32_t> rows = given;
+        auto cellOf = [&](std::uint32_t row) -> std::string_view { return t.Cells.at(row); };
+        ASSERT_TRUE(SortRows(rows, kind, CodePage::Win1251, false, {}, cellOf, [&](int) {
+            ++reports;
+            return true;
+        }));
+        ASSERT_NE(rows, given) << "the table must need sorting";
+        for (const int stopAt : {1, (reports + 1) / 2, reports}) {
+            rows = given;
+            int seen = 0;
+            EXPECT_FALSE(SortRows(rows, kind, CodePage::Win1251, true, {}, cellOf,
+                                  [&](int) { return ++seen < stopAt; }))
+                << static_cast<int>(kind) << " stopped at report " << stopAt;
+            EXPECT_EQ(seen, stopAt) << "the sort went on past the stop";
+            EXPECT_EQ(rows, given);
+        }
     }
 }
 
