@@ -11,7 +11,8 @@
 //        other kind's name; 5 the CSV with a byte order mark; 6 with the
 //        deletion marks; 7 the window shown, so that its cells are painted
 //   c1 the column sorted by and searched in
-//   c2 the row whose text is searched for, and the record number gone to
+//   c2 the row whose text is searched for, the record number gone to, and
+//        (bit 3) which of the two copies of the whole table has the names
 //   c3 two pages of the list, one a nibble
 #include "fuzz/BlockPool.h"
 #include "fuzz/DialogAnswers.h"
@@ -88,12 +89,15 @@ void Sort(TForm1 &form, int col) {
         form.Grid->OnHeaderClick(col);
 }
 
-void Copy(TForm1 &form) {
+// The current cell copied, then the whole table, with its field names or
+// without (one copy of all: under a lying header it is millions of rows).
+void Copy(TForm1 &form, bool withNames) {
     form.N2->trigger();
-    SafeCall(&form, [&] { form.CopyWithNamesClick(form.Grid); });
     SafeCall(&form, [&] { form.SelectAllClick(form.Grid); });
-    form.N2->trigger();
-    SafeCall(&form, [&] { form.CopyWithNamesClick(form.Grid); });
+    if (withNames)
+        SafeCall(&form, [&] { form.CopyWithNamesClick(form.Grid); });
+    else
+        form.N2->trigger();
 }
 
 void SaveCsv(TForm1 &form) {
@@ -190,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Search(form);
     MenuOn(form, col);
     form.NSortDesc->trigger();
-    Copy(form);
+    Copy(form, c2 & 8);
     SaveCsv(form);
     ChoosePage(form, c3 >> 4);
     form.RadioButton2->click();
@@ -200,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     form.NS->trigger();
     form.NFilter->trigger();
     form.NHideDeleted->trigger();
-    Copy(form);
+    Copy(form, !(c2 & 8));
     form.ShowMessages();
     Events();
     if (form.isVisible()) form.grab();
