@@ -247,16 +247,23 @@ TEST(Keys, EscClosesFromTheGridAndTheSearchBox) {
 
 namespace {
 
-TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
-    TempDir dir;
+// Two records of two fields, under a header that claims `claimed` of them.
+std::unique_ptr<TForm1> LyingHeader(TempDir &dir, std::int32_t claimed, std::size_t records = 2) {
     DbfBuilder b;
     b.Add("A", 3).Add("B", 3);
     b.Record({"a1", "b1"}).Record({"a2", "b2"});
-    b.recordCount = 2147483646;
+    b.records.resize(records);
+    b.recordCount = claimed;
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     f->show();
     f->Grid->setFocus();
+    return f;
+}
+
+TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
+    TempDir dir;
+    auto f = LyingHeader(dir, 2147483646);
     QApplication::clipboard()->setText("before");
     QTest::keyClick(f->Grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(f->Grid->Selection().Bottom, 2147483646);
@@ -285,14 +292,7 @@ namespace {
 // wherever the selection starts and ends among them.
 TEST(Copy, TheEmptyRowsBelowTheRecordsCopyAsTheirTabs) {
     TempDir dir;
-    DbfBuilder b;
-    b.Add("A", 3).Add("B", 3);
-    b.Record({"a1", "b1"}).Record({"a2", "b2"});
-    b.recordCount = 1000;
-    b.WriteTo(dir / "t.dbf");
-    auto f = LoadForm(dir / "t.dbf");
-    f->show();
-    f->Grid->setFocus();
+    auto f = LyingHeader(dir, 1000);
     const struct {
         int col, row, down, right;
         bool names;
@@ -320,16 +320,14 @@ TEST(Copy, TheEmptyRowsBelowTheRecordsCopyAsTheirTabs) {
 
     // The whole of a header's eight million rows, one record in the file, as
     // the window's fuzzer once found it slow to copy.
-    b.records.resize(1);
-    b.recordCount = 8126463;
-    b.WriteTo(dir / "t.dbf");
-    f = LoadForm(dir / "t.dbf");
+    const std::int32_t claimed = 8126463;
+    f = LyingHeader(dir, claimed, 1);
     f->SelectAllClick(f->Grid);
     f->N2->trigger();
     const QString copied = QApplication::clipboard()->text();
-    ASSERT_EQ(copied.size(), 7 + (b.recordCount - 1) * 3);
+    ASSERT_EQ(copied.size(), 7 + (claimed - 1) * 3);
     EXPECT_TRUE(copied.startsWith("a1 \tb1 \r\n\t\r\n"));
-    EXPECT_EQ(copied.count('\n'), b.recordCount - 1);
+    EXPECT_EQ(copied.count('\n'), claimed - 1);
     EXPECT_TRUE(copied.endsWith("\r\n\t"));
 }
 
