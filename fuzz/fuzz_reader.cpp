@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     r.FFileName = table.Hold(data, size);
     r.OpenShared();
 
-    // The stored names, taken once after the open, are looked up per record.
+    // The stored names, taken once after the open, are looked up in the first record.
     std::vector<std::string> names;
     TDbfField def;
     for (std::int32_t i = 0; i < r.FFieldCount; ++i) {
@@ -41,8 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             sink += n + (n ? buf[n - 1] : 0);
             r.GetFieldDef(i, def);
         }
-        for (const std::string &name : names)
-            sink += r.FieldByName(name).size();
+        // Once per table: a lookup per record costs fields squared and finds nothing new.
+        // A name found gives the text of a field, none gives nothing.
+        for (std::size_t i = 0; rec == 0 && i < names.size(); ++i) {
+            const std::string found = r.FieldByName(names[i]);
+            bool known = found.empty();
+            for (std::int32_t j = 0; j < r.FFieldCount && !known; ++j)
+                known = found == r.FieldView(j);
+            if (!known) __builtin_trap();
+        }
         // Enough records to reach every path; a huge count adds nothing new.
         if (rec > 4096) break;
     }

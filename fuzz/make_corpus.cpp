@@ -1,6 +1,7 @@
 // Writes the seed corpus: small tables, each showing one quirk of the format;
-// with MEMO_DIR also fuzz_memo's seeds, one memo file of each kind in each.
-// Usage: make_corpus DIR [MEMO_DIR]
+// with MEMO_DIR also fuzz_memo's seeds, one memo file of each kind in each;
+// with WINDOW_DIR also fuzz_window's, tables of each memo kind with their memo files.
+// Usage: make_corpus DIR [MEMO_DIR [WINDOW_DIR]]
 #include "tests/support/DbfBuilder.h"
 
 #include <cmath>
@@ -87,11 +88,95 @@ void PutMemoSeeds(const std::filesystem::path &dir) {
     }
 }
 
+// A fuzz_window input: the choice bytes, the table's length (two bytes, little
+// endian), the table, then its memo file.
+std::string WindowSeed(const std::string &choices, const std::string &table,
+                       const std::string &memo) {
+    const auto n = static_cast<std::uint16_t>(table.size());
+    return choices + Raw(n) + table + memo;
+}
+
+// fuzz_window's seeds: a table of each memo kind with its memo file, and some
+// of the tables in `tables` (the corpus written before) with none.
+void PutWindowSeeds(const std::filesystem::path &dir, const std::filesystem::path &tables) {
+    std::filesystem::create_directories(dir);
+    auto put = [&](const std::string &name, const std::string &bytes) {
+        std::ofstream f(dir / (name + ".window"), std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    // A text of two lines, in the DOS page.
+    const std::string note = "\x8f\xe0\xa8\r\nline two\tend";
+    DbfBuilder three;
+    three.version = 0x83;
+    three.Add("NAME", 6).Add("NOTE", 10, 'M').Add("BORN", 8, 'D').Add("QTY", 4, 'N');
+    three.Record({"Ivan", "         1", "20261215", "  12"})
+        .Record({"Olena", "         2", "19991301", "-3.5"}, '*')
+        .Record({"Taras", "        99", "        ", "abcd"})
+        .Record({"", "12x", "2026", "   0"});
+    const std::string dbt3 = MemoFileBytes(
+        0, Raw<std::uint32_t>(3),
+        note + "\x1A\x1A" + std::string(512 - note.size() - 2, ' ') + "second\x1A\x1A");
+    DbfBuilder four = three;
+    four.version = 0x8B;
+    const std::string dbt4Head = "\xFF\xFF\x08" + std::string(1, '\0');
+    const std::string dbt4 = MemoFileBytes(
+        20, Raw<std::uint16_t>(512),
+        dbt4Head + Raw<std::uint32_t>(8 + static_cast<std::uint32_t>(note.size())) + note);
+
+    // FoxPro: memo and picture fields in a file of 64-byte blocks, the first at 512.
+    DbfBuilder fox;
+    fox.version = 0xF5;
+    fox.Add("NAME", 6).Add("NOTE", 10, 'M').Add("PIC", 10, 'G').Add("N2", 2, 'B');
+    fox.Record({"a", "         8", "         9", "\x01\x80"})
+        .Record({"b", "         9", "         0", "\xFF\xFF"}, '*')
+        .Record({"c", "        40", "", "  "});
+    auto fptBlock = [](std::uint32_t type, const std::string &text) {
+        std::string b = Be32(type) + Be32(static_cast<std::uint32_t>(text.size())) + text;
+        b.resize((b.size() + 63) / 64 * 64, '\0');
+        return b;
+    };
+    const std::string fptSize64 = std::string(1, '\0') + "\x40";
+    const std::string fpt = MemoFileBytes(6, fptSize64, fptBlock(1, note) + fptBlock(0, "GIF89a"));
+
+    // Visual FoxPro: binary block numbers, typed values and NULLs beside them.
+    DbfBuilder visual;
+    visual.version = 0x30;
+    visual.Add("NOTE", 4, 'M', 0x02).Add("I", 4, 'I').Add("T", 8, 'T').Add("Y", 8, 'Y');
+    visual.Add("_NullFlags", 1, '0');
+    visual.headerSize = 32 * 6 + 1 + 263;
+    visual.records = {" " + Raw<std::int32_t>(8) + Raw<std::int32_t>(-7) +
+                          Raw<std::int32_t>(2451545) + Raw<std::int32_t>(43200000) +
+                          Raw<std::int64_t>(123456) + std::string(1, '\0'),
+                      "*" + Raw<std::int32_t>(9) + Raw<std::int32_t>(INT32_MAX) +
+                          std::string(8, '\0') + Raw<std::int64_t>(-1) + "\x01"};
+
+    const std::string choices[] = {std::string("\x00\x01\x21\x35", 4),
+                                   std::string("\xE5\x02\x13\x9A", 4)};
+    const struct {
+        const char *name;
+        const DbfBuilder &table;
+        std::string memo;
+    } seeds[] = {
+        {"dbase3_dbt", three, dbt3},        {"dbase4_dbt", four, dbt4},  {"foxpro_fpt", fox, fpt},
+        {"visual_foxpro_fpt", visual, fpt}, {"no_memo_file", three, ""},
+    };
+    for (const auto &seed : seeds)
+        for (std::size_t i = 0; i < std::size(choices); ++i)
+            put(seed.name + std::string(i ? "_shown" : ""),
+                WindowSeed(choices[i], seed.table.Bytes(), seed.memo));
+    for (const char *name : {"count_max", "count_above_records", "dbase7", "zero_fields",
+                             "nan_and_infinity", "page_gbk"}) {
+        std::ifstream f(tables / (std::string(name) + ".dbf"), std::ios::binary);
+        const std::string table{std::istreambuf_iterator<char>(f), {}};
+        put(name, WindowSeed(choices[1], table, ""));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2 && argc != 3) {
-        std::cerr << "usage: make_corpus DIR [MEMO_DIR]\n";
+    if (argc < 2 || argc > 4) {
+        std::cerr << "usage: make_corpus DIR [MEMO_DIR [WINDOW_DIR]]\n";
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -296,7 +381,8 @@ int main(int argc, char **argv) {
     }
     putBytes("empty", "");
     putBytes("header_only_part", Plain().Bytes().substr(0, 20));
-    if (argc == 3) PutMemoSeeds(argv[2]);
+    if (argc >= 3) PutMemoSeeds(argv[2]);
+    if (argc == 4) PutWindowSeeds(argv[3], dir);
     std::cout << "corpus written to " << dir << "\n";
     return 0;
 }

@@ -16,6 +16,19 @@
 namespace {
 // Past this the text would not fit a clipboard string; refuse rather than exhaust memory.
 constexpr std::size_t kMaxCopyChars = std::size_t(1) << 28;
+
+// `unit` `times` over, in copies of what is there already: a few long copies
+// rather than millions of short ones.
+void AppendRepeated(std::u16string &text, std::u16string_view unit, std::int64_t times) {
+    if (times <= 0) return;
+    const std::size_t from = text.size();
+    text += unit;
+    for (std::int64_t done = 1; done < times;) {
+        const std::int64_t more = std::min(done, times - done);
+        text.append(text, from, static_cast<std::size_t>(more) * unit.size());
+        done += more;
+    }
+}
 } // namespace
 
 void TForm1::N2Click(QObject *) {
@@ -65,10 +78,16 @@ void TForm1::CopySelection(bool withNames) {
         appendRow(0);
         if (sel.Top <= sel.Bottom) text += u"\r\n";
     }
-    for (std::int64_t y = sel.Top; y <= sel.Bottom; ++y) {
+    const std::int64_t lastWritten = sel.Top + std::max<std::int64_t>(written, 0) - 1;
+    for (std::int64_t y = sel.Top; y <= std::min<std::int64_t>(sel.Bottom, lastWritten); ++y) {
         appendRow(static_cast<int>(y));
         if (y != sel.Bottom) text += u"\r\n";
     }
+    // The empty rows below them are their tabs alone: millions of them under
+    // a lying header go without a look at their cells.
+    const std::size_t tabs = static_cast<std::size_t>(sel.Right - sel.Left);
+    AppendRepeated(text, std::u16string(tabs, u'\t') + u"\r\n", sel.Bottom - lastWritten - 1);
+    if (lastWritten < sel.Bottom) text.append(tabs, u'\t');
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(QString::fromStdU16String(text));

@@ -247,19 +247,28 @@ TEST(Keys, EscClosesFromTheGridAndTheSearchBox) {
 
 namespace {
 
-TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
-    TempDir dir;
+// Two records of two fields, under a header that claims `claimed` of them
+// (0: the most a file of this table could hold, the largest count believed).
+std::unique_ptr<TForm1> LyingHeader(TempDir &dir, std::int32_t claimed, std::size_t records = 2) {
     DbfBuilder b;
     b.Add("A", 3).Add("B", 3);
     b.Record({"a1", "b1"}).Record({"a2", "b2"});
-    b.recordCount = b.MostCredibleCount();
+    b.records.resize(records);
+    b.recordCount = claimed != 0 ? claimed : b.MostCredibleCount();
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     f->show();
     f->Grid->setFocus();
+    return f;
+}
+
+TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
+    TempDir dir;
+    auto f = LyingHeader(dir, 0);
     QApplication::clipboard()->setText("before");
     QTest::keyClick(f->Grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(f->Grid->Selection().Bottom, b.recordCount);
+    ASSERT_EQ(f->Grid->Selection().Bottom, f->Grid->RowCount() - 1);
+    ASSERT_GT(f->Grid->Selection().Bottom, 300000000);
     // Through the menu item, as the user would, so the error box is the window's.
     const QString message = MessageOf([&] { f->N2->trigger(); });
     EXPECT_EQ(message,
@@ -275,6 +284,53 @@ TEST(Copy, ASelectionDownALyingHeaderIsRefusedAtOnce) {
     QTest::keyClick(f->Grid, Qt::Key_Right, Qt::ShiftModifier);
     f->N2->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "a1 \tb1 \r\na2 \tb2 \r\n\t\r\n\t");
+}
+
+} // namespace
+
+namespace {
+
+// The rows a header claims past the file's end are copied as their tabs,
+// wherever the selection starts and ends among them.
+TEST(Copy, TheEmptyRowsBelowTheRecordsCopyAsTheirTabs) {
+    TempDir dir;
+    auto f = LyingHeader(dir, 1000);
+    const struct {
+        int col, row, down, right;
+        bool names;
+        const char *copied;
+    } cases[] = {
+        {0, 2, 0, 1, false, "a2 \tb2 "},       {0, 2, 2, 1, false, "a2 \tb2 \r\n\t\r\n\t"},
+        {0, 3, 2, 1, false, "\t\r\n\t\r\n\t"}, {1, 2, 2, 0, false, "b2 \r\n\r\n"},
+        {0, 999, 1, 1, false, "\t\r\n\t"},     {0, 3, 1, 1, true, "A\tB\r\n\t\r\n\t"},
+        {1, 1, 1, 0, true, "B\r\nb1 \r\nb2 "},
+    };
+    for (const auto &c : cases) {
+        MoveTo(*f, {c.col, c.row});
+        for (int i = 0; i < c.down; ++i)
+            QTest::keyClick(f->Grid, Qt::Key_Down, Qt::ShiftModifier);
+        for (int i = 0; i < c.right; ++i)
+            QTest::keyClick(f->Grid, Qt::Key_Right, Qt::ShiftModifier);
+        QApplication::clipboard()->clear();
+        if (c.names)
+            f->CopyWithNamesClick(f->Grid);
+        else
+            f->N2->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied)
+            << c.col << "," << c.row;
+    }
+
+    // The whole of a header's eight million rows, one record in the file, as
+    // the window's fuzzer once found it slow to copy.
+    const std::int32_t claimed = 8126463;
+    f = LyingHeader(dir, claimed, 1);
+    f->SelectAllClick(f->Grid);
+    f->N2->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    ASSERT_EQ(copied.size(), 7 + (claimed - 1) * 3);
+    EXPECT_TRUE(copied.startsWith("a1 \tb1 \r\n\t\r\n"));
+    EXPECT_EQ(copied.count('\n'), claimed - 1);
+    EXPECT_TRUE(copied.endsWith("\r\n\t"));
 }
 
 } // namespace
