@@ -309,7 +309,7 @@ void StringGrid::paintEvent(QPaintEvent *e) {
     auto paintRow = [&](int row, int y) {
         if (y + kRowPitch <= area.top() || y > area.bottom()) return;
         const bool header = row < d->FixedRows;
-        int x = 0;
+        int x = -d->LeftShift;
         for (int col = d->LeftCol; col < d->ColCount && x < width; ++col) {
             const int w = d->Width(col);
             if (x + w + kLine > area.left() && x <= area.right()) {
