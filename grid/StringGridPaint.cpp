@@ -159,7 +159,11 @@ void GridCanvas::TextRectCut(const TRect &r, int x, int y, std::string_view s, b
     std::u16string scratch;
     const QString text = ToQString(s, scratch, FPage);
     const QFontMetricsF metrics(FPainter.font());
-    if (!TextIsCut(QFontMetrics(FPainter.font()).horizontalAdvance(text), cellWidth)) {
+    // Blanks cut off at the right show nothing: only cut text gets the "…".
+    qsizetype shown = text.size();
+    while (shown > 0 && text.at(shown - 1) == u' ')
+        --shown;
+    if (!TextIsCut(QFontMetrics(FPainter.font()).horizontalAdvance(text.left(shown)), cellWidth)) {
         DrawText(r, x, y, text);
         return;
     }

@@ -438,6 +438,46 @@ TEST(Painting, NumberColumnsEndTwoPixelsBeforeTheEdge) {
     EXPECT_GT(hlo, head.Left + 20);
 }
 
+// A numeric field's text stands at the right however its maker padded it,
+// its field name too, while the same text in a character field stays where
+// its blanks put it; a copy takes the text as stored.
+TEST(Painting, NumericFieldsStandAtTheRightWhateverTheirBlanks) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("N", 10, 'N').Add("F", 10, 'F').Add("C", 10);
+    const std::string stored[] = {"      12.5", "12.5      ", "   12.5   ", "12.5"};
+    for (const std::string &v : stored)
+        b.Record({v, v, v});
+    b.WriteTo(dir / "t.dbf");
+    auto f = Shown(dir / "t.dbf");
+    for (int col = 0; col < 3; ++col)
+        f->Grid->SetColWidth(col, 120);
+    f->Grid->SetCol(2);
+    f->Grid->SetRow(4); // the selection's colour away from the cells compared
+    const QImage img = Pixels(*f);
+    for (int col = 0; col < 2; ++col) {
+        SCOPED_TRACE(col == 0 ? "N" : "F");
+        const auto first = InkSpan(img, f->Grid->CellRect(col, 1));
+        ASSERT_GE(first.first, 0);
+        EXPECT_LE(first.second, f->Grid->CellRect(col, 1).Right - 3);
+        EXPECT_GE(first.second, f->Grid->CellRect(col, 1).Right - 5);
+        for (int row = 2; row <= 4; ++row)
+            EXPECT_EQ(InkSpan(img, f->Grid->CellRect(col, row)), first)
+                << "stored as '" << stored[row - 1] << "'";
+        const TRect head = f->Grid->CellRect(col, 0);
+        EXPECT_GE(InkSpan(img, head).second, head.Right - 6);
+        EXPECT_GT(InkSpan(img, head).first, head.Left + 60);
+    }
+    const TRect right = f->Grid->CellRect(2, 1), left = f->Grid->CellRect(2, 2);
+    EXPECT_GT(InkSpan(img, right).first, InkSpan(img, left).first + 10);
+    EXPECT_LE(InkSpan(img, left).first, left.Left + 4);
+
+    f->Grid->SetCol(0);
+    f->Grid->SetRow(2);
+    f->N2Click(f->N2);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), stored[1]);
+}
+
 TEST(Painting, CyrillicTextHasAGlyphInTheGridFont) {
     SetParams({"dbfview"});
     TForm1 f;
