@@ -286,6 +286,7 @@ void StringGrid::ClampPositions() {
     d->Row = ClampRow(d->Row);
     d->AnchorRow = ClampRow(d->AnchorRow);
     d->LeftCol = std::clamp(d->LeftCol, 0, d->ColCount - 1);
+    ClampLeft();
     d->TopRow = ClampRow(d->TopRow);
     if (d->FixedRows >= d->RowCount) d->AllSelected = false;
 }
@@ -297,6 +298,9 @@ int StringGrid::TopRow() const {
 }
 int StringGrid::LeftCol() const {
     return d->LeftCol;
+}
+int StringGrid::LeftShift() const {
+    return d->LeftShift;
 }
 
 // Data rows whose cells fit wholly below the fixed rows (the last line may be cut).
@@ -327,9 +331,30 @@ int StringGrid::MaxLeftCol() const {
     return col;
 }
 
+void StringGrid::EndView(int &col, int &shift) const {
+    const int room = viewport()->width();
+    std::int64_t used = 0;
+    col = d->ColCount;
+    while (col > 0 && used < room)
+        used += d->Width(--col) + kLine;
+    shift = used > room ? static_cast<int>(used - room) : 0;
+}
+
+// Never past the view that ends with the last column, so no blank stands
+// right of it while there are columns left of the view to show.
+void StringGrid::ClampLeft() {
+    int endCol, endShift;
+    EndView(endCol, endShift);
+    d->LeftShift = std::clamp(d->LeftShift, 0, std::max(0, d->Width(d->LeftCol)));
+    if (d->LeftCol > endCol || (d->LeftCol == endCol && d->LeftShift > endShift)) {
+        d->LeftCol = endCol;
+        d->LeftShift = endShift;
+    }
+}
+
 // Viewport x of a column at or right of LeftCol.
 int StringGrid::ColLeft(int col) const {
-    std::int64_t x = 0;
+    std::int64_t x = -d->LeftShift;
     for (int c = d->LeftCol; c < col && x <= viewport()->width(); ++c)
         x += d->Width(c) + kLine;
     return static_cast<int>(std::min<std::int64_t>(x, INT32_MAX));
@@ -339,7 +364,7 @@ int StringGrid::ColLeft(int col) const {
 // ColCount right of the last column.
 int StringGrid::ColAt(int x) const {
     if (x < 0) return -1;
-    std::int64_t left = 0;
+    std::int64_t left = -d->LeftShift;
     for (int c = d->LeftCol; c < d->ColCount; ++c) {
         left += d->Width(c) + kLine;
         if (x < left) return c;
@@ -384,7 +409,7 @@ bool StringGrid::MouseToCell(const QPoint &p, int &col, int &row) const {
 // The column whose right line in a header row is within reach of p, or -1.
 int StringGrid::SplitterAt(const QPoint &p) const {
     if (p.y() < 0 || p.y() >= d->FixedRows * kRowPitch) return -1;
-    std::int64_t line = -kLine;
+    std::int64_t line = -kLine - d->LeftShift;
     int best = -1, bestDist = kSplitZone + 1;
     for (int c = d->LeftCol; c < d->ColCount && line <= viewport()->width() + kSplitZone; ++c) {
         line += d->Width(c) + kLine; // the line's pixel column
@@ -408,16 +433,30 @@ void StringGrid::ScrollIntoView() {
         else if (std::int64_t{d->Row} - d->TopRow >= fit)
             d->TopRow = d->Row - fit + 1;
     }
-    if (d->Col < d->LeftCol) {
+    // A column left of the view, or cut at its left edge, comes in at the
+    // left edge; one cut at the right ends at the right edge, as far in as
+    // it fits: the view moves only as far as it must.
+    const int room = viewport()->width();
+    if (d->Col < d->LeftCol || (d->Col == d->LeftCol && d->LeftShift > 0)) {
         d->LeftCol = d->Col;
+        d->LeftShift = 0;
+    } else if (std::int64_t{d->Width(d->Col)} + kLine >= room) {
+        d->LeftCol = d->Col;
+        d->LeftShift = 0;
     } else {
-        std::int64_t right = 0; // right edge of the current column
+        std::int64_t right = -d->LeftShift; // right of the current column's line
         for (int c = d->LeftCol; c <= d->Col; ++c)
             right += d->Width(c) + kLine;
-        right -= kLine;
-        while (d->LeftCol < d->Col && right > viewport()->width()) {
-            right -= d->Width(d->LeftCol) + kLine;
+        std::int64_t over = right - room;
+        while (over > 0) {
+            const int left = d->Width(d->LeftCol) + kLine - d->LeftShift;
+            if (over < left) {
+                d->LeftShift += static_cast<int>(over);
+                break;
+            }
+            over -= left;
             ++d->LeftCol;
+            d->LeftShift = 0;
         }
     }
     UpdateScrollBars();
@@ -425,7 +464,7 @@ void StringGrid::ScrollIntoView() {
 
 void StringGrid::UpdateScrollBars() {
     d->TopRow = std::clamp(d->TopRow, d->FixedRows, MaxTopRow());
-    d->LeftCol = std::clamp(d->LeftCol, 0, MaxLeftCol());
+    ClampLeft();
     d->SettingBars = true;
     QScrollBar *v = verticalScrollBar();
     v->setRange(0, MaxTopRow() - d->FixedRows);
@@ -433,10 +472,11 @@ void StringGrid::UpdateScrollBars() {
     v->setSingleStep(1);
     v->setValue(d->TopRow - d->FixedRows);
     QScrollBar *h = horizontalScrollBar();
+    // A step a column; the last step shows the columns' end at the right edge.
     h->setRange(0, MaxLeftCol());
     h->setPageStep(1);
     h->setSingleStep(1);
-    h->setValue(d->LeftCol);
+    h->setValue(d->LeftShift > 0 ? std::min(d->LeftCol + 1, MaxLeftCol()) : d->LeftCol);
     d->SettingBars = false;
 }
 
@@ -444,7 +484,13 @@ void StringGrid::scrollContentsBy(int, int) {
     if (d->SettingBars) return;
     // The user moved a bar: only the view moves, never the current cell.
     d->TopRow = d->FixedRows + verticalScrollBar()->value();
-    d->LeftCol = horizontalScrollBar()->value();
+    const QScrollBar *h = horizontalScrollBar();
+    if (h->value() >= h->maximum() && h->maximum() > 0) {
+        EndView(d->LeftCol, d->LeftShift);
+    } else {
+        d->LeftCol = h->value();
+        d->LeftShift = 0;
+    }
     viewport()->update();
 }
 

@@ -150,6 +150,7 @@ class StringGrid : public QAbstractScrollArea {
 
     int TopRow() const;                     // first data row shown below the fixed rows
     int LeftCol() const;                    // first column shown
+    int LeftShift() const;                  // its pixels scrolled out at the left
     int VisibleRowCount() const;            // data rows that fit wholly in the view
     TRect CellRect(int col, int row) const; // empty (all 0) when not on screen
     // The cell under a viewport point; false when there is none.
@@ -202,6 +203,9 @@ class StringGrid : public QAbstractScrollArea {
     int FitRows() const;
     int MaxTopRow() const;
     int MaxLeftCol() const;
+    // The view with the last column's right line at the right edge.
+    void EndView(int &col, int &shift) const;
+    void ClampLeft();
     int ColAt(int x) const;
     int ColLeft(int col) const;
     int SplitterAt(const QPoint &p) const;

@@ -159,7 +159,11 @@ void GridCanvas::TextRectCut(const TRect &r, int x, int y, std::string_view s, b
     std::u16string scratch;
     const QString text = ToQString(s, scratch, FPage);
     const QFontMetricsF metrics(FPainter.font());
-    if (!TextIsCut(QFontMetrics(FPainter.font()).horizontalAdvance(text), cellWidth)) {
+    // Blanks cut off at the right show nothing: only cut text gets the "…".
+    qsizetype shown = text.size();
+    while (shown > 0 && text.at(shown - 1) == u' ')
+        --shown;
+    if (!TextIsCut(QFontMetrics(FPainter.font()).horizontalAdvance(text.left(shown)), cellWidth)) {
         DrawText(r, x, y, text);
         return;
     }
@@ -309,7 +313,7 @@ void StringGrid::paintEvent(QPaintEvent *e) {
     auto paintRow = [&](int row, int y) {
         if (y + kRowPitch <= area.top() || y > area.bottom()) return;
         const bool header = row < d->FixedRows;
-        int x = 0;
+        int x = -d->LeftShift;
         for (int col = d->LeftCol; col < d->ColCount && x < width; ++col) {
             const int w = d->Width(col);
             if (x + w + kLine > area.left() && x <= area.right()) {

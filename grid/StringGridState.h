@@ -55,6 +55,9 @@ struct StringGrid::State {
     int AnchorCol = 0, AnchorRow = 1; // the selection's fixed corner
     bool AllSelected = false;         // every cell below the fixed rows, until a move
     int TopRow = 1, LeftCol = 0;
+    // Pixels of LeftCol scrolled out at the left: a column brought into view
+    // from the right ends at the right edge, the last one above all.
+    int LeftShift = 0;
 
     enum class Drag { None, Select, Size } Mode = Drag::None;
     int SizingCol = -1;

@@ -1,6 +1,7 @@
 #include "cells/MemoryBudget.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/CommandLine.h"
+#include "shell/Descriptors.h"
 #include "shell/DesktopWindow.h"
 #include "shell/TableDialog.h"
 #include "shell/Translations.h"
@@ -44,11 +45,14 @@ class ViewerApplication : public QApplication {
 // Qt paints large areas on its global thread pool, a thread a core, each with
 // a stack of the system's size: on a machine of many cores under a limit of
 // address space a thread fails to start and the paint waits for it for ever.
-// A few threads with small stacks paint as well.
-void BoundPaintThreads() {
+// A few threads with small stacks paint as well. Once started they stay, so
+// the descriptor each one's event loop takes is taken while the start made
+// sure there are enough, and never again later.
+void BoundPaintThreads(int threads) {
     QThreadPool *pool = QThreadPool::globalInstance();
     pool->setStackSize(512 * 1024);
-    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), 4));
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), threads));
+    pool->setExpiryTimeout(-1);
 }
 
 void Print(const QString &text, std::FILE *to) {
@@ -122,6 +126,8 @@ int main(int argc, char *argv[]) {
     // address space, which under an address-space limit is memory the table
     // cannot have, while Qt's few threads allocate little.
     mallopt(M_ARENA_MAX, 1);
+    // Before Qt takes any: too few free and a thread of Qt's dies by a signal.
+    const int freeDescriptors = MakeRoomForDescriptors(kDescriptorsWanted);
     SetParamBytes(std::vector<std::string>(argv, argv + argc));
     const StartMode first = StartModeOf(ParamBytes(1));
     // Qt is shown none of what follows "--".
@@ -133,7 +139,13 @@ int main(int argc, char *argv[]) {
     // Without a table the program ends at once, and needs no display for that.
     if ((first == StartMode::Table || first == StartMode::EndOptions) && ParamBytes(1).empty())
         return 0;
+    // Not even the event loop of a start that only answers could be made.
+    if (freeDescriptors < 2) {
+        Print(TooFewDescriptorsText(freeDescriptors), stderr);
+        return kTooFewDescriptorsStatus;
+    }
     const std::optional<QRect> opener = TakeOpenerPlace();
+    QString tooFew;
     {
         // --help, --version and a wrong argument answer before any display is
         // asked for, so that they work where there is none; so does the word on
@@ -142,9 +154,20 @@ int main(int argc, char *argv[]) {
         InstallTranslations(UserLanguages());
         if (const auto status = AnswerWithoutWindow(first)) return *status;
         NoDisplayLine = NoDisplayText().toLocal8Bit();
+        if (freeDescriptors < kDescriptorsWanted) {
+            tooFew = TooFewDescriptorsText(freeDescriptors);
+            Print(tooFew, stderr);
+        }
     }
+    // Said on standard error, and in a box too while a window can be shown.
+    if (!tooFew.isEmpty() && freeDescriptors < kDescriptorsForBox) return kTooFewDescriptorsStatus;
     const std::unique_ptr<ViewerApplication> app = ConnectToDisplay(qtArgc, argv);
-    BoundPaintThreads();
+    BoundPaintThreads(tooFew.isEmpty() ? 4 : 1);
+    if (!tooFew.isEmpty()) {
+        InstallTranslations(UserLanguages());
+        ShowMessageBox(nullptr, true, tooFew.trimmed());
+        return kTooFewDescriptorsStatus;
+    }
     InstallTranslations(UserLanguages());
     StartMode mode = first;
     if (first != StartMode::EndOptions) {

@@ -125,6 +125,15 @@ window of its own.
     </message>
 </context>
 <context>
+    <name>Descriptors</name>
+    <message>
+        <source>dbfview: слишком мало свободных дескрипторов файлов: %1, нужно не меньше %2. Поднимите предел открытых файлов (ulimit -n).
+</source>
+        <translation>dbfview: too few free file descriptors: %1, at least %2 are needed. Raise the open-file limit (ulimit -n).
+</translation>
+    </message>
+</context>
+<context>
     <name>MessageBoxes</name>
     <message>
         <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>

@@ -125,6 +125,15 @@
     </message>
 </context>
 <context>
+    <name>Descriptors</name>
+    <message>
+        <source>dbfview: слишком мало свободных дескрипторов файлов: %1, нужно не меньше %2. Поднимите предел открытых файлов (ulimit -n).
+</source>
+        <translation>dbfview: замало вільних дескрипторів файлів: %1, потрібно не менше %2. Підніміть межу відкритих файлів (ulimit -n).
+</translation>
+    </message>
+</context>
+<context>
     <name>MessageBoxes</name>
     <message>
         <source>Не хватило памяти, и действие не выполнено. Программа продолжает работать; закройте другие программы и попробуйте снова.</source>

@@ -30,8 +30,10 @@ void TForm1::GridDrawCell(QObject *, int ACol, int ARow, const TRect &Rect, Grid
         s = kNullText;
         Canvas.FontColor = kNullInk;
     }
-    const bool number =
-        known && (FColumns[ACol].AsNumber || IsNumberKind(FColumns[ACol].ShownKind()));
+    // A numeric field's text stands at the right as a number view does, the
+    // blanks it is stored with on either side left out.
+    const bool number = HoldsNumbers(ACol);
+    if (number && !null && ARow >= Grid->FixedRows()) s = NumberText(s);
     if (number) {
         const int w = Canvas.TextWidth(s);
         const int cw = r.Right - r.Left + 1;

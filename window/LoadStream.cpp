@@ -64,6 +64,8 @@ void TForm1::ShowStreamed() {
     const std::int32_t rows = std::min(FStream->Rows(), FRecordRows);
     // Only the rows of this pass are shown: none past them, none of the pass before.
     if (rows + 1 != Grid->RowCount()) Grid->SetRowCount(rows + 1);
+    // The label counts the rows shown, so it grows with them.
+    GridClick(Grid);
     const std::int64_t count = std::max<std::int64_t>(FStream->Count(), 1);
     const int width =
         static_cast<int>(Panel1->width() * std::min<std::int64_t>(rows, count) / count);
@@ -120,6 +122,7 @@ void TForm1::EndStream() {
         ApplyRowOrder(false);
     else if (Grid->RowCount() != FRecordRows + 1)
         Grid->SetRowCount(FRecordRows + 1);
+    GridClick(Grid);
     const bool refresh = stream->What() == TableStream::Kind::Refresh;
     const QString readError = ReadErrorText(stream->Dbf, pass, refresh);
     if (refresh) {

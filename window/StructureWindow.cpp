@@ -16,9 +16,12 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -196,25 +199,44 @@ void TForm1::StructureClick(QObject *) {
     auto *view = new StructureView(text, &window);
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // A tab stop after each column, as wide as its widest cell, so that the
-    // columns line up however long a name is.
+    // A tab stop after each column, as wide as its widest cell that another
+    // follows, so that the columns line up however long a name is; the last
+    // cell of a line (a header value above all) needs only the room to its
+    // right, which sizes the window.
+    const QFontMetrics metrics = view->fontMetrics();
+    const QStringList lines = text.split('\n');
     QList<int> widths;
-    for (const QString &line : text.split('\n')) {
+    for (const QString &line : lines) {
         const QStringList cells = line.split('\t');
-        for (qsizetype c = 0; c < cells.size(); ++c) {
+        for (qsizetype c = 0; c + 1 < cells.size(); ++c) {
             if (widths.size() <= c) widths << 0;
-            widths[c] = qMax(widths[c], view->fontMetrics().horizontalAdvance(cells[c]));
+            widths[c] = qMax(widths[c], metrics.horizontalAdvance(cells[c]));
         }
     }
-    const int gap = view->fontMetrics().horizontalAdvance(QString(3, ' '));
+    const int gap = metrics.horizontalAdvance(QString(3, ' '));
     QList<QTextOption::Tab> tabs;
-    qreal x = 0;
-    for (qsizetype c = 0; c + 1 < widths.size(); ++c)
-        tabs << QTextOption::Tab(x += widths[c] + gap, QTextOption::LeftTab);
+    QList<int> starts{0};
+    for (const int width : widths) {
+        starts << starts.last() + width + gap;
+        tabs << QTextOption::Tab(starts.last(), QTextOption::LeftTab);
+    }
+    int widest = 0;
+    for (const QString &line : lines) {
+        const QStringList cells = line.split('\t');
+        widest = qMax(widest, starts[cells.size() - 1] + metrics.horizontalAdvance(cells.last()));
+    }
     QTextOption option = view->document()->defaultTextOption();
     option.setTabs(tabs);
     view->document()->setDefaultTextOption(option);
     layout->addWidget(view);
-    window.resize(qMin(1000, qRound(x) + (widths.isEmpty() ? 0 : widths.last()) + 60), 420);
+    // The text's widest line, the view's frame and margins, the layout's and
+    // room for a vertical scroll bar: no column is cut unless the screen is narrower.
+    const QMargins around = layout->contentsMargins();
+    const int chrome = around.left() + around.right() + 2 * view->frameWidth() +
+                       qCeil(2 * view->document()->documentMargin()) +
+                       view->verticalScrollBar()->sizeHint().width() + metrics.averageCharWidth();
+    const QRect screen =
+        this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1000, 800);
+    window.resize(qMin(screen.width(), widest + chrome), qMin(screen.height(), 420));
     window.exec();
 }

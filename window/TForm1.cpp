@@ -182,16 +182,26 @@ void TForm1::WireEvents() {
     Grid->viewport()->installEventFilter(this);
     connect(Grid, &QWidget::customContextMenuRequested, this, &TForm1::OpenContextMenu);
 
-    // Menu shortcuts act only while the grid has the focus, as if the menu had
-    // been opened and the item chosen.
-    for (QAction *item : {N1, N2, N4}) {
-        auto *sc = new QShortcut(item->shortcut(), Grid);
+    // Menu shortcuts act while the grid has the focus, as if the menu had
+    // been opened and the item chosen; the search, on and back, and the exit
+    // from the search box too, where the window starts. Its Ctrl+C copies its
+    // own text.
+    auto menuKey = [this](QAction *item, QWidget *on) {
+        auto *sc = new QShortcut(item->shortcut(), on);
         sc->setContext(Qt::WidgetWithChildrenShortcut);
         connect(sc, &QShortcut::activated, this, [this, item] {
             emit PopupMenu1->aboutToShow();
             if (item->isEnabled()) item->trigger();
         });
-    }
+    };
+    for (QAction *item : {N1, N2, N4})
+        menuKey(item, Grid);
+    for (QAction *item : {N1, N4})
+        menuKey(item, Edit1);
+    auto *searchBack = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), Edit1);
+    searchBack->setContext(Qt::WidgetShortcut);
+    connect(searchBack, &QShortcut::activated, this,
+            [this] { RunHandler(&TForm1::SearchBackClick, Edit1); });
 
     // Keys with no menu item, in the grid alone like the menu's, so that the
     // search box keeps its own Ctrl+A.

@@ -84,8 +84,8 @@ class TForm1 : public QWidget {
     void N5Click(QObject *Sender);
     // Starts a viewer of its own for `path` (bytes); this window stays as it is.
     void OpenInNewViewer(const std::string &path);
-    // Keys with no menu item: the search backwards (Shift+F3 in the grid,
-    // Shift+Enter in the search box); Ctrl+Shift+C, Ctrl+A and Ctrl+G in the
+    // Keys with no menu item: the search backwards (Shift+F3 in the grid and
+    // the search box, Shift+Enter in the box); Ctrl+Shift+C, Ctrl+A and Ctrl+G in the
     // grid; Ctrl+F, to the search box, anywhere in the window.
     void SearchBackClick(QObject *Sender);
     void CopyWithNamesClick(QObject *Sender);

@@ -233,6 +233,83 @@ TEST_F(Grid, KeyboardScrollsTheCurrentCellIntoView) {
     EXPECT_EQ(grid->LeftCol(), 0);
 }
 
+// End and Ctrl+End bring the last column in only as far as it must come:
+// whole, its right line at the view's right edge, with the columns before it
+// (the first of them cut at its left) filling the view rather than blank.
+TEST_F(Grid, EndKeepsTheLastColumnAtTheRightEdgeAsHomeKeepsTheFirstAtTheLeft) {
+    struct Case {
+        const char *what;
+        std::vector<int> widths;
+        bool fits;      // every column shows at once: nothing scrolls
+        bool widerLast; // the last is wider than the view: its start shows
+    } cases[] = {
+        {"a narrow column after a wide one", {200, 80, 100, 70, 12, 210}, false, false},
+        {"many default columns", std::vector<int>(30, 64), false, false},
+        {"a wide column just before the last", {60, 60, 300, 40}, false, false},
+        {"every column fits", {50, 50, 50}, true, false},
+        {"the last column wider than the view", {100, 900}, false, true},
+    };
+    grid->SetRowCount(300);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int last = static_cast<int>(c.widths.size()) - 1;
+        grid->SetColCount(last + 1);
+        for (int i = 0; i <= last; ++i)
+            grid->SetColWidth(i, c.widths[i]);
+        for (const Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ControlModifier}}) {
+            QTest::keyClick(grid.get(), Qt::Key_Home, mods);
+            EXPECT_EQ(grid->LeftCol(), 0);
+            EXPECT_EQ(grid->CellRect(0, 0).Left, 0);
+            QTest::keyClick(grid.get(), Qt::Key_End, mods);
+            ASSERT_EQ(grid->Col(), last);
+            const int width = View()->width();
+            const TRect end = grid->CellRect(last, grid->Row());
+            const TRect first = grid->CellRect(grid->LeftCol(), grid->Row());
+            if (c.fits) {
+                EXPECT_EQ(grid->LeftCol(), 0);
+                EXPECT_EQ(first.Left, 0);
+                EXPECT_LT(end.Right + 1, width);
+            } else if (c.widerLast) {
+                EXPECT_EQ(grid->LeftCol(), last);
+                EXPECT_EQ(end.Left, 0);
+            } else {
+                EXPECT_EQ(end.Right + 1, width) << "its right line is the view's last pixel";
+                EXPECT_LE(first.Left, 0) << "no blank at the left either";
+                EXPECT_GT(first.Right, 0);
+                EXPECT_EQ(grid->horizontalScrollBar()->value(),
+                          grid->horizontalScrollBar()->maximum());
+                // Painted where the geometry says: the line at the right edge,
+                // and a click lands in the column it is over.
+                const QImage shot = View()->grab().toImage();
+                const QRgb line = grid->palette().color(QPalette::Mid).rgb();
+                EXPECT_EQ(shot.pixel(width - 1, end.Top + 5), line);
+                EXPECT_NE(shot.pixel(width - 2, end.Top + 5), line);
+                const QPoint p((first.Right + std::max(first.Left, 0)) / 2, end.Top + 5);
+                int col = -1, row = -1;
+                ASSERT_TRUE(grid->MouseToCell(p, col, row));
+                EXPECT_EQ(col, grid->LeftCol());
+            }
+        }
+    }
+    // A wider view keeps the columns' end at its right edge; the bar's steps
+    // go back a column at a time and then to the end again.
+    grid->SetColCount(6);
+    const int widths[] = {200, 80, 100, 70, 12, 210};
+    for (int i = 0; i < 6; ++i)
+        grid->SetColWidth(i, widths[i]);
+    QTest::keyClick(grid.get(), Qt::Key_End);
+    grid->resize(grid->width() + 90, grid->height());
+    EXPECT_EQ(grid->CellRect(5, grid->Row()).Right + 1, View()->width());
+    EXPECT_LE(grid->CellRect(grid->LeftCol(), 0).Left, 0);
+    QScrollBar *h = grid->horizontalScrollBar();
+    h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(grid->CellRect(grid->LeftCol(), 0).Left, 0);
+    EXPECT_EQ(grid->Col(), 5);
+    h->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(grid->CellRect(5, 0).Right + 1, View()->width());
+}
+
 TEST_F(Grid, TabMovesFocusOnNotBetweenCells) {
     QWidget form;
     auto *layout = new QVBoxLayout(&form);

@@ -338,6 +338,48 @@ TEST(GridCanvasCut, TheEllipsisStandsWhereTheTextIsCut) {
               paint([&](GridCanvas &c) { c.TextRect(r, 5, 2, "12"); }));
 }
 
+// Blanks that a cell cuts off show nothing, so the ellipsis comes only where
+// a text's other characters are cut: a padded field that shows all its
+// letters is drawn as it stands.
+TEST(GridCanvasCut, BlanksCutOffAtTheRightGetNoEllipsis) {
+    StringGrid grid;
+    const TRect r{0, 0, 40, 20};
+    auto paint = [&](const std::function<void(GridCanvas &)> &draw) {
+        return PaintCanvas(grid, r, draw);
+    };
+    auto widthOf = [&](const std::string &s) {
+        int w = 0;
+        paint([&](GridCanvas &c) { w = c.TextWidth(s); });
+        return w;
+    };
+    // The longest start of a name that shows whole at the text margin.
+    const std::string name = "Kovalenko Petro";
+    std::string fits;
+    for (std::size_t n = 1; n <= name.size() && 2 + widthOf(name.substr(0, n)) <= r.Right; ++n)
+        fits = name.substr(0, n);
+    ASSERT_FALSE(fits.empty());
+    ASSERT_LT(fits.size(), name.size());
+    ASSERT_NE(name[fits.size()], ' ') << "the next character is a letter";
+    const std::string pad(30, ' ');
+    const struct {
+        std::string text;
+        bool ellipsis;
+    } cases[] = {
+        {"Kov" + pad, false},
+        {fits + pad, false},                           // its last letter at the edge
+        {fits + " ", false},                           // one blank past the edge
+        {name.substr(0, fits.size() + 1) + pad, true}, // a letter past the edge
+        {"ab" + pad + "z", true},                      // a letter far past blanks
+        {name, true},
+        {pad, false},
+    };
+    for (const auto &c : cases) {
+        const bool plain = paint([&](GridCanvas &g) { g.TextRectCut(r, 2, 2, c.text, false); }) ==
+                           paint([&](GridCanvas &g) { g.TextRect(r, 2, 2, c.text); });
+        EXPECT_EQ(!plain, c.ellipsis) << "'" << c.text << "'";
+    }
+}
+
 // Text of many bytes a character (the East Asian pages reach the cells as
 // UTF-8) is cut after a whole character, a pair of UTF-16 units included.
 TEST(GridCanvasCut, AMultiByteTextIsCutAfterAWholeCharacter) {

@@ -76,6 +76,14 @@ inline void MoveTo(TForm1 &f, At at) {
     f.Grid->SetRow(at.row);
 }
 
+// A key pressed in a control, and the current row it is to leave.
+struct KeyStep {
+    QWidget *target;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int row;
+};
+
 // Accepts every message box that comes up while it lives, keeping the texts.
 struct BoxCatcher {
     QStringList texts;

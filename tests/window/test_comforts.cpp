@@ -106,12 +106,7 @@ TEST(SearchBack, ShiftF3InTheGridAndShiftEnterInTheBoxGoOnlyBackwards) {
     f->Grid->SetRow(3);
     // Forward from a row the backward step reached would land elsewhere, so
     // a key that ran both searches shows.
-    struct Step {
-        QWidget *target;
-        Qt::Key key;
-        Qt::KeyboardModifiers mods;
-        int row;
-    } steps[] = {
+    const KeyStep steps[] = {
         {f->Edit1, Qt::Key_Return, Qt::ShiftModifier, 1},
         {f->Edit1, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, 5},
         {f->Edit1, Qt::Key_Return, Qt::NoModifier, 1},
@@ -126,10 +121,11 @@ TEST(SearchBack, ShiftF3InTheGridAndShiftEnterInTheBoxGoOnlyBackwards) {
             << "key " << s.key << " in " << s.target->metaObject()->className();
     }
     EXPECT_EQ(f->Edit1->text(), "hit");
-    // In the search box Shift+F3 is nobody's key.
+    // In the search box Shift+F3 goes back as in the grid, the text kept.
     f->Edit1->setFocus();
     QTest::keyClick(f->Edit1, Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(f->Grid->Row(), 5);
+    EXPECT_EQ(f->Grid->Row(), 3);
+    EXPECT_EQ(f->Edit1->text(), "hit");
 }
 
 TEST(SearchMiss, TheBoxTurnsPaleRedUntilTheTextChangesOrASearchFinds) {

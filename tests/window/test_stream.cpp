@@ -218,6 +218,63 @@ TEST(Stream, EscCancelsTheWaitAndTheLoadGoesOn) {
     EXPECT_EQ(Cell(*f, 0, kRecords), Name(kRecords));
 }
 
+// The position label counts the rows shown: as they come, once they are all
+// there, and after a wait for them was cancelled, without a key pressed.
+TEST(Stream, ThePositionLabelCountsTheRowsShownWithoutAKey) {
+    SlowReader slow;
+    TempDir dir;
+    WriteTable(dir / "t.dbf");
+    auto labelled = [](const TForm1 &f) {
+        return QString("%1/%2").arg(f.Grid->Row()).arg(f.Grid->RowCount() - 1);
+    };
+    struct Case {
+        const char *what;
+        std::function<void(TForm1 &)> act;
+        bool loading; // the reading still goes on after it
+    };
+    const Case cases[] = {
+        {"the reading comes to its end",
+         [](TForm1 &f) { ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Loading(); }, 60000)); },
+         false},
+        {"more rows shown while it goes on",
+         [](TForm1 &f) {
+             const int first = f.Grid->RowCount();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return f.Grid->RowCount() > first; }, 60000));
+         },
+         true},
+        {"Ctrl+End, its wait cancelled",
+         [](TForm1 &f) {
+             const qint64 before = PassProgress::ShowAfterMs;
+             PassProgress::ShowAfterMs = 0;
+             QTimer esc;
+             QObject::connect(&esc, &QTimer::timeout, [] {
+                 if (QWidget *box = QApplication::activeModalWidget())
+                     QTest::keyClick(box, Qt::Key_Escape);
+             });
+             esc.start(20);
+             QTest::keyClick(f.Grid, Qt::Key_End, Qt::ControlModifier);
+             esc.stop();
+             PassProgress::ShowAfterMs = before;
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto f = StreamingForm(dir / "t.dbf");
+        Show(*f);
+        f->Grid->setFocus();
+        QTest::keyClick(f->Grid, Qt::Key_Down);
+        ASSERT_TRUE(f->Loading());
+        c.act(*f);
+        EXPECT_EQ(f->Loading(), c.loading);
+        EXPECT_EQ(f->Grid->Row(), 2);
+        EXPECT_EQ(f->Label1->text(), labelled(*f));
+        if (!c.loading) {
+            EXPECT_EQ(f->Label1->text(), QString("2/%1").arg(kRecords));
+        }
+    }
+}
+
 TEST(Stream, EscAndF10CloseAtOnceAndStopTheReading) {
     SlowReader slow;
     TempDir dir;

@@ -5,6 +5,7 @@
 
 #include "text/NumberText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -13,8 +14,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -221,6 +224,40 @@ TEST(Structure, CtrlIShowsWhatTheHeaderSaysAndCopiesItAsTabSeparatedLines) {
     EXPECT_TRUE(lines.contains("1\tN\tI целое\t4\t0\t1\t"));
     EXPECT_TRUE(lines.contains("6\tNOTE\tC символьное\t3\t0\t34\tможет быть NULL"));
     EXPECT_EQ(copied, QString(shown).replace("\n", "\r\n"));
+}
+
+// Every column of the structure shows whole: the window is as wide as its
+// widest line, whatever the header's values say, and the columns do not
+// take their width from those values.
+TEST(Structure, TheWindowShowsEveryColumnWhole) {
+    TempDir dir;
+    WriteFox(dir / "fox.dbf");
+    DbfBuilder plain;
+    plain.Add("NAME", 10).Add("AMOUNT", 12, 'N').Add("LONGERNAME", 3);
+    plain.Record({"a", "1.00", "x"});
+    plain.WriteTo(dir / "plain.dbf");
+    for (const char *name : {"fox.dbf", "plain.dbf"}) {
+        SCOPED_TRACE(name);
+        auto f = LoadForm(dir / name);
+        Show(*f);
+        int cut = -1, viewWidth = 0, textWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto *window = QApplication::activeModalWidget();
+            if (!window) return;
+            auto *view = window->findChild<QPlainTextEdit *>();
+            if (view && QTest::qWaitForWindowExposed(window)) {
+                QApplication::processEvents();
+                cut = view->horizontalScrollBar()->maximum();
+                viewWidth = view->viewport()->width();
+                textWidth = qCeil(view->document()->documentLayout()->documentSize().width());
+            }
+            window->close();
+        });
+        f->StructureClick(f->Grid);
+        EXPECT_EQ(cut, 0) << "the text is " << textWidth << " wide, the view " << viewWidth;
+        EXPECT_LE(textWidth, viewWidth);
+        EXPECT_LT(viewWidth, 2 * textWidth) << "and the window is not far wider";
+    }
 }
 
 // A field named in an East Asian page is named there in its characters.

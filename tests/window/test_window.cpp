@@ -260,28 +260,59 @@ TEST(Window, FocusStartsInTheSearchBoxAndTabsThroughTheSelectedSwitch) {
     EXPECT_EQ(QApplication::focusWidget(), f->Grid);
 }
 
-TEST(Window, MenuKeysActOnlyInTheGridAndPrepareTheMenuFirst) {
+TEST(Window, MenuKeysActInTheGridAndSearchKeysInTheBoxTooAndPrepareTheMenuFirst) {
     TempDir dir;
     Sample().WriteTo(dir / "t.dbf");
     auto f = Shown(dir / "t.dbf");
-    f->Edit1->setText("edit text");
+    // The box keeps its own copy and selection; the search keys work from
+    // it as from the grid, and leave the focus and the text where they were.
+    f->Edit1->setText("t");
     f->Edit1->selectAll();
     QTest::keyClick(f->Edit1, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), "edit text"); // the box's own copy
-    QTest::keyClick(f->Edit1, Qt::Key_F10);
-    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(QApplication::clipboard()->text(), "t"); // the box's own copy
+    const KeyStep steps[] = {
+        {f->Edit1, Qt::Key_F3, Qt::NoModifier, 2},    // "two"
+        {f->Edit1, Qt::Key_F3, Qt::NoModifier, 3},    // "three"
+        {f->Edit1, Qt::Key_F3, Qt::ShiftModifier, 2}, // back to "two"
+        {f->Grid, Qt::Key_F3, Qt::NoModifier, 3},     {f->Grid, Qt::Key_F3, Qt::ShiftModifier, 2},
+    };
+    for (const KeyStep &s : steps) {
+        s.target->setFocus();
+        f->NN4->setVisible(true);
+        QTest::keyClick(s.target, s.key, s.mods);
+        EXPECT_EQ(f->Grid->Row(), s.row) << "key " << s.key << " with " << s.mods.toInt() << " in "
+                                         << s.target->metaObject()->className();
+        EXPECT_EQ(QApplication::focusWidget(), s.target);
+    }
+    EXPECT_EQ(f->Edit1->text(), "t");
+    // Ctrl+A in the box is the box's.
+    f->Edit1->setFocus();
+    f->Edit1->deselect();
+    QTest::keyClick(f->Edit1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f->Edit1->selectedText(), "t");
+    EXPECT_EQ(f->Grid->Selection().Bottom, f->Grid->Selection().Top);
 
     f->Grid->setFocus();
+    f->Grid->SetRow(1);
     f->NN4->setVisible(true);
     QTest::keyClick(f->Grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "one   ");
     EXPECT_FALSE(f->NN4->isVisible()); // the popup handler ran first, for a 6-byte column
 
-    f->Edit1->setText("three");
-    QTest::keyClick(f->Grid, Qt::Key_F3);
-    EXPECT_EQ(f->Grid->Row(), 3);
-    QTest::keyClick(f->Grid, Qt::Key_F10);
-    EXPECT_FALSE(f->isVisible());
+    const struct {
+        const char *where;
+        bool box;
+    } exits[] = {{"grid", false}, {"search box", true}};
+    for (const auto &e : exits) {
+        auto g = Shown(dir / "t.dbf");
+        QWidget *target = e.box ? static_cast<QWidget *>(g->Edit1) : g->Grid;
+        target->setFocus();
+        g->Edit1->setText("typed");
+        g->NN4->setVisible(true);
+        QTest::keyClick(target, Qt::Key_F10);
+        EXPECT_FALSE(g->isVisible()) << e.where;
+        EXPECT_FALSE(g->NN4->isVisible()) << e.where << ": the popup handler ran first";
+    }
 }
 
 TEST(Window, AnEscapedErrorIsShownInPlainWordsAndTheLoopGoesOn) {
@@ -413,6 +444,46 @@ TEST(Painting, NumberColumnsEndTwoPixelsBeforeTheEdge) {
     auto [hlo, hhi] = InkSpan(img, head);
     EXPECT_LE(hhi, head.Right - 3);
     EXPECT_GT(hlo, head.Left + 20);
+}
+
+// A numeric field's text stands at the right however its maker padded it,
+// its field name too, while the same text in a character field stays where
+// its blanks put it; a copy takes the text as stored.
+TEST(Painting, NumericFieldsStandAtTheRightWhateverTheirBlanks) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("N", 10, 'N').Add("F", 10, 'F').Add("C", 10);
+    const std::string stored[] = {"      12.5", "12.5      ", "   12.5   ", "12.5"};
+    for (const std::string &v : stored)
+        b.Record({v, v, v});
+    b.WriteTo(dir / "t.dbf");
+    auto f = Shown(dir / "t.dbf");
+    for (int col = 0; col < 3; ++col)
+        f->Grid->SetColWidth(col, 120);
+    f->Grid->SetCol(2);
+    f->Grid->SetRow(4); // the selection's colour away from the cells compared
+    const QImage img = Pixels(*f);
+    for (int col = 0; col < 2; ++col) {
+        SCOPED_TRACE(col == 0 ? "N" : "F");
+        const auto first = InkSpan(img, f->Grid->CellRect(col, 1));
+        ASSERT_GE(first.first, 0);
+        EXPECT_LE(first.second, f->Grid->CellRect(col, 1).Right - 3);
+        EXPECT_GE(first.second, f->Grid->CellRect(col, 1).Right - 5);
+        for (int row = 2; row <= 4; ++row)
+            EXPECT_EQ(InkSpan(img, f->Grid->CellRect(col, row)), first)
+                << "stored as '" << stored[row - 1] << "'";
+        const TRect head = f->Grid->CellRect(col, 0);
+        EXPECT_GE(InkSpan(img, head).second, head.Right - 6);
+        EXPECT_GT(InkSpan(img, head).first, head.Left + 60);
+    }
+    const TRect right = f->Grid->CellRect(2, 1), left = f->Grid->CellRect(2, 2);
+    EXPECT_GT(InkSpan(img, right).first, InkSpan(img, left).first + 10);
+    EXPECT_LE(InkSpan(img, left).first, left.Left + 4);
+
+    f->Grid->SetCol(0);
+    f->Grid->SetRow(2);
+    f->N2Click(f->N2);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), stored[1]);
 }
 
 TEST(Painting, CyrillicTextHasAGlyphInTheGridFont) {
