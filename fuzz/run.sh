@@ -24,6 +24,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The window's fuzzer may copy a lying header's hundreds of millions of empty
+# rows, a clipboard text of half a gigabyte held twice: above libFuzzer's 2 GB.
+rss=-rss_limit_mb=4096
+
 # Replays the fuzzer's corpus (seeds and every input that once failed), then
 # fuzzes a working copy of it; the fuzzers run side by side.
 fuzz_one() {
@@ -31,9 +35,9 @@ fuzz_one() {
     if [ -d "fuzz/corpus-${f#fuzz_}" ]; then seeds=fuzz/corpus-${f#fuzz_}; fi
     mkdir -p "$work/corpus" "$work/artifacts"
     cp -n "$seeds"/* "$work/corpus/" 2>/dev/null || true
-    (cd "$work" && "../fuzz/$f" -runs=0 -timeout=20 "../../$seeds"/*) >"$work/replay.log" 2>&1 ||
+    (cd "$work" && "../fuzz/$f" -runs=0 -timeout=20 "$rss" "../../$seeds"/*) >"$work/replay.log" 2>&1 ||
         { tail -60 "$work/replay.log"; echo "$f: an input of $seeds fails" >&2; return 1; }
-    (cd "$work" && "../fuzz/$f" -max_total_time="$seconds" -timeout=20 -max_len=4096 \
+    (cd "$work" && "../fuzz/$f" -max_total_time="$seconds" -timeout=20 "$rss" -max_len=4096 \
         -print_final_stats=1 -artifact_prefix=artifacts/ corpus) >"$work/fuzz.log" 2>&1 ||
         { tail -80 "$work/fuzz.log"; echo "$f: found a failing input, see $work/artifacts" >&2; return 1; }
     echo "== $f: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/fuzz.log" | tail -1)"
