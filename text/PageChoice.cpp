@@ -838,6 +838,11 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     const bool winHint = Outweighs(words, WinSide, kHintWords, kHintRatio);
     const bool dosHint = Outweighs(words, DosSide, kHintWords, kHintRatio);
 
+    bool byByte = true;
+    const std::optional<CodePage> declared = DeclaredPage(in, byByte);
+    if (declared && !byByte) choice.DriverName = std::string(in.DriverName);
+    choice.Declared = declared;
+
     if (in.Cpg) {
         choice.Cpg = std::string(CpgLine(*in.Cpg));
         const std::string key = CpgKey(*in.Cpg);
@@ -852,10 +857,6 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     }
 
     if (IsUtf8Text(in.Sample, in.FieldEnds)) return decide(CodePage::Utf8, PageReason::Utf8Text);
-
-    bool byByte = true;
-    const std::optional<CodePage> declared = DeclaredPage(in, byByte);
-    if (declared && !byByte) choice.DriverName = std::string(in.DriverName);
 
     // A byte the declared page leaves undefined says the text is in another.
     if (declared)
@@ -886,9 +887,14 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     if (standing) {
         CodePage page = *declared;
         // Tools write "ANSI" whatever the Windows page was.
-        if (byByte && in.LanguageByte == kAnsiLanguageByte && winHint) page = CodePage::Win1251;
-        if (page == CodePage::Dos866 && HoldsUkrainianDosLetters(in.Sample))
+        if (byByte && in.LanguageByte == kAnsiLanguageByte && winHint) {
+            page = CodePage::Win1251;
+            choice.Refined = PageChoice::Refinement::CyrillicWords;
+        }
+        if (page == CodePage::Dos866 && HoldsUkrainianDosLetters(in.Sample)) {
             page = CodePage::DosCyrillic;
+            choice.Refined = PageChoice::Refinement::UkrainianLetters;
+        }
         return decide(page, PageReason::Header);
     }
 

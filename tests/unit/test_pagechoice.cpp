@@ -661,6 +661,47 @@ TEST(PageChoice, Declared866BecomesDosCyrillicOnlyForUkrainianLetters) {
     });
 }
 
+// What the header named stays beside the page chosen, with what made the
+// choice another page of its kind, so that the reason can say both.
+TEST(PageChoice, TheDeclaredPageAndWhatRefinedItAreKept) {
+    using R = PageChoice::Refinement;
+    const struct {
+        const char *what;
+        std::string sample;
+        std::uint8_t byte;
+        const char *driver;
+        std::optional<CodePage> declared;
+        R refined;
+        CodePage page;
+    } cases[] = {
+        {"866, Ukrainian letters", Dos("Київ"), 0x26, "", CodePage::Dos866, R::UkrainianLetters,
+         CodePage::DosCyrillic},
+        {"866, Russian letters", Encode("Королёв", "CP866"), 0x26, "", CodePage::Dos866, R::None,
+         CodePage::Dos866},
+        {"ANSI, Cyrillic words", Times(Win("Київ"), 2), 0x57, "", CodePage::Win1252,
+         R::CyrillicWords, CodePage::Win1251},
+        {"ANSI, Latin text", Encode(kWestern, "CP1252"), 0x57, "", CodePage::Win1252, R::None,
+         CodePage::Win1252},
+        {"a driver, Ukrainian letters", Dos("Київ"), 0, "DB866UA0", CodePage::Dos866,
+         R::UkrainianLetters, CodePage::DosCyrillic},
+        {"overruled by the words", Times(Dos("Київ Одеса Львів"), 3), 0x03, "", CodePage::Win1252,
+         R::None, CodePage::DosCyrillic},
+        {"a byte of no page", "plain", 0x04, "", std::nullopt, R::None, CodePage::DosCyrillic},
+        {"nothing", "plain", 0, "", std::nullopt, R::None, CodePage::DosCyrillic},
+    };
+    for (const auto &c : cases) {
+        PageChoiceInput in;
+        in.LanguageByte = c.byte;
+        in.DriverName = c.driver;
+        in.Sample = c.sample;
+        const PageChoice got = ChoosePage(in);
+        EXPECT_EQ(Shown(got.Declared), Shown(c.declared)) << c.what;
+        EXPECT_EQ(got.Refined, c.refined) << c.what;
+        EXPECT_EQ(got.Page, c.page) << c.what;
+        EXPECT_EQ(got.LanguageByte, c.byte) << c.what;
+    }
+}
+
 // With no .cpg and no language byte, noise must never leave the DOS page.
 TEST(PageChoice, RandomBytesStayDosCyrillic) {
     int words = 0;
