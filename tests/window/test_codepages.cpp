@@ -49,6 +49,11 @@ const std::vector<Sample> kRussian = {
     {"Иванов Пётр", "Москва"}, {"Сидорова Анна", "Казань"}, {"Кузнецов Олег", "Самара"},
     {"Попова Елена", "Омск"},  {"Смирнов Илья", "Пермь"},   {"Васильев Юрий", "Тула"},
 };
+const std::vector<Sample> kGreek = {
+    {"ΗΠΕΙΡΟΥ 12", "ΙΩΑΝΝΙΝΑ"},
+    {"Ευβοϊκός", "Χαλκίδα"},
+    {"Άρτα", "ΠΡΕΒΕΖΑ"},
+};
 const std::vector<Sample> kWestern = {
     {"Hélène Dupré", "Besançon"},
     {"Jürgen Müller", "Köln"},
@@ -307,6 +312,12 @@ TEST(CodePages, SearchIgnoresLetterCaseInThePageInUse) {
         {"CP866", kRussian, 0x65, nullptr, "ПЁТР", 1},
         {"UTF-8", kUkrainian, 0, "UTF-8", "ЧЕРНІГІВ", 7},
         {"CP1251", kUkrainian, 0xC9, nullptr, "ґудзь", 3},
+        // Greek with or without its accents, as capitals drop them.
+        {"CP1253", kGreek, 0xCB, nullptr, "Ηπείρου", 1},
+        {"CP737", kGreek, 0x6A, nullptr, "ευβοικος", 2},
+        {"CP869", kGreek, 0, "869", "ΑΡΤΑ", 3},
+        {"ISO-8859-7", kGreek, 0, "ISO-8859-7", "πρεβέζα", 3},
+        {"UTF-8", kGreek, 0, "UTF-8", "ΧΑΛΚΙΔΑ", 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.query);
