@@ -19,6 +19,7 @@ enum class PageReason : std::uint8_t {
     LettersInText, // the text's letters beside Latin ones read as letters in it only
     Header,        // the header's language byte or driver name declares it
     Detector,      // the charset detector reads the text in it
+    LatinText,     // Latin text with a few bytes beyond ASCII inside its words
     Default,       // nothing said otherwise
 };
 

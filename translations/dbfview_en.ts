@@ -765,6 +765,10 @@ window of its own.
         <source>Ничто не говорит лучше.</source>
         <translation>Nothing says better.</translation>
     </message>
+    <message>
+        <source>Текст написан латиницей, и её буквы с байтами за ASCII не читаются лучше ни в одной кодировке: %1.</source>
+        <translation>The text is in Latin letters, and no code page reads its letters with bytes beyond ASCII better: %1.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>

@@ -765,6 +765,10 @@
         <source>Ничто не говорит лучше.</source>
         <translation>Ніщо не каже краще.</translation>
     </message>
+    <message>
+        <source>Текст написан латиницей, и её буквы с байтами за ASCII не читаются лучше ни в одной кодировке: %1.</source>
+        <translation>Текст написано латиницею, і її літери з байтами за ASCII не читаються краще в жодному кодуванні: %1.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>

@@ -223,6 +223,11 @@ QString TForm1::PageReasonText() const {
                   .arg(ScriptName(c.Page), CodePageLabel(c.Page))
                   .arg(c.Confidence);
         break;
+    case PageReason::LatinText:
+        why = tr("Текст написан латиницей, и её буквы с байтами за ASCII не читаются лучше ни в "
+                 "одной кодировке: %1.")
+                  .arg(CodePageLabel(c.Page));
+        break;
     case PageReason::Default:
         why = tr("Ничто не говорит иного: кодировка по умолчанию.");
         break;
