@@ -321,6 +321,25 @@ TEST(SaveCsv, DoublesGoWholeToTheFileWhateverTheirFieldsDecimals) {
     EXPECT_EQ(sorted[2], (std::vector<std::string>{"1e-07", "0.1", "0.0000"}));
 }
 
+// A memo goes to the file as it is, its line breaks and tab kept, in quotes
+// where a line break would end the row; the grid shows it on one line.
+TEST(SaveCsv, MemoTextKeepsItsLineBreaks) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("NAME", 4).Add("NOTE", 10, 'M');
+    b.Record({"a", "         1"}).Record({"b", "         2"});
+    b.WriteTo(dir / "t.dbf");
+    std::string dbt(512, '\0');
+    dbt += std::string("\x8f\xe0\xa8\r\n\xa2\xa5\xe2\tb\rc\nd") + "\x1a\x1a";
+    dbt.resize(1024, '\0');
+    dbt += "tab\there\x1a\x1a";
+    WriteFileBytes(dir / "t.dbt", dbt);
+    auto f = LoadForm(dir / "t.dbf");
+    ChooseView(*f, 1, f->NM);
+    EXPECT_EQ(SavedBytes(*f, dir / "t.csv", false),
+              "NAME,NOTE\r\na,\"При\r\nвет\tb\rc\nd\"\r\nb,tab\there\r\n");
+}
+
 TEST(SaveCsv, TheMarksColumnGivesWayToAFieldOfItsName) {
     TempDir dir;
     DbfBuilder b;
