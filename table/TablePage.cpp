@@ -24,6 +24,9 @@ constexpr std::size_t kSampleLimit = 256 * 1024;
 // on all, so that a huge memo file costs little.
 constexpr std::size_t kMemoSampleEach = 4 * 1024;
 constexpr std::size_t kMemoSampleLimit = 64 * 1024;
+// A memo is read whole before its start is taken: the memos read stop after
+// this many bytes of them, one memo (of 1 MiB at most) past it at worst.
+constexpr std::size_t kMemoReadLimit = std::size_t{1} << 20;
 // Records read for it at most, so that a huge table of blank or numeric
 // text is not read to its end for nothing.
 constexpr std::int64_t kScanLimit = 16 * 1024 * 1024;
@@ -99,21 +102,22 @@ std::string Sample(Tdbf &table, const std::string &path, std::vector<std::size_t
     if (!memos.empty() && !memo.Open(path, table.FHeader.Version)) memos.clear();
     std::string sample;
     if (text.empty() && memos.empty()) return sample;
-    std::size_t memoBytes = 0;
+    std::size_t memoBytes = 0, memoRead = 0;
     std::int64_t scanned = 0;
     while (scanned < kScanLimit && table.Next()) {
         scanned += table.FHeader.RecordSize;
         for (const std::int32_t i : text)
             if (!AppendToSample(table.FieldView(i), sample, ends)) return sample;
         for (const std::int32_t i : memos) {
-            if (memoBytes >= kMemoSampleLimit) break;
+            if (memoBytes >= kMemoSampleLimit || memoRead >= kMemoReadLimit) break;
             std::string_view v;
             if (memo.ReadView(table.FieldBytes(i), v) != MemoStatus::Text) continue;
+            memoRead += v.size();
             v = v.substr(0, std::min(kMemoSampleEach, kMemoSampleLimit - memoBytes));
             memoBytes += v.size();
             if (!AppendToSample(v, sample, ends)) return sample;
         }
-        if (text.empty() && memoBytes >= kMemoSampleLimit) break;
+        if (text.empty() && (memoBytes >= kMemoSampleLimit || memoRead >= kMemoReadLimit)) break;
     }
     return sample;
 }

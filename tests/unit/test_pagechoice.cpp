@@ -1086,6 +1086,9 @@ TEST(PageChoiceTable, MemoTextIsEvidence) {
     const std::string ascii4k(4 * 1024, 'x');
     std::vector<std::string> pastTheBound(16, ascii4k);
     pastTheBound.push_back(win);
+    // Long memos are read whole: after 1 MiB of them no more are read.
+    std::vector<std::string> pastTheReads(2, std::string(600 * 1024, 'x'));
+    pastTheReads.push_back(win);
     const struct {
         const char *what;
         std::vector<std::string> memos;
@@ -1113,6 +1116,13 @@ TEST(PageChoiceTable, MemoTextIsEvidence) {
          PageReason::WordsInText},
         {"words past the first 64 KiB of memos", pastTheBound, true, CodePage::DosCyrillic,
          PageReason::Default},
+        {"words past 1 MiB of memos read", pastTheReads, true, CodePage::DosCyrillic,
+         PageReason::Default},
+        {"words after one long memo",
+         {pastTheReads[0], win},
+         true,
+         CodePage::Win1251,
+         PageReason::WordsInText},
     };
     for (const auto &c : cases) {
         TempDir dir;
