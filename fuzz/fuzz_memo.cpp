@@ -6,8 +6,6 @@
 // 6 the file's name is in upper case, so that only the listing finds it;
 // 7 reads that reach the file's middle fail.
 #include "table/MemoFile.h"
-#include "text/Lib1.h"
-#include "text/MemoLines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -120,17 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         __builtin_trap();
     // Reading a memo leaves nothing behind that changes the next read.
     if (memo.Read(field, again) != status || again != text) __builtin_trap();
-    // Folded, the text is on one line and no longer.
-    FoldMemoLines(again);
-    if (again.size() > text.size() || again.find_first_of("\r\n\t") != std::string::npos)
-        __builtin_trap();
-    // Converted on the way, on any processor, it folds as the text converted first.
-    std::string oem(text.size(), '\0'), portable(text.size(), '\0'), converted = OemToWin(text);
-    oem.resize(FoldMemoLinesTo(text, oem.data(), true));
-    portable.resize(FoldMemoLinesToPortable(text, portable.data(), true));
-    FoldMemoLines(converted);
-    if (oem != converted || portable != converted) __builtin_trap();
-
     memo.Close();
     if (gOpen != 0) __builtin_trap();
     return 0;

@@ -28,11 +28,36 @@ QRect ToQRect(const TRect &r) {
 
 } // namespace
 
+namespace {
+
+// A cell is one line: each line break (CR LF, a lone CR or LF) shows as "¶",
+// a tab as a blank. The cell keeps its text, which the copy takes as it is.
+void ShowOnOneLine(std::u16string &text) {
+    const auto control = [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t'; };
+    auto in = std::find_if(text.begin(), text.end(), control);
+    if (in == text.end()) return;
+    auto out = in;
+    while (in != text.end()) {
+        const char16_t c = *in++;
+        if (c == u'\t')
+            *out++ = u' ';
+        else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && in != text.end() && *in == u'\n') ++in;
+            *out++ = u'\u00B6';
+        } else
+            *out++ = c;
+    }
+    text.erase(out, text.end());
+}
+
+} // namespace
+
 // Cell text is bytes of the table's code page; it becomes Unicode only here,
 // on its way to the screen (and to a tooltip, measured as painted).
 QString gridgeom::ToQString(std::string_view s, std::u16string &scratch, CodePage page) {
     scratch.clear();
     AppendPageText(page, s, scratch);
+    ShowOnOneLine(scratch);
     return QString(reinterpret_cast<const QChar *>(scratch.data()),
                    static_cast<qsizetype>(scratch.size()));
 }
@@ -82,7 +107,10 @@ gridgeom::TextGuess::TextGuess(const QFont &font, CodePage page)
 }
 
 double gridgeom::TextGuess::operator()(std::string_view s) const {
+    // CR LF shows as one mark, whose advance both bytes would count.
     double guess = 0;
+    for (std::size_t at = s.find("\r\n"); at != std::string_view::npos; at = s.find("\r\n", at + 2))
+        guess -= FAdvance['\n'];
     if (!FChars) {
         for (const char c : s)
             guess += FAdvance[static_cast<std::uint8_t>(c)];
@@ -133,8 +161,12 @@ std::size_t VisibleBytes(std::string_view s, double room, const QFont &font, Cod
     const std::array<double, 256> &advance = ByteAdvances(font, page);
     double x = 0;
     std::size_t i = 0;
-    while (i < s.size() && x <= room)
-        x += advance[static_cast<std::uint8_t>(s[i++])];
+    while (i < s.size() && x <= room) {
+        // CR LF shows as one mark: its CR takes no room of its own.
+        if (s[i] != '\r' || i + 1 == s.size() || s[i + 1] != '\n')
+            x += advance[static_cast<std::uint8_t>(s[i])];
+        ++i;
+    }
     return Prefix(s, i + 4, page).size();
 }
 

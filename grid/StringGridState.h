@@ -20,7 +20,7 @@ constexpr int kSplitZone = 3;     // how near a header line the width drag start
 constexpr int kTextMargin = 2;    // from a cell's left edge to its text
 constexpr int kFitAround = 10000; // rows besides those in view that fitting a column measures
 
-// Cell text (bytes of the grid's code page) as the characters painted,
+// Cell text (bytes of the grid's code page) as the characters painted, on one line,
 // through a reused buffer.
 QString ToQString(std::string_view s, std::u16string &scratch, CodePage page);
 // The advance of each byte of the page in a font, at least a pixel; in UTF-8

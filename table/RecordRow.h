@@ -48,11 +48,6 @@ class RecordRow {
             ends[i] += static_cast<std::uint32_t>(FLength);
         FLength += n;
     }
-    // A memo's text with its line breaks folded, for a one-line cell;
-    // converted from OEM first when oem is set, or decoded to UTF-8 first
-    // when a decoder is given.
-    void AppendFolded(std::string_view s, bool oem, char mark = '\xB6',
-                      const MultiByteDecoder *decoder = nullptr);
 
     std::string_view Text() const { return {FText.data(), FLength}; }
     const std::uint32_t *Ends() const { return FEnds.data(); }

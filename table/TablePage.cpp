@@ -2,6 +2,7 @@
 
 #include "table/FolderList.h"
 #include "table/Interrupted.h"
+#include "table/MemoFile.h"
 #include "table/dbf1.h"
 
 #include <algorithm>
@@ -19,6 +20,14 @@ namespace {
 constexpr std::size_t kCpgLimit = 4096;
 // The text looked at: enough for the words of thousands of records.
 constexpr std::size_t kSampleLimit = 256 * 1024;
+// Of it the memos' text, read from the memo file beside the table: a few
+// kilobytes of each, so that the words of many records speak, and a bound
+// on all, so that a huge memo file costs little.
+constexpr std::size_t kMemoSampleEach = 4 * 1024;
+constexpr std::size_t kMemoSampleLimit = 64 * 1024;
+// A memo is read whole before its start is taken: the memos read stop after
+// this many bytes of them, one memo (of 1 MiB at most) past it at worst.
+constexpr std::size_t kMemoReadLimit = std::size_t{1} << 20;
 // Records read for it at most, so that a huge table of blank or numeric
 // text is not read to its end for nothing.
 constexpr std::int64_t kScanLimit = 16 * 1024 * 1024;
@@ -63,30 +72,51 @@ std::optional<std::string> ReadCpg(const std::string &tablePath) {
     return std::nullopt;
 }
 
-// The character fields of the first records, blanks at their ends left out,
-// one blank between them; where each field's text ends, in ends.
-std::string Sample(Tdbf &table, std::vector<std::size_t> &ends) {
-    std::vector<std::int32_t> text;
+// Text appended to the sample as one more field, blanks at its end left
+// out and a blank before it; false when it would pass the sample's bound.
+bool AppendToSample(std::string_view v, std::string &sample, std::vector<std::size_t> &ends) {
+    while (!v.empty() && v.back() == ' ')
+        v.remove_suffix(1);
+    if (v.empty()) return true;
+    if (sample.size() + 1 + v.size() > kSampleLimit) return false;
+    if (!sample.empty()) sample += ' ';
+    sample += v;
+    ends.push_back(sample.size());
+    return true;
+}
+
+// The character fields of the first records and the text of their memos,
+// blanks at their ends left out, one blank between them; where each field's
+// text ends, in ends.
+std::string Sample(Tdbf &table, const std::string &path, std::vector<std::size_t> &ends) {
+    std::vector<std::int32_t> text, memos;
     for (std::int32_t i = 0; i < table.FFieldCount; ++i) {
         TDbfField def{};
         table.GetFieldDef(i, def);
         if (def.FieldType == 'C') text.push_back(i);
+        if (def.FieldType == 'M') memos.push_back(i);
     }
+    // Memo text is evidence of the page as field text is.
+    MemoFile memo;
+    if (!memos.empty() && !memo.Open(path, table.FHeader.Version)) memos.clear();
     std::string sample;
-    if (text.empty()) return sample;
+    if (text.empty() && memos.empty()) return sample;
+    std::size_t memoBytes = 0, memoRead = 0;
     std::int64_t scanned = 0;
     while (scanned < kScanLimit && table.Next()) {
         scanned += table.FHeader.RecordSize;
-        for (const std::int32_t i : text) {
-            std::string_view v = table.FieldView(i);
-            while (!v.empty() && v.back() == ' ')
-                v.remove_suffix(1);
-            if (v.empty()) continue;
-            if (sample.size() + 1 + v.size() > kSampleLimit) return sample;
-            if (!sample.empty()) sample += ' ';
-            sample += v;
-            ends.push_back(sample.size());
+        for (const std::int32_t i : text)
+            if (!AppendToSample(table.FieldView(i), sample, ends)) return sample;
+        for (const std::int32_t i : memos) {
+            if (memoBytes >= kMemoSampleLimit || memoRead >= kMemoReadLimit) break;
+            std::string_view v;
+            if (memo.ReadView(table.FieldBytes(i), v) != MemoStatus::Text) continue;
+            memoRead += v.size();
+            v = v.substr(0, std::min(kMemoSampleEach, kMemoSampleLimit - memoBytes));
+            memoBytes += v.size();
+            if (!AppendToSample(v, sample, ends)) return sample;
         }
+        if (text.empty() && (memoBytes >= kMemoSampleLimit || memoRead >= kMemoReadLimit)) break;
     }
     return sample;
 }
@@ -109,7 +139,7 @@ PageChoice ChooseTablePage(const std::string &path) {
     if (header && table.FLayout != TDbfLayout::DBase2 && table.FHeaderBytes > kLanguageByteAt)
         in.LanguageByte = table.FHeader.Reserved[kLanguageByteAt - offsetof(TDbfHeader, Reserved)];
     if (header) in.DriverName = table.FLanguageDriver;
-    const std::string sample = opened ? Sample(table, in.FieldEnds) : std::string();
+    const std::string sample = opened ? Sample(table, path, in.FieldEnds) : std::string();
     in.Sample = sample;
     const PageChoice choice = ChoosePage(in);
     table.Close();

@@ -1,6 +1,7 @@
 // The code page a table opens in, from what lies beside it and in it: the
 // .cpg file of the same stem (any letter case), the header's language byte
-// or dBase 7's language driver, and the character fields of its first records.
+// or dBase 7's language driver, and the character fields of its first records
+// with the text of their memos.
 #pragma once
 
 #include "text/PageChoice.h"

@@ -53,10 +53,14 @@ void AppendObject(const char *name, std::uint64_t length, RecordRow &row) {
     case MemoStatus::Text:
         if (object)
             AppendObject(object, length, row);
+        else if (o.Oem)
+            // Converted as field text is, its line breaks and tabs kept: the
+            // grid shows them on one line, the copy and the files as they are.
+            row.AppendOem(text);
+        else if (o.Decoder)
+            row.AppendDecoded(text, *o.Decoder);
         else
-            // Converted as field text is, then on one line: a copied block
-            // keeps a line a record and a tab between cells.
-            row.AppendFolded(text, o.Oem, o.MemoMark, o.Decoder);
+            row.Append(text);
         break;
     }
 }

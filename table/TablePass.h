@@ -21,7 +21,7 @@ enum class ColumnView : std::uint8_t {
     Text,    // the field's text, converted or as stored
     Decoded, // the field's text decoded to UTF-8 by the options' decoder
     Number,  // the number held in the field's raw bytes
-    Memo,    // the text of the memo the field points at, on one line
+    Memo,    // the text of the memo the field points at
     Value,   // the typed value its maker stored, read as the column's kind says
 };
 
@@ -39,7 +39,6 @@ struct PassOptions {
     const MultiByteDecoder *Decoder = nullptr;
     std::vector<PassColumn> Columns; // one per grid column
     MemoFile *Memo = nullptr;        // for the memo views; none reads as missing
-    char MemoMark = '\xB6';          // a memo's line break, "¶" where the page has it
     bool Nulls = false;              // the table can hold NULLs
 };
 

@@ -7,16 +7,8 @@ bool CpuHasBytePermutes() {
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512vbmi");
 }
-
-bool CpuHasByteCompress() {
-    __builtin_cpu_init();
-    return CpuHasBytePermutes() && __builtin_cpu_supports("avx512vbmi2");
-}
 #else
 bool CpuHasBytePermutes() {
-    return false;
-}
-bool CpuHasByteCompress() {
     return false;
 }
 #endif

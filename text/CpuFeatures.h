@@ -4,5 +4,3 @@
 
 // 64-byte byte permutes: AVX-512 F, BW and VBMI.
 bool CpuHasBytePermutes();
-// Those and byte compression (VBMI2).
-bool CpuHasByteCompress();

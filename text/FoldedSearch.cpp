@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 FoldedFinder::FoldedFinder(std::string_view upperQuery)
     : FoldedFinder(upperQuery, UpperWinTable()) {}
@@ -64,16 +67,16 @@ Utf8Finder::Utf8Finder(std::string_view upperQuery) {
             FChars.clear();
             return;
         }
-        FChars.push_back(c);
+        FChars.push_back(SearchFoldChar(c)); // a query in capitals alone folds on here
         i += len;
     }
     if (FChars.empty()) return;
-    // The characters whose capital the first one is: found in its own plane,
+    // The characters whose fold the first one is: found in its own plane,
     // where every such pair lies, and the first character itself.
     const char32_t first = FChars[0];
     const char32_t plane = first & ~char32_t{0xFFFF};
     for (char32_t c = plane; c < plane + 0x10000; ++c)
-        if ((c < 0xD800 || c > 0xDFFF) && c != first && UpperChar(c) == first) {
+        if ((c < 0xD800 || c > 0xDFFF) && c != first && SearchFoldChar(c) == first) {
             FFirst.emplace_back();
             AppendUtf8(c, FFirst.back());
         }
@@ -86,7 +89,7 @@ const char *Utf8Finder::MatchesAt(const char *s, const char *end) const {
         char32_t c;
         const std::size_t len = Utf8CharAt(reinterpret_cast<const unsigned char *>(s),
                                            static_cast<std::size_t>(end - s), c);
-        if (len == 0 || UpperChar(c) != want) return nullptr;
+        if (len == 0 || SearchFoldChar(c) != want) return nullptr;
         s += len;
     }
     return s;
@@ -168,4 +171,89 @@ bool AsciiQueryInUtf8(std::string_view upperQuery) {
         if (b >= 0x80 || shared[b]) return false;
     }
     return true;
+}
+
+namespace {
+
+// A Greek capital with an accent as the capital without it; ΐ and ΰ, which
+// have no capital of one character, as theirs. Every other character itself.
+char32_t WithoutGreekAccent(char32_t c) {
+    switch (c) {
+    case 0x0386: // Ά
+        return 0x0391;
+    case 0x0388: // Έ
+        return 0x0395;
+    case 0x0389: // Ή
+        return 0x0397;
+    case 0x038A: // Ί
+    case 0x03AA: // Ϊ
+    case 0x0390: // ΐ
+        return 0x0399;
+    case 0x038C: // Ό
+        return 0x039F;
+    case 0x038E: // Ύ
+    case 0x03AB: // Ϋ
+    case 0x03B0: // ΰ
+        return 0x03A5;
+    case 0x038F: // Ώ
+        return 0x03A9;
+    default:
+        return c;
+    }
+}
+
+using Fold = std::array<std::uint8_t, 256>;
+
+// The page's capitals with its accented Greek letters folded further; none
+// when the page has no such letter.
+std::optional<Fold> GreekFoldOf(CodePage page) {
+    const Fold &upper = PageUpper(page);
+    const std::array<char16_t, 256> &chars = PageTable(page);
+    Fold fold = upper;
+    bool changed = false;
+    std::string byte;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char32_t bare = WithoutGreekAccent(UpperChar(chars[b]));
+        if (bare == UpperChar(chars[b])) continue;
+        const char16_t unit = static_cast<char16_t>(bare);
+        if (EncodeInPage(page, {&unit, 1}, byte) && byte.size() == 1) {
+            fold[b] = static_cast<std::uint8_t>(byte[0]);
+            changed = true;
+        }
+    }
+    if (!changed) return std::nullopt;
+    return fold;
+}
+
+} // namespace
+
+const std::array<std::uint8_t, 256> &SearchFold(CodePage page) {
+    // Only single-byte pages whose cells are read in themselves: the DOS
+    // Cyrillic page's cells are Windows-1251, and UTF-8 folds by character.
+    if (page == CodePage::Utf8 || CellPage(page) != page) return PageUpper(page);
+    static std::array<std::once_flag, kCodePageCount> once;
+    static std::array<std::optional<Fold>, kCodePageCount> folds;
+    const auto i = static_cast<std::size_t>(page);
+    std::call_once(once[i], [&] { folds[i] = GreekFoldOf(page); });
+    return folds[i] ? *folds[i] : PageUpper(page);
+}
+
+char32_t SearchFoldChar(char32_t c) {
+    return WithoutGreekAccent(UpperChar(c));
+}
+
+void SearchFoldUtf8(std::string_view text, std::string &out) {
+    out.clear();
+    out.reserve(text.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c;
+        const std::size_t len = Utf8CharAt(p + i, text.size() - i, c);
+        if (len == 0) { // kept as it is, as the capitals keep it
+            out.push_back(text[i++]);
+            continue;
+        }
+        AppendUtf8(SearchFoldChar(c), out);
+        i += len;
+    }
 }

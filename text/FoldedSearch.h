@@ -2,6 +2,8 @@
 // code page through its table of capitals, in UTF-8 by Unicode's.
 #pragma once
 
+#include "text/CodePage.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -33,8 +35,9 @@ class FoldedFinder {
     std::vector<char> FFirst; // the bytes that upper-case to the query's first
 };
 
-// The same in UTF-8 text, for an upper-cased, well-formed UTF-8 query: a
-// text holds it where its characters' capitals spell the query's.
+// The same in UTF-8 text, for a well-formed UTF-8 query in capitals (or
+// folded by SearchFoldUtf8): a text holds it where its characters' folds
+// spell the query's.
 class Utf8Finder {
   public:
     explicit Utf8Finder(std::string_view upperQuery);
@@ -49,6 +52,15 @@ class Utf8Finder {
     // it is), and the last byte of each, which rows are scanned for.
     std::vector<std::string> FFirst;
 };
+
+// How the search folds a page's letters, the query's and the cells' alike:
+// to their capitals, and Greek letters without their accents (tonos,
+// dialytika), which Greek written in capitals drops, so that "Ηπείρου"
+// finds "ΗΠΕΙΡΟΥ". Every other page's table is its capitals as they are.
+const std::array<std::uint8_t, 256> &SearchFold(CodePage page);
+// The same for a character, and for UTF-8 text into out.
+char32_t SearchFoldChar(char32_t c);
+void SearchFoldUtf8(std::string_view text, std::string &out);
 
 // Capitals of ASCII letters alone, every other byte itself.
 const std::array<std::uint8_t, 256> &AsciiUpperTable();

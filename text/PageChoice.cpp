@@ -612,6 +612,23 @@ std::optional<CodePage> LatinDosPage(std::string_view s, std::optional<CodePage>
     return best;
 }
 
+// Latin text whose few bytes beyond ASCII all lie within or against its
+// words ("Cr\x8Ame", "do\x85"): no page's letters read them, but they are
+// no Cyrillic letters inside Latin words either.
+bool LatinWithBytesInWords(std::string_view s, const WordCount &words) {
+    std::size_t latin = 0, shown = 0, beyond = 0, beside = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        latin += IsLatin(b);
+        shown += b > 0x20;
+        if (b < 0x80) continue;
+        ++beyond;
+        beside += (i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]))) ||
+                  (i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1])));
+    }
+    return beyond > 0 && words.All == 0 && 2 * latin >= shown && 3 * beside >= 2 * beyond;
+}
+
 // Frames and shading drawn in a DOS page: lines are one byte again and
 // again, where text seldom doubles a letter. Such bytes read as letters in
 // many a Windows page, but the detector is not to be asked about them.
@@ -838,6 +855,11 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     const bool winHint = Outweighs(words, WinSide, kHintWords, kHintRatio);
     const bool dosHint = Outweighs(words, DosSide, kHintWords, kHintRatio);
 
+    bool byByte = true;
+    const std::optional<CodePage> declared = DeclaredPage(in, byByte);
+    if (declared && !byByte) choice.DriverName = std::string(in.DriverName);
+    choice.Declared = declared;
+
     if (in.Cpg) {
         choice.Cpg = std::string(CpgLine(*in.Cpg));
         const std::string key = CpgKey(*in.Cpg);
@@ -852,10 +874,6 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     }
 
     if (IsUtf8Text(in.Sample, in.FieldEnds)) return decide(CodePage::Utf8, PageReason::Utf8Text);
-
-    bool byByte = true;
-    const std::optional<CodePage> declared = DeclaredPage(in, byByte);
-    if (declared && !byByte) choice.DriverName = std::string(in.DriverName);
 
     // A byte the declared page leaves undefined says the text is in another.
     if (declared)
@@ -886,9 +904,14 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
     if (standing) {
         CodePage page = *declared;
         // Tools write "ANSI" whatever the Windows page was.
-        if (byByte && in.LanguageByte == kAnsiLanguageByte && winHint) page = CodePage::Win1251;
-        if (page == CodePage::Dos866 && HoldsUkrainianDosLetters(in.Sample))
+        if (byByte && in.LanguageByte == kAnsiLanguageByte && winHint) {
+            page = CodePage::Win1251;
+            choice.Refined = PageChoice::Refinement::CyrillicWords;
+        }
+        if (page == CodePage::Dos866 && HoldsUkrainianDosLetters(in.Sample)) {
             page = CodePage::DosCyrillic;
+            choice.Refined = PageChoice::Refinement::UkrainianLetters;
+        }
         return decide(page, PageReason::Header);
     }
 
@@ -911,6 +934,10 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
                     return decide(dos ? PageOfSide(DosSide, in.Sample, false) : *page,
                                   PageReason::Detector);
                 }
+    // Latin words with a byte or two that no page read: the Western
+    // Windows page, where such bytes are most often signs ("…").
+    if (!declared && LatinWithBytesInWords(in.Sample, words))
+        return decide(CodePage::Win1252, PageReason::LatinText);
     // A refuted declaration is still the best word on it.
     if (declared) return decide(*declared, PageReason::Header);
     return choice;

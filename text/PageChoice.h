@@ -19,6 +19,7 @@ enum class PageReason : std::uint8_t {
     LettersInText, // the text's letters beside Latin ones read as letters in it only
     Header,        // the header's language byte or driver name declares it
     Detector,      // the charset detector reads the text in it
+    LatinText,     // Latin text with a few bytes beyond ASCII inside its words
     Default,       // nothing said otherwise
 };
 
@@ -41,9 +42,15 @@ struct PageChoice {
     std::string Cpg;
     bool CpgIgnored = false;
     // What the header says: the language byte, or the driver's name for
-    // dBase 7 (Header).
+    // dBase 7, and the page it names, whatever the choice made of it.
     std::uint8_t LanguageByte = 0;
     std::string DriverName;
+    std::optional<CodePage> Declared;
+    // A Header choice that took another page of the declared one's kind: the
+    // Ukrainian letters of DOS 1125 where 866 was declared, Cyrillic words
+    // where "ANSI" was.
+    enum class Refinement : std::uint8_t { None, UkrainianLetters, CyrillicWords };
+    Refinement Refined = Refinement::None;
     // The page the header declared when the text refuted it (a byte the
     // page leaves undefined): WordsInText, LettersInText, Detector.
     std::optional<CodePage> Refuted;

@@ -87,13 +87,8 @@ char *Marks(char *p) {
     return p + 3;
 }
 
-// Visual FoxPro's doubles: fixed point with the field's own decimals, as
-// the number view writes its numbers, but never blank.
-char *FixedOrMarks(double v, int decimals, char *p) {
-    return std::isfinite(v) ? FixedChars(v, decimals, p) : Marks(p);
-}
-
-// dBase 7's doubles keep no decimal count: the shortest text that reads back
+// dBase 7's doubles keep no decimal count, nor do Visual FoxPro's of 0
+// decimals, whose maker wrote them whole: the shortest text that reads back
 // as the same double, fixed point from 1e-5 up to 1e16, the exponent form
 // ("1e-07") elsewhere; with the user's separators, as the other numbers.
 char *ShortestOrMarks(double v, char *out) {
@@ -224,8 +219,13 @@ char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int
         return SignedChars(
             static_cast<std::int32_t>(static_cast<std::uint32_t>(BigEndian(b, 4)) ^ 0x80000000u),
             out);
-    case ValueKind::Double:
-        return FixedOrMarks(LittleEndian<double>(b), decimals, out);
+    case ValueKind::Double: {
+        // Visual FoxPro's doubles with decimals: fixed point with the field's
+        // own, as the number view writes its numbers, but never blank.
+        const double v = LittleEndian<double>(b);
+        if (decimals <= 0 || !std::isfinite(v)) return ShortestOrMarks(v, out);
+        return FixedChars(v, decimals, out);
+    }
     case ValueKind::DoubleFlip: {
         std::uint64_t bits = BigEndian(b, 8);
         bits = bits >> 63 ? bits & ~(std::uint64_t{1} << 63) : ~bits;

@@ -12,7 +12,7 @@ enum class ValueKind : std::uint8_t {
     Text,       // the bytes as text, as the Parts show every field
     Int32,      // 4 bytes little-endian, signed
     Int32Flip,  // dBase 7: 4 bytes big-endian with the sign bit flipped
-    Double,     // 8 bytes little-endian, in fixed point with the field's decimals
+    Double,     // 8 bytes little-endian, in fixed point with the field's decimals (if any)
     DoubleFlip, // dBase 7: 8 bytes big-endian, ordered so that bytes sort as numbers
     Currency,   // 8 bytes little-endian signed, in ten-thousandths
     DateTime,   // Visual FoxPro: 4 bytes Julian day, 4 bytes milliseconds, little-endian
@@ -25,8 +25,8 @@ enum class ValueKind : std::uint8_t {
 
 // The cell text of a value (Varying: the bytes as they are); raw holds at least size bytes (a
 // shorter field reads as if padded with zeros), decimals is the field's decimal count (for
-// Double). Numbers that cannot be shown (a NaN, an infinity) give "???"; dates that cannot be
-// give an empty cell.
+// Double: of 0, the shortest text that reads back as the double). Numbers that cannot be shown (a
+// NaN, an infinity) give "???"; dates that cannot be give an empty cell.
 void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int decimals,
                std::string &out);
 // Whether ValueChars makes the kind's text from a field of its own size; not

@@ -661,28 +661,12 @@ window of its own.
         <translation>The text&apos;s letters read in %1.</translation>
     </message>
     <message>
-        <source>Заголовок говорит: %1 %2.</source>
-        <translation>The header says %1 %2.</translation>
-    </message>
-    <message>
-        <source>Заголовок говорит: драйвер %1, %2.</source>
-        <translation>The header says driver %1, %2.</translation>
-    </message>
-    <message>
         <source>Детектор видит в тексте %1: %2 (буквами читается %3%).</source>
         <translation>The detector reads %1 %2 (%3% reads as letters).</translation>
     </message>
     <message>
         <source>Ничто не говорит иного: кодировка по умолчанию.</source>
         <translation>Nothing speaks: the default.</translation>
-    </message>
-    <message>
-        <source>Заголовок говорит %1, но байта %2 в ней нет.</source>
-        <translation>The header says %1, but that page has no byte %2.</translation>
-    </message>
-    <message>
-        <source>Байта %1 в ней нет, но ничто не говорит лучше.</source>
-        <translation>That page has no byte %1, but nothing speaks better.</translation>
     </message>
     <message>
         <source>Файл .cpg («%1») не называет кодировку и не учтён.</source>
@@ -799,6 +783,38 @@ window of its own.
     <message>
         <source>прочитать заново</source>
         <translation>Read again</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: %1 — кодировки с таким номером здесь нет</source>
+        <translation>The header says %1, a code page this viewer does not have</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: драйвер %1 (%2)</source>
+        <translation>The header says driver %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: %1 (%2)</source>
+        <translation>The header says %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1, но байта %2 в ней нет.</source>
+        <translation>%1, but that page has no byte %2.</translation>
+    </message>
+    <message>
+        <source>Украинские буквы в тексте: %1.</source>
+        <translation>Ukrainian letters in the text: %1.</translation>
+    </message>
+    <message>
+        <source>Кириллические слова в тексте: %1.</source>
+        <translation>Cyrillic words in the text: %1.</translation>
+    </message>
+    <message>
+        <source>Ничто не говорит лучше.</source>
+        <translation>Nothing says better.</translation>
+    </message>
+    <message>
+        <source>Текст написан латиницей, и её буквы с байтами за ASCII не читаются лучше ни в одной кодировке: %1.</source>
+        <translation>The text is in Latin letters, and no code page reads its letters with bytes beyond ASCII better: %1.</translation>
     </message>
 </context>
 <context>

@@ -661,28 +661,12 @@
         <translation>Літери тексту читаються в %1.</translation>
     </message>
     <message>
-        <source>Заголовок говорит: %1 %2.</source>
-        <translation>Заголовок каже: %1 %2.</translation>
-    </message>
-    <message>
-        <source>Заголовок говорит: драйвер %1, %2.</source>
-        <translation>Заголовок каже: драйвер %1, %2.</translation>
-    </message>
-    <message>
         <source>Детектор видит в тексте %1: %2 (буквами читается %3%).</source>
         <translation>Детектор бачить у тексті %1: %2 (літерами читається %3%).</translation>
     </message>
     <message>
         <source>Ничто не говорит иного: кодировка по умолчанию.</source>
         <translation>Ніщо не каже іншого: кодування за замовчуванням.</translation>
-    </message>
-    <message>
-        <source>Заголовок говорит %1, но байта %2 в ней нет.</source>
-        <translation>Заголовок каже %1, але байта %2 в ньому немає.</translation>
-    </message>
-    <message>
-        <source>Байта %1 в ней нет, но ничто не говорит лучше.</source>
-        <translation>Байта %1 в ньому немає, але ніщо не каже краще.</translation>
     </message>
     <message>
         <source>Файл .cpg («%1») не называет кодировку и не учтён.</source>
@@ -799,6 +783,38 @@
     <message>
         <source>прочитать заново</source>
         <translation>прочитати знову</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: %1 — кодировки с таким номером здесь нет</source>
+        <translation>Заголовок каже: %1 — кодування з таким номером тут немає</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: драйвер %1 (%2)</source>
+        <translation>Заголовок каже: драйвер %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Заголовок говорит: %1 (%2)</source>
+        <translation>Заголовок каже: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1, но байта %2 в ней нет.</source>
+        <translation>%1, але байта %2 в ньому немає.</translation>
+    </message>
+    <message>
+        <source>Украинские буквы в тексте: %1.</source>
+        <translation>Українські літери в тексті: %1.</translation>
+    </message>
+    <message>
+        <source>Кириллические слова в тексте: %1.</source>
+        <translation>Кириличні слова в тексті: %1.</translation>
+    </message>
+    <message>
+        <source>Ничто не говорит лучше.</source>
+        <translation>Ніщо не каже краще.</translation>
+    </message>
+    <message>
+        <source>Текст написан латиницей, и её буквы с байтами за ASCII не читаются лучше ни в одной кодировке: %1.</source>
+        <translation>Текст написано латиницею, і її літери з байтами за ASCII не читаються краще в жодному кодуванні: %1.</translation>
     </message>
 </context>
 <context>

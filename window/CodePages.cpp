@@ -168,9 +168,34 @@ QString HexByte(std::uint8_t b) {
 
 } // namespace
 
+namespace {
+
+// What the header's language byte or driver name says, and the page it
+// names: "Заголовок говорит: 0x26 (DOS 866)"; empty when it says nothing.
+QString HeaderSays(const PageChoice &c) {
+    if (!c.Declared) {
+        if (c.LanguageByte == 0) return {};
+        return TForm1::tr("Заголовок говорит: %1 — кодировки с таким номером здесь нет")
+            .arg(HexByte(c.LanguageByte));
+    }
+    if (!c.DriverName.empty())
+        return TForm1::tr("Заголовок говорит: драйвер %1 (%2)")
+            .arg(QString::fromLatin1(c.DriverName.c_str()), CodePageLabel(*c.Declared));
+    const QString page = c.LanguageByte == kAnsiLanguageByte ? "ANSI, " + CodePageLabel(*c.Declared)
+                                                             : CodePageLabel(*c.Declared);
+    return TForm1::tr("Заголовок говорит: %1 (%2)").arg(HexByte(c.LanguageByte), page);
+}
+
+} // namespace
+
 QString TForm1::PageReasonText() const {
     if (FPageChosen) return tr("Выбрана вручную.");
     const PageChoice &c = FPageChoice;
+    // What was read first, then what chose the page when that was not it.
+    QString header = HeaderSays(c);
+    if (!header.isEmpty())
+        header = c.Refuted ? tr("%1, но байта %2 в ней нет.").arg(header, HexByte(c.RefutingByte))
+                           : header + ".";
     QString why;
     switch (c.Reason) {
     case PageReason::CpgFile:
@@ -186,30 +211,28 @@ QString TForm1::PageReasonText() const {
         why = tr("Буквы текста читаются в %1.").arg(CodePageLabel(c.Page));
         break;
     case PageReason::Header:
-        why = c.DriverName.empty()
-                  ? tr("Заголовок говорит: %1 %2.")
-                        .arg(HexByte(c.LanguageByte) +
-                                 (c.LanguageByte == kAnsiLanguageByte ? " (ANSI)" : ""),
-                             CodePageLabel(c.Page))
-                  : tr("Заголовок говорит: драйвер %1, %2.")
-                        .arg(QString::fromLatin1(c.DriverName.c_str()), CodePageLabel(c.Page));
+        if (c.Refined == PageChoice::Refinement::UkrainianLetters)
+            why = tr("Украинские буквы в тексте: %1.").arg(CodePageLabel(c.Page));
+        else if (c.Refined == PageChoice::Refinement::CyrillicWords)
+            why = tr("Кириллические слова в тексте: %1.").arg(CodePageLabel(c.Page));
+        else if (c.Refuted)
+            why = tr("Ничто не говорит лучше.");
         break;
     case PageReason::Detector:
         why = tr("Детектор видит в тексте %1: %2 (буквами читается %3%).")
                   .arg(ScriptName(c.Page), CodePageLabel(c.Page))
                   .arg(c.Confidence);
         break;
+    case PageReason::LatinText:
+        why = tr("Текст написан латиницей, и её буквы с байтами за ASCII не читаются лучше ни в "
+                 "одной кодировке: %1.")
+                  .arg(CodePageLabel(c.Page));
+        break;
     case PageReason::Default:
         why = tr("Ничто не говорит иного: кодировка по умолчанию.");
         break;
     }
-    // What the choice set aside, so the user knows why it did not count.
-    if (c.Refuted && c.Reason != PageReason::Header)
-        why += " " + tr("Заголовок говорит %1, но байта %2 в ней нет.")
-                         .arg(CodePageLabel(*c.Refuted), HexByte(c.RefutingByte));
-    else if (c.Refuted)
-        why +=
-            " " + tr("Байта %1 в ней нет, но ничто не говорит лучше.").arg(HexByte(c.RefutingByte));
+    if (!header.isEmpty()) why = why.isEmpty() ? header : header + " " + why;
     if (c.CpgIgnored)
         why += " " + tr("Файл .cpg («%1») не называет кодировку и не учтён.")
                          .arg(QString::fromUtf8(c.Cpg.substr(0, 40).c_str()));

@@ -42,11 +42,6 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     // The memo file is read only while a memo column is shown.
     if (memoShown) memo.Open(TablePath(), dbf.FHeader.Version);
     options.Memo = &memo;
-    // A memo's line break shows as "¶" in the cells' page, or as "|" where
-    // the page has no such byte.
-    std::string mark;
-    options.MemoMark =
-        EncodeInPage(CellPage(FPage), u"\u00B6", mark) && mark.size() == 1 ? mark[0] : '|';
     options.Nulls = FHoldsNulls;
     return options;
 }

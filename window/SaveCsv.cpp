@@ -3,6 +3,7 @@
 // and dates in the one form a program reads whatever the user's locale.
 #include "window/TForm1.h"
 
+#include "table/ExactDoubles.h"
 #include "table/SafeFile.h"
 #include "text/CsvText.h"
 #include "text/FileNameText.h"
@@ -57,11 +58,18 @@ std::string_view MarkColumnName(const StringGrid &grid, int cols) {
     return kName;
 }
 
+// Where a column's texts come from when not from its cells: the doubles
+// read again whole (exact[col] their place in `doubles`, else -1).
+struct ExactCells {
+    const ExactDoubles *Doubles = nullptr;
+    std::vector<int> At;
+};
+
 // Row 0 (the field names) and shown rows 1..rows, cells 0..cols-1 of each in
 // the form of its column, after a column of the deletion marks if asked for;
 // false when the save was cancelled.
-bool WriteRows(const StringGrid &grid, const std::vector<CsvForm> &forms, int rows,
-               const CsvTarget &target, SafeFile &file, PassProgress &progress) {
+bool WriteRows(const StringGrid &grid, const std::vector<CsvForm> &forms, const ExactCells &exact,
+               int rows, const CsvTarget &target, SafeFile &file, PassProgress &progress) {
     const auto cols = static_cast<int>(forms.size());
     const CsvFields fields(grid.TextPage());
     const CsvSeparators separators{DecimalSeparator, ThousandSeparator};
@@ -84,8 +92,12 @@ bool WriteRows(const StringGrid &grid, const std::vector<CsvForm> &forms, int ro
             if (col > 0) block.push_back(',');
             const auto c = static_cast<std::size_t>(col);
             const std::size_t from = col > 0 ? ends[c - 1] : 0;
-            const std::string_view cell =
+            std::string_view cell =
                 packed ? text.substr(from, ends[c] - from) : grid.Cell(col, row);
+            if (row > 0 && exact.At[c] >= 0)
+                if (const std::optional<std::string_view> whole = exact.Doubles->Text(
+                        static_cast<std::size_t>(exact.At[c]), grid.StoredRow(row)))
+                    cell = *whole;
             // The field names are text in every column.
             fields.Append(row == 0 ? cell : MachineCell(forms[c], cell, separators, scratch),
                           block);
@@ -122,17 +134,27 @@ void TForm1::SaveCsvClick(QObject *) {
         // Up until the file is on the disk, which can take a while of its own.
         PassProgress progress(rows, PassProgress::Kind::Save);
         std::vector<CsvForm> forms;
+        // Doubles go to the file whole, whatever decimals their fields show.
+        std::vector<int> doubleFields;
+        ExactCells exact;
+        exact.At.assign(FColumns.size(), -1);
         for (std::size_t col = 0; col < FColumns.size(); ++col) {
             const TColumn &c = FColumns[col];
             // As the sort reads the column: numbers, dates, or text.
             const SortKind kind = SortKindOf(static_cast<int>(col));
             const bool stored = c.ShownKind() == ValueKind::Text && !c.AsNumber;
+            if (c.ShownKind() == ValueKind::Double && !c.AsNumber && !c.AsMemo) {
+                exact.At[col] = static_cast<int>(doubleFields.size());
+                doubleFields.push_back(static_cast<int>(col));
+            }
             forms.push_back(kind == SortKind::Date ? CsvForm::Date
                             : kind == SortKind::Number
                                 ? stored ? CsvForm::StoredNumber : CsvForm::Number
                                 : CsvForm::Text);
         }
-        if (WriteRows(*Grid, forms, rows, *target, file, progress)) file.Commit();
+        const ExactDoubles doubles(TablePath(), doubleFields, FLastDataRow);
+        exact.Doubles = &doubles;
+        if (WriteRows(*Grid, forms, exact, rows, *target, file, progress)) file.Commit();
     } catch (const SafeFileError &e) {
         throw UserError(SaveCsv::tr("Не удалось сохранить файл %1: %2.")
                             .arg(Readable(target->Path), QString::fromLocal8Bit(e.what()))

@@ -31,7 +31,8 @@ void TForm1::SearchBackClick(QObject *) {
 
 namespace {
 
-// The search text in the cells' code page, in capitals; false when a
+// The search text in the cells' code page, folded as the search folds the
+// cells (in capitals, Greek without accents); false when a
 // character of it has no place in the page, so that no cell can hold it.
 bool QueryInPage(const QString &typed, CodePage page, std::string &query) {
     if (!EncodeInPage(page,
@@ -40,11 +41,11 @@ bool QueryInPage(const QString &typed, CodePage page, std::string &query) {
                       query))
         return false;
     if (page == CodePage::Utf8) {
-        std::string upper;
-        UpperUtf8(query, upper);
-        query = std::move(upper);
+        std::string folded;
+        SearchFoldUtf8(query, folded);
+        query = std::move(folded);
     } else {
-        const std::array<std::uint8_t, 256> &up = PageUpper(page);
+        const std::array<std::uint8_t, 256> &up = SearchFold(page);
         for (char &c : query)
             c = static_cast<char>(up[static_cast<std::uint8_t>(c)]);
     }
@@ -59,7 +60,7 @@ template <class Use> auto WithFinder(const std::string &query, CodePage page, Us
         if (AsciiQueryInUtf8(query)) return use(FoldedFinder(query, AsciiUpperTable()));
         return use(Utf8Finder(query));
     }
-    return use(FoldedFinder(query, PageUpper(page)));
+    return use(FoldedFinder(query, SearchFold(page)));
 }
 
 // The shown rows a search looks at, in the order it looks at them: those

@@ -144,9 +144,8 @@ def memo_text(table, pointer):
                 return "???"
             text = data[at:].split(b"\x1a", 1)[0]
     text = text.split(b"\0", 1)[0][:1 << 20]
-    shown = "".join(oem_char(b) for b in text)
-    shown = shown.replace("\r\n", "¶").replace("\r", "¶").replace("\n", "¶").replace("\t", " ")
-    return shown
+    # The copy takes the memo as it is, its line breaks and tabs kept.
+    return "".join(oem_char(b) for b in text)
 
 
 def check(table, copied):

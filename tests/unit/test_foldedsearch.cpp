@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -202,3 +203,81 @@ TEST(Utf8Finder, RowSearchAgreesWithCellByCell) {
 }
 
 } // namespace
+
+namespace {
+
+// A UTF-8 text in a page's bytes; none when the page lacks one of its characters.
+std::optional<std::string> InPage(CodePage page, const std::string &utf8) {
+    if (page == CodePage::Utf8) return utf8;
+    std::u16string units;
+    AppendPageText(CodePage::Utf8, utf8, units);
+    std::string bytes;
+    if (!EncodeInPage(page, units, bytes)) return std::nullopt;
+    return bytes;
+}
+
+// The typed text found in the cell as the window's search finds it.
+bool FoundIn(CodePage page, const std::string &cell, const std::string &typed) {
+    if (page == CodePage::Utf8) {
+        std::string query;
+        SearchFoldUtf8(typed, query);
+        return Utf8Finder(query).InCell(cell);
+    }
+    std::string query = typed;
+    for (char &c : query)
+        c = static_cast<char>(SearchFold(page)[static_cast<std::uint8_t>(c)]);
+    return FoldedFinder(query, SearchFold(page)).InCell(cell);
+}
+
+} // namespace
+
+// Greek in capitals drops its accents: a word is found with or without its
+// tonos and dialytika, in any letter case, in every Greek page.
+TEST(SearchFold, GreekIsFoundWithOrWithoutItsAccents) {
+    const struct {
+        const char *cell, *typed;
+        bool found;
+    } cases[] = {
+        {"ΗΠΕΙΡΟΥ", "Ηπείρου", true},
+        {"Ηπείρου", "ηπειρου", true},
+        {"Ηπείρου", "ΗΠΕΊΡΟΥ", true},
+        {"ΕΥΒΟΪΚΟΣ", "Ευβοϊκός", true},
+        {"Ευβοϊκός", "ευβοικος", true},
+        {"ΆΡΤΑ ΠΡΕΒΕΖΑ", "αρτα", true},
+        {"Ωρωπός", "ΩΡΩΠΟΣ", true},
+        {"ΠΡΩΤΕΥΟΥΣΑ", "πρωτεύουσα", true}, // a final sigma is a capital sigma
+        {"ΔΙΑΛΥΤΙΚΑ ΐ ΰ", "ΪΊ", false},
+        {"προϋπόθεση", "ΠΡΟΥΠΟΘΕΣΗ", true},
+        {"Ηπείρου", "Ηπειρος", false},
+        {"Ηπείρου", "ΗΠΕΙΡΟΥΣ", false},
+        {"ΑΘΗΝΑ", "Αθήνα", true},
+        {"ΑΘΗΝΑ", "Aθηνα", false}, // a Latin A is no Greek Α
+    };
+    for (const CodePage page : {CodePage::Dos737, CodePage::Dos869, CodePage::Win1253,
+                                CodePage::Iso8859_7, CodePage::Utf8}) {
+        for (const auto &c : cases) {
+            const std::optional<std::string> cell = InPage(page, c.cell);
+            const std::optional<std::string> typed = InPage(page, c.typed);
+            if (!cell || !typed) continue; // 737 has no ΐ or ΰ
+            EXPECT_EQ(FoundIn(page, *cell, *typed), c.found)
+                << CodePageName(page) << ": " << c.typed << " in " << c.cell;
+        }
+    }
+    // ΐ and ΰ have no capital of one character: they fold to Ι and Υ.
+    for (const CodePage page : {CodePage::Dos869, CodePage::Win1253, CodePage::Utf8})
+        EXPECT_TRUE(FoundIn(page, *InPage(page, "ΐΰ"), *InPage(page, "ΙΥ"))) << CodePageName(page);
+}
+
+// Every page but the Greek ones folds as its capitals alone: the Cyrillic
+// rules stay exactly as they are.
+TEST(SearchFold, OtherPagesFoldByTheirCapitalsAlone) {
+    for (int i = 0; i < kCodePageCount; ++i) {
+        const auto page = static_cast<CodePage>(i);
+        const bool greek = page == CodePage::Dos737 || page == CodePage::Dos869 ||
+                           page == CodePage::Win1253 || page == CodePage::Iso8859_7;
+        EXPECT_EQ(SearchFold(page) == PageUpper(page), !greek) << CodePageName(page);
+    }
+    EXPECT_EQ(SearchFold(CodePage::Win1251), UpperWinTable());
+    EXPECT_EQ(SearchFoldChar(U'ё'), U'Ё');
+    EXPECT_EQ(SearchFoldChar(U'і'), U'І');
+}

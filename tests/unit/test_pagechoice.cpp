@@ -32,6 +32,8 @@ const char *Name(PageReason reason) {
         return "letters";
     case PageReason::Detector:
         return "detector";
+    case PageReason::LatinText:
+        return "latin text";
     case PageReason::Header:
         return "header";
     case PageReason::Default:
@@ -661,6 +663,73 @@ TEST(PageChoice, Declared866BecomesDosCyrillicOnlyForUkrainianLetters) {
     });
 }
 
+// Latin words holding a byte or two that no page reads as a letter are no
+// Cyrillic letters inside Latin words: the Western Windows page, unless a
+// header or a Cyrillic word speaks.
+TEST(PageChoice, LatinWordsWithStrayBytesReadInTheWesternWindowsPage) {
+    const std::string stray = "Raspberry Cr\x8Ame, you don't have to do\x85 it";
+    Check({
+        {"stray bytes in Latin words", stray, 0, {}, {}, CodePage::Win1252, PageReason::LatinText},
+        {"a header says otherwise", stray, 0x02, {}, {}, CodePage::Dos850, PageReason::Header},
+        {"a DOS Cyrillic word among them",
+         stray + " " + Dos("Житомир"),
+         0,
+         {},
+         {},
+         CodePage::DosCyrillic,
+         PageReason::WordsInText},
+        {"bytes between blanks",
+         "Price \x9C 5, rate \xF8 2 and more words here",
+         0,
+         {},
+         {},
+         CodePage::DosCyrillic,
+         PageReason::Default},
+        {"ASCII alone", "Raspberry Creme", 0, {}, {}, CodePage::DosCyrillic, PageReason::Default},
+    });
+}
+
+// What the header named stays beside the page chosen, with what made the
+// choice another page of its kind, so that the reason can say both.
+TEST(PageChoice, TheDeclaredPageAndWhatRefinedItAreKept) {
+    using R = PageChoice::Refinement;
+    const struct {
+        const char *what;
+        std::string sample;
+        std::uint8_t byte;
+        const char *driver;
+        std::optional<CodePage> declared;
+        R refined;
+        CodePage page;
+    } cases[] = {
+        {"866, Ukrainian letters", Dos("Київ"), 0x26, "", CodePage::Dos866, R::UkrainianLetters,
+         CodePage::DosCyrillic},
+        {"866, Russian letters", Encode("Королёв", "CP866"), 0x26, "", CodePage::Dos866, R::None,
+         CodePage::Dos866},
+        {"ANSI, Cyrillic words", Times(Win("Київ"), 2), 0x57, "", CodePage::Win1252,
+         R::CyrillicWords, CodePage::Win1251},
+        {"ANSI, Latin text", Encode(kWestern, "CP1252"), 0x57, "", CodePage::Win1252, R::None,
+         CodePage::Win1252},
+        {"a driver, Ukrainian letters", Dos("Київ"), 0, "DB866UA0", CodePage::Dos866,
+         R::UkrainianLetters, CodePage::DosCyrillic},
+        {"overruled by the words", Times(Dos("Київ Одеса Львів"), 3), 0x03, "", CodePage::Win1252,
+         R::None, CodePage::DosCyrillic},
+        {"a byte of no page", "plain", 0x04, "", std::nullopt, R::None, CodePage::DosCyrillic},
+        {"nothing", "plain", 0, "", std::nullopt, R::None, CodePage::DosCyrillic},
+    };
+    for (const auto &c : cases) {
+        PageChoiceInput in;
+        in.LanguageByte = c.byte;
+        in.DriverName = c.driver;
+        in.Sample = c.sample;
+        const PageChoice got = ChoosePage(in);
+        EXPECT_EQ(Shown(got.Declared), Shown(c.declared)) << c.what;
+        EXPECT_EQ(got.Refined, c.refined) << c.what;
+        EXPECT_EQ(got.Page, c.page) << c.what;
+        EXPECT_EQ(got.LanguageByte, c.byte) << c.what;
+    }
+}
+
 // With no .cpg and no language byte, noise must never leave the DOS page.
 TEST(PageChoice, RandomBytesStayDosCyrillic) {
     int words = 0;
@@ -985,6 +1054,83 @@ TEST(PageChoiceTable, OnlyTextFieldsAreSampled) {
     b.Record({win, "plain"});
     b.WriteTo(dir / "t.dbf");
     EXPECT_EQ(ChooseTablePage((dir / "t.dbf").string()).Reason, PageReason::Default);
+}
+
+// A dBase III table of an ASCII name and a memo per record, with its .dbt:
+// each memo at the next free block after the one before, ended by 0x1A 0x1A.
+void WriteMemoTable(const std::filesystem::path &dir, const std::vector<std::string> &memos,
+                    bool withMemoFile = true) {
+    DbfBuilder b;
+    b.version = 0x83;
+    b.Add("NAME", 10).Add("NOTE", 10, 'M');
+    std::string dbt(512, '\0');
+    for (const std::string &memo : memos) {
+        const std::size_t block = dbt.size() / 512;
+        const std::string number = std::to_string(block);
+        b.Record({"plain", std::string(10 - number.size(), ' ') + number});
+        dbt += memo + "\x1A\x1A";
+        dbt.resize((dbt.size() + 511) / 512 * 512, '\0');
+    }
+    const auto next = static_cast<std::uint32_t>(dbt.size() / 512);
+    std::memcpy(dbt.data(), &next, 4);
+    WriteBytes(dir / "t.dbf", b.Bytes());
+    if (withMemoFile) WriteBytes(dir / "t.dbt", dbt);
+}
+
+// The memos' text is evidence as the fields' is, a few kilobytes of each
+// and a bound on them all.
+TEST(PageChoiceTable, MemoTextIsEvidence) {
+    const std::string western =
+        Encode("Raspberry Crème, gift wrap you don't have to do…", "CP1252");
+    const std::string dos = Dos(kUkrainian), win = Win(kUkrainian);
+    const std::string ascii4k(4 * 1024, 'x');
+    std::vector<std::string> pastTheBound(16, ascii4k);
+    pastTheBound.push_back(win);
+    // Long memos are read whole: after 1 MiB of them no more are read.
+    std::vector<std::string> pastTheReads(2, std::string(600 * 1024, 'x'));
+    pastTheReads.push_back(win);
+    const struct {
+        const char *what;
+        std::vector<std::string> memos;
+        bool memoFile;
+        CodePage page;
+        PageReason reason;
+    } cases[] = {
+        {"Windows signs in Latin words",
+         {"plain", western},
+         true,
+         CodePage::Win1252,
+         PageReason::LatinText},
+        {"DOS Cyrillic words", {dos}, true, CodePage::DosCyrillic, PageReason::WordsInText},
+        {"Windows Cyrillic words", {"", win}, true, CodePage::Win1251, PageReason::WordsInText},
+        {"no memo file to read", {win}, false, CodePage::DosCyrillic, PageReason::Default},
+        {"words past a memo's first 4 KiB",
+         {ascii4k + " " + win},
+         true,
+         CodePage::DosCyrillic,
+         PageReason::Default},
+        {"words within a memo's first 4 KiB",
+         {ascii4k.substr(100) + " " + win},
+         true,
+         CodePage::Win1251,
+         PageReason::WordsInText},
+        {"words past the first 64 KiB of memos", pastTheBound, true, CodePage::DosCyrillic,
+         PageReason::Default},
+        {"words past 1 MiB of memos read", pastTheReads, true, CodePage::DosCyrillic,
+         PageReason::Default},
+        {"words after one long memo",
+         {pastTheReads[0], win},
+         true,
+         CodePage::Win1251,
+         PageReason::WordsInText},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        WriteMemoTable(dir.path, c.memos, c.memoFile);
+        const PageChoice got = ChooseTablePage((dir / "t.dbf").string());
+        EXPECT_TRUE(got.Page == c.page && got.Reason == c.reason)
+            << c.what << ": got " << CodePageName(got.Page) << " by " << Name(got.Reason);
+    }
 }
 
 // The text is taken from the first 256 KB of it: words further on are not read.

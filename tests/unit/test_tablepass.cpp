@@ -371,9 +371,10 @@ TEST(TablePass, AnEastAsianPageIsDecodedToUtf8AsItIsRead) {
     EXPECT_EQ(ahead.Lines[30010], "30011@0|Ａ x |" + replacements + "|10 |");
     EXPECT_EQ(ahead.Lines[30009], "30010@0|北京 |" + cutText + "\uFFFD|9  |");
 
+    // A memo's text decoded so, its line break kept.
     RecordRow row;
-    row.AppendFolded("\xB1\xB1\xBE\xA9\r\n\xC9\xCF\xBA\xA3\xB1", false, '|', o.Decoder);
-    EXPECT_EQ(row.Text(), "北京|上海\uFFFD");
+    row.AppendDecoded("\xB1\xB1\xBE\xA9\r\n\xC9\xCF\xBA\xA3\xB1", *o.Decoder);
+    EXPECT_EQ(row.Text(), "北京\r\n上海\uFFFD");
 }
 
 } // namespace

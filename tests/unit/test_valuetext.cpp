@@ -111,7 +111,7 @@ TEST(ValueText, EachKindFromItsBytes) {
         EXPECT_EQ(Text(c.kind, c.bytes), c.text) << c.what;
 }
 
-TEST(ValueText, VisualFoxProDoublesShowTheFieldsDecimalsAndNeverABlank) {
+TEST(ValueText, VisualFoxProDoublesShowTheFieldsDecimalsOrAllTheirDigitsAndNeverABlank) {
     Separators s;
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
@@ -126,13 +126,17 @@ TEST(ValueText, VisualFoxProDoublesShowTheFieldsDecimalsAndNeverABlank) {
         {-0.004, 2, "0.00"},    // rounded to zero: no sign
         {0.00006, 4, "0.0001"}, // the carry out of the last decimal
         {2500.55, 2, "2,500.55"},
-        {1234567.891, 0, "1,234,568"},
+        {1234567.891, 0, "1,234,567.891"}, // no decimals: whole, as dBase 7's
+        {105.539, 0, "105.539"},
+        {-1e-7, 0, "-1e-07"},
         {-1234.5, 1, "-1,234.5"},
         {1.0 / 3, 12, "0.333333333333"}, // more decimals than the number view offers
         {9.09090909090909e18, 2, "9.09090909090909E18"}, // past the precision, as numbers are
         {std::numeric_limits<double>::quiet_NaN(), 2, "???"},
+        {std::numeric_limits<double>::quiet_NaN(), 0, "???"},
         {inf, 2, "???"},
         {-inf, 4, "???"},
+        {inf, 0, "???"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Text(ValueKind::Double, LeDouble(c.value), c.decimals), c.text)

@@ -4,6 +4,9 @@
 #include "text/Lib1.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -23,13 +26,9 @@ std::string Be32(std::uint32_t v) {
 
 // "При" then a line break, a tab and a line break of each kind, in the DOS page.
 const std::string kOemText = "\x8f\xe0\xa8\r\n\xa2\xa5\xe2\tb\rc\nd";
-const std::string kShownOem = OemToWin("\x8f\xe0\xa8") + "\xb6" + OemToWin("\xa2\xa5\xe2") +
-                              " b\xb6"
-                              "c\xb6"
-                              "d";
-const std::string kShownWin = "\x8f\xe0\xa8\xb6\xa2\xa5\xe2 b\xb6"
-                              "c\xb6"
-                              "d";
+// The cells keep the memo's own line breaks and tab, converted as field text is.
+const std::string kShownOem = OemToWin(kOemText);
+const std::string kShownWin = kOemText;
 
 // A dBase III table with a 10-byte memo field and its .dbt, named in capitals.
 std::unique_ptr<TForm1> DbaseThree(const std::filesystem::path &dir) {
@@ -81,7 +80,7 @@ TEST(Memo, TheMenuOffersTheMemoViewOnMemoFieldsOnly) {
     }
 }
 
-TEST(Memo, ChoosingTheViewShowsTheTextOnOneLineAndChoosingItAgainTheBlockNumbers) {
+TEST(Memo, ChoosingTheViewShowsTheTextAndChoosingItAgainTheBlockNumbers) {
     TempDir dir;
     auto f = DbaseThree(dir.path);
     const auto numbers = Column(*f, 1);
@@ -102,6 +101,28 @@ TEST(Memo, ChoosingTheViewShowsTheTextOnOneLineAndChoosingItAgainTheBlockNumbers
 
     ToggleMemo(*f, 1);
     EXPECT_EQ(Column(*f, 1), numbers);
+}
+
+// The grid shows a memo on one line, "¶" for each line break and a blank for
+// a tab; its tooltip too. The copy takes the memo as it is, in quotes.
+TEST(Memo, TheGridShowsTheTextOnOneLineAndTheCopyAsItIs) {
+    TempDir dir;
+    auto f = DbaseThree(dir.path);
+    ToggleMemo(*f, 1);
+    f->Grid->SetColWidth(1, 20);
+    EXPECT_EQ(f->Grid->CutCellText(1, 1), QString::fromUtf8("При¶вет b¶c¶d"));
+    const int fitted = f->Grid->FitColWidth(1);
+    f->Grid->SetColWidth(1, fitted);
+    EXPECT_EQ(f->Grid->CutCellText(1, 1), "") << "fitted to the text as shown";
+    f->Grid->SetCol(1);
+    f->Grid->SetRow(1);
+    f->N2Click(f->N2);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("\"При\r\nвет\tb\rc\nd\""));
+    // The search finds the text either side of a line break, and in a memo of one line.
+    f->Grid->SetRow(4);
+    f->Edit1->setText(QString::fromUtf8("вет"));
+    f->SpeedButton1Click(f->Edit1);
+    EXPECT_EQ(Pos(*f), (At{1, 1}));
 }
 
 TEST(Memo, AMissingOrChangedMemoFileIsReadAtEachRefresh) {
@@ -148,7 +169,7 @@ TEST(Memo, AFoxProTableReadsItsFptThroughFourBytePointers) {
     emit f->PopupMenu1->aboutToShow();
     EXPECT_FALSE(f->NN4->isVisible());
     ToggleMemo(*f, 1);
-    EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{"ab cd", "", "???", "???"}));
+    EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{"ab\tcd", "", "???", "???"}));
     ToggleMemo(*f, 1);
     EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{"8", "", "9", "1000"}));
 }
@@ -177,6 +198,7 @@ TEST(Memo, ALongCellPaintsTheSamePixelsAsItsVisibleStart) {
         repeated("il.|"),                   // the narrowest glyphs
         repeated("\xc6\xd9WM"),             // the widest
         repeated("\x01\x02"),               // control bytes, drawn as nothing or boxes
+        repeated("a\r\nb\tc\nd\r"),         // line breaks and tabs, shown on one line
     };
     for (const int width : {64, 600}) {
         f->Grid->SetColWidth(0, width);

@@ -11,7 +11,9 @@
 #include "window/PassProgress.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -212,7 +214,7 @@ void WriteValueTable(const fs::path &path) {
     };
     const std::string noon = Le(2451545, 4) + Le(43200000, 4), none(8, '\0');
     b.records = {
-        row(' ', "18", "12.1235", 12000, 1234567.5, -42, noon, "20240229", -1234.5, "Smith"),
+        row(' ', "18", "12.1235", 12000, 1234567.539, -42, noon, "20240229", -1234.5, "Smith"),
         row('*', "-3", "", -5, std::nan(""), 0, none, "        ", 0, "a,b"),
         row(' ', "0", "0.5000", 0, 0.25, 7, none, "20230229", 0.25, ""),
     };
@@ -236,11 +238,14 @@ TEST(SaveCsv, NumbersAndDatesInOneFormWhateverTheSeparatorsWithTheMarksWhenAsked
     auto f = LoadForm(dir / "t.dbf");
     ChooseView(*f, 7, f->NN8);
     ASSERT_EQ(Cell(*f, 2, 1), "1,2000");
+    ASSERT_EQ(Cell(*f, 3, 1), "1\xA0"
+                              "234\xA0"
+                              "567,54");
     ASSERT_EQ(Cell(*f, 7, 1), "-1\xA0"
                               "234,50");
     const std::string names = "ID,AMOUNT,PRICE,RATE,CNT,WHEN,D,RAW,NAME\r\n";
     const std::string rows[] = {
-        "18,12.1235,1.2000,1234567.50,-42,2000-01-01 12:00:00,2024-02-29,-1234.50,Smith\r\n",
+        "18,12.1235,1.2000,1234567.539,-42,2000-01-01 12:00:00,2024-02-29,-1234.50,Smith\r\n",
         "-3,,-0.0005,???,0,,,,\"a,b\"\r\n",
         "0,0.5000,0.0000,0.25,7,,20230229,0.25,\r\n",
     };
@@ -261,6 +266,78 @@ TEST(SaveCsv, NumbersAndDatesInOneFormWhateverTheSeparatorsWithTheMarksWhenAsked
     f->SortBy(4, -1);
     EXPECT_EQ(SavedBytes(*f, dir / "sorted.csv", true).substr(0, 60),
               ("DELETED," + names + ",0,0.5000,0.0000,0.25,7,,,0.25,\r\n*,-3,").substr(0, 60));
+}
+
+// A double of a field of no decimals shows, copies and saves as the shortest
+// text that reads back as it; one of a field with decimals shows them in the
+// grid but goes to the file whole; currency keeps its four decimals.
+TEST(SaveCsv, DoublesGoWholeToTheFileWhateverTheirFieldsDecimals) {
+    const NumberSeparators separators(',', '\xA0', 2);
+    TempDir dir;
+    DbfBuilder b;
+    b.version = 0x30;
+    b.Add("WHOLE", 8, 'B').Add("TWO", 8, 'B').Add("PRICE", 8, 'Y');
+    const struct {
+        double whole, two;
+        std::int64_t price;
+        const char *shownWhole, *shownTwo, *file;
+    } cases[] = {
+        {105.539, 105.539, 1055390, "105,539", "105,54", "105.539,105.539,105.5390"},
+        {1234567.891, -0.004, -5,
+         "1\xA0"
+         "234\xA0"
+         "567,891",
+         "0,00", "1234567.891,-0.004,-0.0005"},
+        {1e-7, 0.1, 0, "1e-07", "0,10", "1e-07,0.1,0.0000"},
+        {-0.0, 2.5, 10000, "0", "2,50", "0,2.5,1.0000"},
+    };
+    std::string expected = "WHOLE,TWO,PRICE\r\n";
+    for (const auto &c : cases) {
+        b.records.push_back(" " + Le(std::bit_cast<std::uint64_t>(c.whole), 8) +
+                            Le(std::bit_cast<std::uint64_t>(c.two), 8) +
+                            Le(static_cast<std::uint64_t>(c.price), 8));
+        expected += std::string(c.file) + "\r\n";
+    }
+    std::string bytes = b.Bytes();
+    bytes[32 + 32 + 17] = 2; // TWO's decimals
+    WriteFileBytes(dir / "t.dbf", bytes);
+    auto f = LoadForm(dir / "t.dbf");
+    for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
+        EXPECT_EQ(Cell(*f, 0, r + 1), cases[r].shownWhole) << r;
+        EXPECT_EQ(Cell(*f, 1, r + 1), cases[r].shownTwo) << r;
+    }
+    f->Grid->SetCol(0);
+    f->Grid->SetRow(1);
+    f->N2Click(f->N2);
+    EXPECT_EQ(QApplication::clipboard()->text(), "105,539");
+    EXPECT_EQ(SavedBytes(*f, dir / "t.csv", false), expected);
+    // Sorted (0, 1e-07, ...), each row's doubles go with it.
+    f->SortBy(0, 1);
+    ASSERT_EQ(Cell(*f, 1, 2), "0,10");
+    const std::vector<std::vector<std::string>> sorted =
+        ParseCsv(SavedBytes(*f, dir / "sorted.csv", false));
+    ASSERT_EQ(sorted.size(), std::size(cases) + 1);
+    EXPECT_EQ(sorted[1], (std::vector<std::string>{"0", "2.5", "1.0000"}));
+    EXPECT_EQ(sorted[2], (std::vector<std::string>{"1e-07", "0.1", "0.0000"}));
+}
+
+// A memo goes to the file as it is, its line breaks and tab kept, in quotes
+// where a line break would end the row; the grid shows it on one line.
+TEST(SaveCsv, MemoTextKeepsItsLineBreaks) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("NAME", 4).Add("NOTE", 10, 'M');
+    b.Record({"a", "         1"}).Record({"b", "         2"});
+    b.WriteTo(dir / "t.dbf");
+    std::string dbt(512, '\0');
+    dbt += std::string("\x8f\xe0\xa8\r\n\xa2\xa5\xe2\tb\rc\nd") + "\x1a\x1a";
+    dbt.resize(1024, '\0');
+    dbt += "tab\there\x1a\x1a";
+    WriteFileBytes(dir / "t.dbt", dbt);
+    auto f = LoadForm(dir / "t.dbf");
+    ChooseView(*f, 1, f->NM);
+    EXPECT_EQ(SavedBytes(*f, dir / "t.csv", false),
+              "NAME,NOTE\r\na,\"При\r\nвет\tb\rc\nd\"\r\nb,tab\there\r\n");
 }
 
 TEST(SaveCsv, TheMarksColumnGivesWayToAFieldOfItsName) {

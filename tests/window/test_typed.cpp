@@ -260,6 +260,35 @@ TEST(Structure, TheWindowShowsEveryColumnWhole) {
     }
 }
 
+// The page's line says what the header's language byte names, then what
+// chose another page, as the list's tooltip does.
+TEST(Structure, SaysWhatTheHeaderNamedAndWhatChoseThePage) {
+    const struct {
+        std::uint8_t language;
+        const char *text; // in the DOS page
+        const char *line;
+    } cases[] = {
+        {0x26, "\x8A\xA8\xF9\xA2", // "Київ": ї is no letter of 866
+         "Кодировка текста\tDOS 1125. Заголовок говорит: 0x26 (DOS 866). Украинские буквы в "
+         "тексте: DOS 1125."},
+        {0x26, "\x8C\xAE\xE1\xAA\xA2\xA0", // "Москва"
+         "Кодировка текста\tDOS 866. Заголовок говорит: 0x26 (DOS 866)."},
+        {0, "plain", "Кодировка текста\tDOS 1125. Ничто не говорит иного: кодировка по умолчанию."},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        DbfBuilder b;
+        b.language = c.language;
+        b.Add("NAME", 10);
+        b.Record({c.text});
+        b.WriteTo(dir / "t.dbf");
+        auto f = LoadForm(dir / "t.dbf");
+        Show(*f);
+        const auto [shown, copied] = StructureOf(*f, [&] { f->StructureClick(nullptr); });
+        EXPECT_TRUE(shown.split('\n').contains(QString::fromUtf8(c.line))) << shown.toStdString();
+    }
+}
+
 // A field named in an East Asian page is named there in its characters.
 TEST(Structure, NamesAFieldInThePageOfTheTable) {
     TempDir dir;
