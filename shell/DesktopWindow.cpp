@@ -14,6 +14,7 @@ void DressWindow(TForm1 &form) {
     form.setWindowIcon(ProgramIcon());
     QObject::connect(&form, &TForm1::TableNamed, &form, &SetApplicationTitle);
     CentreDialogsOverTheirWindows();
+    PrepareMessageBoxIcons();
 }
 
 void UseDesktopOpening(const QWidget &opener) {

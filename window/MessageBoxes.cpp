@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -101,6 +102,15 @@ void CentreDialogsOverTheirWindows() {
     auto *placer = new DialogPlacer(app);
     placer->setObjectName(kPlacerName);
     app->installEventFilter(placer);
+}
+
+void PrepareMessageBoxIcons() {
+    QStyle *style = QApplication::style();
+    if (!style) return;
+    // Qt keeps the icons it found by name; the pixmaps load them there.
+    const int side = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    for (auto which : {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical})
+        static_cast<void>(style->standardIcon(which).pixmap(side, side));
 }
 
 QRect CentredFrame(const QRect &over, const QSize &size, const QRect &screen) {

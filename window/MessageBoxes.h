@@ -29,6 +29,11 @@ QString ApplicationTitle();
 // the active window, or else to the program's window.
 void ShowMessageBox(QWidget *owner, bool error, const QString &text);
 
+// Loads the icons of the warning and error boxes now, while memory is plenty:
+// a box saying that memory ran out must not have to find its icon then
+// (Qt's icon loader does not survive a failed allocation).
+void PrepareMessageBoxIcons();
+
 // From now on every dialog of a window (message boxes, the program's own and
 // Qt's dialogs) shows centred over that window, kept on its screen, also
 // while the window itself has not been mapped yet. Once per application.
