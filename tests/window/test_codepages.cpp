@@ -1,5 +1,6 @@
 // Each table in its own code page: the page chosen at the load, the switches
 // and the list that change it, and the copy and the search in the page.
+#include "tests/support/NumberSeparators.h"
 #include "tests/window/FormFixture.h"
 
 #include "text/NumberText.h"
@@ -283,8 +284,17 @@ TEST(CodePages, SearchIgnoresLetterCaseInThePageInUse) {
     }
 }
 
+// Locales' separators taken for a test: forgotten at its end, and the bytes
+// given back, so that the tests after it keep the separators they set.
+struct TakenSeparators : NumberSeparators {
+    TakenSeparators() : NumberSeparators(DecimalSeparator, ThousandSeparator, NumberDigits) {}
+    ~TakenSeparators() { ForgetSeparators(); }
+    TakenSeparators(const TakenSeparators &) = delete;
+    TakenSeparators &operator=(const TakenSeparators &) = delete;
+};
+
 TEST(CodePages, SeparatorsAreTheLocalesWrittenInThePage) {
-    const char decimal = DecimalSeparator, group = ThousandSeparator;
+    const TakenSeparators taken;
     TakeSeparators(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
     const QString nbsp = QLocale(QLocale::Ukrainian, QLocale::Ukraine).groupSeparator();
     WriteSeparatorsFor(CodePage::Win1251);
@@ -297,8 +307,6 @@ TEST(CodePages, SeparatorsAreTheLocalesWrittenInThePage) {
     TakeSeparators(QLocale::c());
     EXPECT_EQ(DecimalSeparator, '.');
     EXPECT_EQ(ThousandSeparator, ',');
-    DecimalSeparator = decimal;
-    ThousandSeparator = group;
 }
 
 } // namespace
@@ -425,6 +433,11 @@ TEST(PageList, TypingFindsAPageByItsNumberOrName) {
     QTest::keyClicks(open, "1253");
     QTest::keyClick(open, Qt::Key_Return);
     EXPECT_EQ(f->Page(), CodePage::Win1253);
+    // Opened again at once, the list takes a new text, not the rest of that one.
+    f->ComboBox1->showPopup();
+    QTest::keyClicks(open, "866");
+    QTest::keyClick(open, Qt::Key_Return);
+    EXPECT_EQ(f->Page(), CodePage::Dos866);
     // And into the closed list that has the focus.
     f->ComboBox1->setFocus();
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
