@@ -753,6 +753,10 @@ window of its own.
         <source>У этой кодировки нет пары DOS/Windows</source>
         <translation>This page has no DOS/Windows pair</translation>
     </message>
+    <message>
+        <source>В установленных шрифтах нет знаков этой кодировки: чтобы текст не показывался квадратами, установите пакет %1.</source>
+        <translation>No installed font has the characters of this code page: to see the text instead of boxes, install the package %1.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>

@@ -753,6 +753,10 @@
         <source>У этой кодировки нет пары DOS/Windows</source>
         <translation>Це кодування не має пари DOS/Windows</translation>
     </message>
+    <message>
+        <source>В установленных шрифтах нет знаков этой кодировки: чтобы текст не показывался квадратами, установите пакет %1.</source>
+        <translation>У встановлених шрифтах немає знаків цього кодування: щоб текст не показувався квадратами, встановіть пакет %1.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>
