@@ -46,11 +46,34 @@ for mb in 150 200 250 300 400 600; do
         [ -n "$WID" ] || fail "$mb MB: no window"
     fi
     mapped_ms=$((($(date +%s%N) - t0) / 1000000))
-    sleep 1
-    if [ "$(app_windows | wc -l)" -ge 2 ]; then
+    focus_window "$WID"
+    xdotool key ctrl+f Tab Tab # through the search box to the grid, wherever the focus was
+    # The window is up while the records stream in, and a load cut by the
+    # limit says so only once it stops. Ctrl+End waits for the load: then
+    # either the box comes, or the last row's first cell is the last record's.
+    xdotool key ctrl+End
+    load_ended=
+    for _ in $(seq 1 3000); do
+        if [ "$(app_windows | wc -l)" -ge 2 ]; then
+            load_ended=stopped
+            break
+        fi
+        # The progress window of the wait took the focus, and without a
+        # window manager nothing gives it back.
+        has_focus "$WID" || xdotool windowfocus "$WID" 2>/dev/null || true
+        printf '' | xclip -selection clipboard >/dev/null 2>&1
+        xdotool key Home ctrl+c
+        if wait_until 10 0.02 clipboard_is "$(printf '%07d' "$N")"; then
+            load_ended=whole
+            break
+        fi
+    done
+    [ -n "$load_ended" ] || fail "$mb MB: the load neither ended nor stopped with a message in 10 minutes"
+    if [ "$load_ended" = stopped ]; then
         wait_box
         text=$(box_text)
         close_box
+        xdotool key ctrl+f Tab Tab # a box come before the keys above took them
         shown=$(sed -nE 's/.*Показано записей: ([0-9]+) из ([0-9]+).*/\1 \2/p' <<<"$text")
         [ -n "$shown" ] || fail "$mb MB: the message does not name the counts: '$text'"
         read -r k of <<<"$shown"
@@ -59,10 +82,8 @@ for mb in 150 200 250 300 400 600; do
     else
         k=$N
     fi
-    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
 
     # The first row, and the last shown with the row below it: an exact prefix.
-    xdotool key Tab Tab # the search box, the selected switch, the grid
     first=$(copy_rows ctrl+Home shift+Right)
     if [ "$k" -ge 1 ]; then
         [ "$first" = "$(record 1)" ] || fail "$mb MB: row 1 is '${first:0:40}'"
