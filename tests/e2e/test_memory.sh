@@ -27,6 +27,12 @@ copy_rows() {
     clipboard
 }
 
+# copied_or_box: the copy has answered, or the message box of a load that
+# stopped has come.
+copied_or_box() { clipboard_is_not "" || [ "$(app_windows | wc -l)" -ge 2 ]; }
+
+progress_up() { xdotool search --all --onlyvisible --pid "$APP_PID" --name "^Чтение таблицы" >/dev/null 2>&1; }
+
 record() { python3 "$GEN" --record "$table" "$1"; }
 
 for mb in 150 200 250 300 400 600; do
@@ -53,22 +59,29 @@ for mb in 150 200 250 300 400 600; do
     # either the box comes, or the last row's first cell is the last record's.
     xdotool key ctrl+End
     load_ended=
-    for _ in $(seq 1 3000); do
+    for _ in $(seq 1 6000); do
         if [ "$(app_windows | wc -l)" -ge 2 ]; then
             load_ended=stopped
             break
         fi
-        # The progress window of the wait took the focus, and without a
-        # window manager nothing gives it back.
+        # No keys while the wait's progress window is up.
+        if progress_up; then
+            sleep 0.1
+            continue
+        fi
+        # The progress window took the focus, and without a window manager
+        # nothing gives it back.
         has_focus "$WID" || xdotool windowfocus "$WID" 2>/dev/null || true
         printf '' | xclip -selection clipboard >/dev/null 2>&1
         xdotool key Home ctrl+c
-        if wait_until 10 0.02 clipboard_is "$(printf '%07d' "$N")"; then
+        # A copy answered late must not meet the next probe's clearing.
+        wait_until 100 0.05 copied_or_box || true
+        if clipboard_is "$(printf '%07d' "$N")"; then
             load_ended=whole
             break
         fi
     done
-    [ -n "$load_ended" ] || fail "$mb MB: the load neither ended nor stopped with a message in 10 minutes"
+    [ -n "$load_ended" ] || fail "$mb MB: the load neither ended nor stopped with a message"
     if [ "$load_ended" = stopped ]; then
         wait_box
         text=$(box_text)
