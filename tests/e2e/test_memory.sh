@@ -52,7 +52,7 @@ for mb in 150 200 250 300 400 600; do
         [ -n "$WID" ] || fail "$mb MB: no window"
     fi
     mapped_ms=$((($(date +%s%N) - t0) / 1000000))
-    focus_window "$WID"
+    focus_window "$WID" any
     xdotool key ctrl+f Tab Tab # through the search box to the grid, wherever the focus was
     # The window is up while the records stream in, and a load cut by the
     # limit says so only once it stops. Ctrl+End waits for the load: then

@@ -52,15 +52,22 @@ start_app() {
     WID=$(timeout 20 xdotool search --sync --onlyvisible --name "$(basename "$2")" | head -1) ||
         fail "the window titled $(basename "$2") did not appear"
     # Without a window manager the window must be given the input focus.
-    focus_window "$WID"
+    focus_window "$WID" any
 }
 
-# focus_window WINDOW: gives the window the input focus and waits until the
-# server says it has it, so that the keys sent next go to it.
+# focus_window WINDOW [any]: gives the window the input focus and waits until
+# the server says it has it, so that the keys sent next go to it; with "any",
+# a message box of the program come at once may keep it instead (Qt gives the
+# focus back to a box that blocks the window).
 has_focus() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+program_has_focus() { has_focus "$1" || app_windows | grep -qx -- "$(xdotool getwindowfocus -f 2>/dev/null)"; }
 focus_window() {
     xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
-    wait_until 400 0.05 has_focus "$1" || fail "the window $1 did not take the input focus in 20 s"
+    if [ "${2:-}" = any ]; then
+        wait_until 400 0.05 program_has_focus "$1" || fail "no window of the program took the input focus in 20 s"
+    else
+        wait_until 400 0.05 has_focus "$1" || fail "the window $1 did not take the input focus in 20 s"
+    fi
 }
 
 # app_windows: the visible windows of the program, oldest first (the main
@@ -92,7 +99,7 @@ start_app_any() {
         sleep 0.05
     done
     [ -n "$WID" ] || fail "no window of the program appeared in $((${APP_WAIT_STEPS:-400} / 20)) s"
-    focus_window "$WID"
+    focus_window "$WID" any
 }
 
 # wait_windows N: waits until the program shows N windows (a list or menu
@@ -137,7 +144,7 @@ close_box() {
         sleep 0.05
     done
     [ "$(app_windows | wc -l)" -le 1 ] || fail "the message box did not close in 20 s"
-    focus_window "$WID"
+    focus_window "$WID" any
 }
 
 # no_message: no message box comes within a second. An absence has no moment
