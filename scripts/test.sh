@@ -67,7 +67,9 @@ step_done "sanitized build"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs") | tee -a "$log"
+# Each test program's run in one process is taken here shuffled only: in
+# order it ran above, and under the sanitizers a whole run costs a minute.
+(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs" -E '_whole$') | tee -a "$log"
 step_done "sanitized tests"
 
 echo "== fuzzers"
