@@ -60,6 +60,11 @@ for mb in 150 200 250 300 400 600; do
     xdotool key ctrl+End
     load_ended=
     for _ in $(seq 1 6000); do
+        if ! kill -0 "$APP_PID" 2>/dev/null; then
+            wait "$APP_PID" && status=0 || status=$?
+            APP_PID=
+            fail "$mb MB: the program ended with status $status while the table loaded"
+        fi
         if [ "$(app_windows | wc -l)" -ge 2 ]; then
             load_ended=stopped
             break
