@@ -14,6 +14,9 @@ packages=(
     qt6-base-dev libgl-dev libuchardet-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     fonts-dejavu-core python3
+    # The glyphs of Chinese, Japanese, Korean and Thai tables, which the
+    # package recommends.
+    fonts-wqy-microhei fonts-tlwg-loma-otf
 )
 if [ "${1:-}" != viewer ]; then
     packages+=(

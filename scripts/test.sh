@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that every source is formatted, builds with
-# warnings as errors, and runs every test through CTest; then the same tests
-# again in an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/),
-# and each fuzzer on its corpus (build-fuzz/): every seed replayed, then
+# warnings as errors, and runs every test through CTest, then the package's
+# test (it installs the package: skipped, saying why, without root or sudo);
+# then the same tests again in an AddressSanitizer + UndefinedBehaviorSanitizer
+# build (build-asan/), and each fuzzer on its corpus (build-fuzz/): every seed replayed, then
 # FUZZ_SECONDS (default 20) of fuzzing. Prints the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,32 @@ step_done "build"
 (cd build && ctest --output-on-failure --timeout 300 -j "$jobs") | tee -a "$log"
 step_done "tests"
 
+echo "== package"
+# package_blocker: why the package test cannot run here, or nothing when it can.
+# It installs the package onto this machine, so it needs root or sudo.
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+package_blocker() {
+    local tool
+    if [ -n "$sudo" ]; then
+        command -v sudo >/dev/null || { echo "not root and no sudo"; return; }
+        sudo -n true 2>/dev/null || { echo "not root and sudo asks for a password"; return; }
+    fi
+    for tool in dpkg dpkg-deb apt-get cpack lintian; do
+        command -v "$tool" >/dev/null || { echo "no $tool"; return; }
+    done
+}
+blocker=$(package_blocker)
+if [ -n "$blocker" ]; then
+    package="skipped: $blocker"
+else
+    # The normal build's package: a sanitized program is never what ships.
+    $sudo bash tests/package/test_package.sh "$PWD/build" "$PWD/samples/sample.dbf"
+    package="passed"
+fi
+echo "package: $package"
+step_done "package"
+
 echo "== sanitized build"
 # The benchmarks are not run here, so they are not built either.
 bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON -DDBFVIEW_WERROR=ON -DDBFVIEW_BENCH=OFF
@@ -40,9 +67,9 @@ step_done "sanitized build"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The package test installs its build onto this machine: that is the normal
-# build's, since a sanitized program is never what ships.
-(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs" -E '^package_') | tee -a "$log"
+# Each test program's run in one process is taken here shuffled only: in
+# order it ran above, and under the sanitizers a whole run costs a minute.
+(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs" -E '_whole$') | tee -a "$log"
 step_done "sanitized tests"
 
 echo "== fuzzers"
@@ -55,4 +82,4 @@ cat "$times"
 echo "time: all $((SECONDS - began)) s"
 # One closing line for both CTest runs (the fuzz runs above fail the script on a finding).
 passed=$(sed -nE 's/^100% tests passed, 0 tests failed out of ([0-9]+)$/\1/p' "$log" | awk '{ s += $1 } END { print s + 0 }')
-echo "tests: $passed passed, 0 failed"
+echo "tests: $passed passed, 0 failed; the package test $package"

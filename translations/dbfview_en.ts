@@ -816,6 +816,10 @@ window of its own.
         <source>Текст написан латиницей, и её буквы с байтами за ASCII не читаются лучше ни в одной кодировке: %1.</source>
         <translation>The text is in Latin letters, and no code page reads its letters with bytes beyond ASCII better: %1.</translation>
     </message>
+    <message>
+        <source>В установленных шрифтах нет знаков этой кодировки: чтобы текст не показывался квадратами, установите пакет %1.</source>
+        <translation>No installed font has the characters of this code page: to see the text instead of boxes, install the package %1.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>

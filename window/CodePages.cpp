@@ -6,6 +6,7 @@
 #include "text/MultiByte.h"
 #include "text/NumberText.h"
 #include "window/NumberSeparators.h"
+#include "window/PageGlyphs.h"
 #include "window/PageList.h"
 
 #include <QComboBox>
@@ -110,7 +111,12 @@ void TForm1::ShowFieldNames() {
 }
 
 QString TForm1::PageToolTip() const {
-    const QString tip = tr("Кодировка текста: %1. %2").arg(CodePageLabel(FPage), PageReasonText());
+    QString tip = tr("Кодировка текста: %1. %2").arg(CodePageLabel(FPage), PageReasonText());
+    const QString package = MissingFontPackage(FPage);
+    if (!package.isEmpty())
+        tip += ' ' + tr("В установленных шрифтах нет знаков этой кодировки: чтобы текст не "
+                        "показывался квадратами, установите пакет %1.")
+                         .arg(package);
     // A .cpg's words may look like markup ("<!DOCTYPE html>"), which a
     // tooltip would render instead of showing.
     return Qt::mightBeRichText(tip) ? "<p>" + tip.toHtmlEscaped() + "</p>" : tip;

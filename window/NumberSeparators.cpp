@@ -23,6 +23,11 @@ void TakeSeparators(const QLocale &locale) {
     WriteSeparatorsFor(CodePage::Win1251);
 }
 
+void ForgetSeparators() {
+    TakenDecimal.reset();
+    TakenGroup.reset();
+}
+
 void WriteSeparatorsFor(CodePage page) {
     if (!TakenDecimal || !TakenGroup) return;
     DecimalSeparator = ByteOf(*TakenDecimal, page, '.');

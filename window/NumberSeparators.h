@@ -12,3 +12,6 @@ void TakeSeparators(const QLocale &locale);
 // Writes the separators taken as bytes of the page: a separator the page
 // cannot write in one byte becomes a blank (group) or a full stop (decimal).
 void WriteSeparatorsFor(CodePage page);
+// Forgets the separators taken: the bytes the number text holds are kept
+// again, as before any TakeSeparators (a test that took a locale's ends so).
+void ForgetSeparators();

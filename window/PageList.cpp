@@ -104,6 +104,14 @@ class PageListView : public QListView {
         if (item >= 0) setCurrentIndex(model()->index(item, modelColumn(), rootIndex()));
     }
 
+  protected:
+    // Each opening of the list starts a text of its own, however soon.
+    void showEvent(QShowEvent *e) override {
+        FTyped.clear();
+        FTyping.invalidate();
+        QListView::showEvent(e);
+    }
+
   private:
     QComboBox *FList;
     QString FTyped;

@@ -26,10 +26,10 @@ done
 # A Chinese table read as GBK, its characters whole.
 start_app "$BIN" "$E2E_WORK/gbk.dbf"
 xdotool key F4
-sleep 0.3
+wait_windows 2 # the list open
 xdotool type --delay 40 gbk
 xdotool key Return
-sleep 0.3
+wait_windows 1
 table_copied_is "gbk" "$E2E_WORK/gbk.txt"
 no_message
 xdotool key Escape
@@ -40,10 +40,10 @@ start_app "$BIN" "$E2E_WORK/dos.dbf"
 read -r -a pages <"$E2E_WORK/pages.txt"
 for typed in "${pages[@]}"; do
     xdotool key F4
-    sleep 0.3
+    wait_windows 2 # the list open
     xdotool type --delay 40 "$typed"
     xdotool key Return
-    sleep 0.3
+    wait_windows 1
     table_copied_is "the page \"$typed\" finds" "$E2E_WORK/every.$typed.txt"
 done
 no_message

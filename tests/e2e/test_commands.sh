@@ -10,7 +10,6 @@ SHOTS=${3:-$E2E_WORK}
 start_x
 start_app "$BIN" "$E2E_WORK/sample.dbf"
 xdotool windowsize --sync "$WID" 1100 700 || xdotool windowsize "$WID" 1100 700
-sleep 0.3
 
 expect_clipboard() { # EXPECTED WHAT
     wait_clipboard "$1" || fail "$2: clipboard held '$(clipboard)', expected '$1'"
@@ -44,10 +43,10 @@ expect_clipboard "$(printf 'Харків              \t  1697692.60\r\nБіла
 # opens at the focused cell (a right click would focus the cell under it).
 xdotool key ctrl+Home Right Right Right Right Right Right
 xdotool key Menu
-sleep 0.5
+wait_windows 2 # the menu
 screenshot "$SHOTS/menu.png"
 xdotool key Down Down Down Return
-sleep 0.5
+wait_windows 1
 xdotool key ctrl+c
 expect_clipboard "-1" "first record's B4 as a number"
 
@@ -63,7 +62,6 @@ python3 "$(dirname "$0")/number_cell.py" "$E2E_WORK/numbers.png" "$left" "$top" 
 xdotool key ctrl+Home ctrl+c
 expect_clipboard "Ґудзь Ївга Євгенівна          " "OEM text"
 xdotool mousemove --window "$WID" "$(scale_px 356)" "$(scale_px 11)" click 1
-sleep 0.5
 xdotool key Tab ctrl+c # the click took the focus to the switch
 # Ґудзь stored as F2 E3 A4 A7 EC reads тг¤§м in Windows-1251.
 for _ in $(seq 1 50); do

@@ -27,6 +27,12 @@ copy_rows() {
     clipboard
 }
 
+# copied_or_box: the copy has answered, or the message box of a load that
+# stopped has come.
+copied_or_box() { clipboard_is_not "" || [ "$(app_windows | wc -l)" -ge 2 ]; }
+
+progress_up() { xdotool search --all --onlyvisible --pid "$APP_PID" --name "^Чтение таблицы" >/dev/null 2>&1; }
+
 record() { python3 "$GEN" --record "$table" "$1"; }
 
 for mb in 150 200 250 300 400 600; do
@@ -46,11 +52,46 @@ for mb in 150 200 250 300 400 600; do
         [ -n "$WID" ] || fail "$mb MB: no window"
     fi
     mapped_ms=$((($(date +%s%N) - t0) / 1000000))
-    sleep 1
-    if [ "$(app_windows | wc -l)" -ge 2 ]; then
+    focus_window "$WID" any
+    xdotool key ctrl+f Tab Tab # through the search box to the grid, wherever the focus was
+    # The window is up while the records stream in, and a load cut by the
+    # limit says so only once it stops. Ctrl+End waits for the load: then
+    # either the box comes, or the last row's first cell is the last record's.
+    xdotool key ctrl+End
+    load_ended=
+    for _ in $(seq 1 6000); do
+        if ! kill -0 "$APP_PID" 2>/dev/null; then
+            wait "$APP_PID" && status=0 || status=$?
+            APP_PID=
+            fail "$mb MB: the program ended with status $status while the table loaded"
+        fi
+        if [ "$(app_windows | wc -l)" -ge 2 ]; then
+            load_ended=stopped
+            break
+        fi
+        # No keys while the wait's progress window is up.
+        if progress_up; then
+            sleep 0.1
+            continue
+        fi
+        # The progress window took the focus, and without a window manager
+        # nothing gives it back.
+        has_focus "$WID" || xdotool windowfocus "$WID" 2>/dev/null || true
+        printf '' | xclip -selection clipboard >/dev/null 2>&1
+        xdotool key Home ctrl+c
+        # A copy answered late must not meet the next probe's clearing.
+        wait_until 100 0.05 copied_or_box || true
+        if clipboard_is "$(printf '%07d' "$N")"; then
+            load_ended=whole
+            break
+        fi
+    done
+    [ -n "$load_ended" ] || fail "$mb MB: the load neither ended nor stopped with a message"
+    if [ "$load_ended" = stopped ]; then
         wait_box
         text=$(box_text)
         close_box
+        xdotool key ctrl+f Tab Tab # a box come before the keys above took them
         shown=$(sed -nE 's/.*Показано записей: ([0-9]+) из ([0-9]+).*/\1 \2/p' <<<"$text")
         [ -n "$shown" ] || fail "$mb MB: the message does not name the counts: '$text'"
         read -r k of <<<"$shown"
@@ -59,10 +100,8 @@ for mb in 150 200 250 300 400 600; do
     else
         k=$N
     fi
-    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
 
     # The first row, and the last shown with the row below it: an exact prefix.
-    xdotool key Tab Tab # the search box, the selected switch, the grid
     first=$(copy_rows ctrl+Home shift+Right)
     if [ "$k" -ge 1 ]; then
         [ "$first" = "$(record 1)" ] || fail "$mb MB: row 1 is '${first:0:40}'"

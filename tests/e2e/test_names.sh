@@ -28,10 +28,8 @@ views() {
     xdotool key Tab Tab # the search box, the selected switch, the grid
     copy_all "$2.oem"
     xdotool key shift+Tab Right Tab # "Win", then back to the grid
-    sleep 0.3
     copy_all "$2.win"
     xdotool key shift+Tab Left Tab # "OEM" again
-    sleep 0.3
     copy_all "$2.oem2"
     TITLE=$(xdotool getwindowname "$WID")
     xdotool key Escape

@@ -159,8 +159,7 @@ close_new_viewer() {
 # closed the list of name completions.
 shown() { xdotool getwindowname "$1" >/dev/null 2>&1 && xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
 type_in_dialog() {
-    focus "$1"
-    sleep 0.3
+    focus_window "$1"
     type_checked "$2"
     xdotool key Return
     local i
@@ -199,7 +198,6 @@ wait_exit
 # relative to it is found; the table opens in a second process.
 start_app "$BIN" "$E2E_WORK/sample.dbf"
 xdotool windowmove --sync "$WID" 100 80 2>/dev/null || xdotool windowmove "$WID" 100 80
-sleep 0.3
 xdotool key ctrl+o
 DIALOG=$(wait_window "$APP_PID" 2) || fail "Ctrl+O showed no dialog"
 # Qt ends the title with the window's, which is the table's path.
@@ -234,13 +232,13 @@ start_app "$BIN" "$E2E_WORK/sample.dbf"
 read -ra first <<<"$(geometry "$WID")"
 xdotool windowmove --sync "$WID" $((1280 - first[2] - 10)) $((900 - first[3] - 10)) 2>/dev/null ||
     xdotool windowmove "$WID" $((1280 - first[2] - 10)) $((900 - first[3] - 10))
-sleep 0.3
 xdotool key ctrl+o
 DIALOG=$(wait_window "$APP_PID" 2) || fail "Ctrl+O showed no dialog"
 type_in_dialog "$DIALOG" "odd/�����.dbf"
 new_viewer "/odd/отчет\.dbf\$" "the table named in Windows-1251"
 placed_beside "$NEW_WID" "$WID" $((first[2] - 20)) $((first[3] - 20))
-# The new viewer was handed the bytes: its table loaded, with no message box.
+# The new viewer was handed the bytes: its table loaded, with no message box
+# (an absence, watched for a second).
 sleep 1
 [ "$(xdotool search --onlyvisible --pid "$NEW_PID" | wc -l)" -eq 1 ] ||
     fail "the viewer of the table named in Windows-1251 shows a message"

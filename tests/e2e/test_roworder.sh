@@ -22,7 +22,9 @@ header_click() {
     panel=$(python3 -c "print(round(23 * $scale))")
     name_width=$((12 * 8 + 4))
     xdotool mousemove --window "$WID" $((1 + name_width + 1 + 30)) $((panel + 1 + 10)) click 1
-    sleep 0.3
+    # Not a wait for the program: two clicks sooner than the double-click
+    # interval would be one double click.
+    sleep 0.5
     xdotool key ctrl+f Tab Tab # through the search box to the grid, wherever the focus was
 }
 

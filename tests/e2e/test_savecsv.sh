@@ -44,8 +44,7 @@ save_as() {
     xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
     xdotool key ctrl+s
     wait_box # the file dialog
-    xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
-    sleep 0.3
+    focus_window "$BOX"
     type_checked "$1" # over the name proposed, read back before Enter
     xdotool key Return
     wait_until 100 0.05 dialog_gone || fail "the file dialog did not close"
@@ -53,8 +52,8 @@ save_as() {
 dialog_gone() { ! app_windows | grep -qx "$BOX"; }
 
 save_as "$DATA/out.csv"
+# Written under a passing name and renamed once whole: there, it is all there.
 wait_until 100 0.1 test -s "$DATA/out.csv" || fail "no CSV file was written"
-sleep 0.3
 python3 - "$DATA/out.csv" "$E2E_WORK/expected.json" <<'EOF' || fail "the CSV file is not the table"
 import csv, json, sys
 raw = open(sys.argv[1], "rb").read()
@@ -117,14 +116,12 @@ EOF
 start_app "$BIN" "$DATA/v.dbf"
 xdotool key ctrl+s
 wait_box # the file dialog
-xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
-sleep 0.3
+focus_window "$BOX"
 type_checked "$DATA/v.csv"
 # From the name past the type, Save, Cancel and the byte order mark to the marks' box.
 xdotool key Tab Tab Tab Tab Tab space Return
 wait_until 100 0.05 dialog_gone || fail "the file dialog of the values did not close"
 wait_until 100 0.1 test -s "$DATA/v.csv" || fail "no CSV file of the values was written"
-sleep 0.3
 printf 'DELETED,ID,AMOUNT,PRICE,D,WHEN,NAME\r\n%s\r\n%s\r\n%s\r\n' \
     ',18,12.1235,1234.5678,2024-02-29,2000-01-01 12:00:00,Smith' \
     '*,-3,,-0.0005,,,"a,b"' \

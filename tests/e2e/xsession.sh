@@ -52,8 +52,22 @@ start_app() {
     WID=$(timeout 20 xdotool search --sync --onlyvisible --name "$(basename "$2")" | head -1) ||
         fail "the window titled $(basename "$2") did not appear"
     # Without a window manager the window must be given the input focus.
-    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
-    sleep 0.3
+    focus_window "$WID" any
+}
+
+# focus_window WINDOW [any]: gives the window the input focus and waits until
+# the server says it has it, so that the keys sent next go to it; with "any",
+# a message box of the program come at once may keep it instead (Qt gives the
+# focus back to a box that blocks the window).
+has_focus() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+program_has_focus() { has_focus "$1" || app_windows | grep -qx -- "$(xdotool getwindowfocus -f 2>/dev/null)"; }
+focus_window() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+    if [ "${2:-}" = any ]; then
+        wait_until 400 0.05 program_has_focus "$1" || fail "no window of the program took the input focus in 20 s"
+    else
+        wait_until 400 0.05 has_focus "$1" || fail "the window $1 did not take the input focus in 20 s"
+    fi
 }
 
 # app_windows: the visible windows of the program, oldest first (the main
@@ -79,34 +93,39 @@ start_app_any() {
     APP_PID=$!
     local i
     WID=
-    for i in $(seq 1 "${APP_WAIT_STEPS:-200}"); do
+    for i in $(seq 1 "${APP_WAIT_STEPS:-400}"); do
         WID=$(app_windows | sed -n 1p)
         [ -n "$WID" ] && break
         sleep 0.05
     done
-    [ -n "$WID" ] || fail "no window of the program appeared"
-    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
-    sleep 0.3
+    [ -n "$WID" ] || fail "no window of the program appeared in $((${APP_WAIT_STEPS:-400} / 20)) s"
+    focus_window "$WID" any
 }
 
-# wait_box: BOX becomes the program's message box; fails when none comes.
+# wait_windows N: waits until the program shows N windows (a list or menu
+# popped up is one); fails after 20 s.
+windows_are() { [ "$(app_windows | wc -l)" -eq "$1" ]; }
+wait_windows() { wait_until 400 0.05 windows_are "$1" || fail "the program did not come to $1 windows in 20 s"; }
+
+# wait_box: BOX becomes the program's message box; fails when none comes
+# within 20 s.
 wait_box() {
     local i
     BOX=
-    for i in $(seq 1 100); do
+    for i in $(seq 1 400); do
         BOX=$(app_windows | sed -n 2p)
         [ -n "$BOX" ] && return 0
         sleep 0.05
     done
-    fail "no message box appeared"
+    fail "no message box appeared in 20 s"
 }
 
 # box_text: the text of the message box BOX (Ctrl+C in it copies it).
 box_text() {
-    xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
+    focus_window "$BOX"
     printf '' | xclip -selection clipboard >/dev/null 2>&1 # never holding the caller's output open
     local i
-    for i in $(seq 1 50); do
+    for i in $(seq 1 100); do
         xdotool key ctrl+c
         sleep 0.1
         [ -n "$(clipboard)" ] && break
@@ -117,35 +136,35 @@ box_text() {
 # close_box [KEY]: Esc (or KEY) closes the message box; the main window has
 # the focus again.
 close_box() {
-    xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
+    focus_window "$BOX"
     xdotool key "${1:-Escape}"
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 400); do
         [ "$(app_windows | wc -l)" -le 1 ] && break
         sleep 0.05
     done
-    [ "$(app_windows | wc -l)" -le 1 ] || fail "the message box did not close"
-    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
-    sleep 0.2
+    [ "$(app_windows | wc -l)" -le 1 ] || fail "the message box did not close in 20 s"
+    focus_window "$WID" any
 }
 
-# no_message: no message box comes within a second.
+# no_message: no message box comes within a second. An absence has no moment
+# to wait for, so this alone watches for a while.
 no_message() {
     sleep 1
     [ "$(app_windows | wc -l)" -le 1 ] || fail "a message box came up"
 }
 
-# wait_exit: the program must end by itself with status 0 within a few seconds.
+# wait_exit: the program must end by itself with status 0 within 20 s.
 wait_exit() {
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 400); do
         if ! kill -0 "$APP_PID" 2>/dev/null; then
             wait "$APP_PID" && { APP_PID=; return 0; }
             fail "the program exited with status $?"
         fi
         sleep 0.05
     done
-    fail "the program did not exit"
+    fail "the program did not exit in 20 s"
 }
 
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }

@@ -38,6 +38,10 @@ for dep in fonts-dejavu-core libqt6widgets6 libc6; do
     [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] ||
         fail "Depends lacks $dep: $depends"
 done
+recommends=$(dpkg-deb -f "$DEB" Recommends)
+for font in fonts-wqy-microhei fonts-tlwg-loma-otf; do
+    [[ ", $recommends," == *", $font,"* ]] || fail "Recommends lacks the font $font: $recommends"
+done
 # Stripped: no debug sections left in the packaged program.
 dpkg-deb -x "$DEB" "$OUT/root"
 file "$OUT/root/usr/bin/dbfview" | grep -q ', stripped' || fail "the packaged program is not stripped"

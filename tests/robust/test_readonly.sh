@@ -34,18 +34,24 @@ chmod +x "$E2E_WORK/traced"
 start_x
 start_app "$E2E_WORK/traced" "$TABLE"
 xdotool windowsize --sync "$WID" 1100 700 || xdotool windowsize "$WID" 1100 700
-# Traced, the program takes longer to settle before it reads keys.
-sleep 1.5
 scale_px() { awk -v v="$1" -v f="$(xdpyinfo | awk '/resolution/ { split($2, a, "x"); print a[2]; exit }')" \
     'BEGIN { px = int(13 * f / 120 + 0.5); printf "%d\n", int(v * px / 13 + 0.5) }'; }
+# The program is strace's child, and its windows are found by its own id.
+PROGRAM_PID=$(pgrep -P "$APP_PID" | head -1)
+[ -n "$PROGRAM_PID" ] || fail "the traced program's process was not found"
+program_windows_are() { [ "$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | wc -l)" -eq "$1" ]; }
+# Traced, the program is slow to answer: 20 s for each copy.
 expect_clipboard() { # EXPECTED WHAT
-    sleep 0.3
-    local got
-    got=$(clipboard)
-    [ "$got" = "$1" ] || fail "$2: clipboard held '$got', expected '$1'"
+    wait_until 200 0.1 clipboard_is "$1" || fail "$2: clipboard held '$(clipboard)', expected '$1'"
 }
 # The table's opens so far; each load or refresh opens it once.
 opens() { grep -c "open[a-z0-9]*(.*\"$TABLE\"" "$E2E_WORK/trace" || true; }
+opens_above() { [ "$(opens)" -gt "$1" ]; }
+# reread WHAT: the table has been opened once more since the last reread.
+reread() {
+    wait_until 200 0.1 opens_above "$n_opens" || fail "$1 did not reread the table in 20 s"
+    n_opens=$(opens)
+}
 
 # Search (type + Enter), then copy the cell found. ASCII only: xdotool types
 # other letters through a keymap change the slower traced program can miss.
@@ -54,26 +60,26 @@ xdotool key Return Tab Tab ctrl+c
 expect_clipboard "  1697692.60" "search"
 
 # Win, then OEM, with the mouse: two refreshes.
+n_opens=$(opens)
 xdotool mousemove --window "$WID" "$(scale_px 358)" "$(scale_px 11)" click 1
-sleep 0.5
+reread "Win"
 xdotool mousemove --window "$WID" "$(scale_px 302)" "$(scale_px 11)" click 1
-sleep 0.5
+reread "OEM"
 # Then with the keyboard: the focus is on OEM, the arrows move the choice.
 xdotool key Right
-sleep 0.5
+reread "Win by the keyboard"
 xdotool key Left
-sleep 0.5
+reread "OEM by the keyboard"
 n_switch=$(opens)
 [ "$n_switch" -ge 5 ] || fail "the load and four switches opened the table $n_switch times"
 
 # Into the grid, column B4, and show it as a number from the menu.
 xdotool mousemove --window "$WID" 300 200 click 1
-sleep 0.3
 xdotool key ctrl+Home Right Right Right Right Right Right
 xdotool key Menu # at the focused cell; a right click would focus the cell under it
-sleep 0.5
+wait_until 400 0.05 program_windows_are 2 || fail "the menu did not open in 20 s"
 xdotool key Down Down Down Return
-sleep 0.5
+wait_until 400 0.05 program_windows_are 1 || fail "the menu did not close in 20 s"
 xdotool key ctrl+c
 expect_clipboard "-1" "first record's B4 as a number"
 [ "$(opens)" -gt "$n_switch" ] || fail "the number view did not reread the table"

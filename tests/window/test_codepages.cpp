@@ -1,15 +1,18 @@
 // Each table in its own code page: the page chosen at the load, the switches
 // and the list that change it, and the copy and the search in the page.
+#include "tests/support/NumberSeparators.h"
 #include "tests/window/FormFixture.h"
 
 #include "text/NumberText.h"
 #include "window/NumberSeparators.h"
+#include "window/PageGlyphs.h"
 #include "window/PageList.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTextDocument>
@@ -259,6 +262,67 @@ TEST(CodePages, TheTooltipSaysWhyWithItsDetail) {
     }
 }
 
+// The fonts a test says are installed, by the scripts they write; the real
+// ones again at its end.
+struct FontsOf {
+    static inline std::set<QFontDatabase::WritingSystem> Scripts;
+    explicit FontsOf(std::set<QFontDatabase::WritingSystem> scripts) {
+        Scripts = std::move(scripts);
+        FontsCover = [](QFontDatabase::WritingSystem script, const QString &) {
+            return Scripts.count(script) > 0;
+        };
+    }
+    ~FontsOf() { FontsCover = InstalledFontsCover; }
+    FontsOf(const FontsOf &) = delete;
+    FontsOf &operator=(const FontsOf &) = delete;
+};
+
+TEST(CodePages, WithNoFontForItsScriptTheListSaysWhichPackageToInstall) {
+    using W = QFontDatabase;
+    const std::set<W::WritingSystem> none,
+        every = {W::Japanese, W::SimplifiedChinese, W::TraditionalChinese, W::Korean, W::Thai};
+    const QString cjk = "fonts-wqy-microhei", thai = "fonts-tlwg-loma-otf";
+    struct Case {
+        const std::set<W::WritingSystem> &fonts;
+        CodePage page;
+        QString package; // named in the tooltip, or none
+    } cases[] = {
+        {none, CodePage::ShiftJis, cjk}, {none, CodePage::EucJp, cjk},
+        {none, CodePage::Gbk, cjk},      {none, CodePage::Big5, cjk},
+        {none, CodePage::Win949, cjk},   {none, CodePage::Win874, thai},
+        {none, CodePage::Win1251, {}},   {none, CodePage::Utf8, {}},
+        {every, CodePage::ShiftJis, {}}, {every, CodePage::Gbk, {}},
+        {every, CodePage::Big5, {}},     {every, CodePage::Win949, {}},
+        {every, CodePage::Win874, {}},
+    };
+    TempDir dir;
+    auto f = Load(dir, "CP866", kRussian, 0x65);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(CodePageName(c.page));
+        const FontsOf fonts(c.fonts);
+        Choose(*f, c.page);
+        const QString tip = f->ComboBox1->toolTip();
+        if (c.package.isEmpty())
+            EXPECT_FALSE(tip.contains("fonts-")) << tip.toStdString();
+        else
+            EXPECT_TRUE(tip.contains("установите пакет " + c.package)) << tip.toStdString();
+    }
+    // Each script by its own fonts: simplified Chinese ones leave Big5 without.
+    const FontsOf simplified({W::SimplifiedChinese});
+    Choose(*f, CodePage::Big5);
+    EXPECT_TRUE(f->ComboBox1->toolTip().contains(cjk));
+    Choose(*f, CodePage::Gbk);
+    EXPECT_FALSE(f->ComboBox1->toolTip().contains(cjk));
+}
+
+TEST(CodePages, InstalledFontsCoverACharacterOnlyWhenAFontHoldsIt) {
+    // The viewer's own dependency draws Latin letters; no font holds a
+    // character of the last private plane.
+    EXPECT_TRUE(InstalledFontsCover(QFontDatabase::Latin, "abc"));
+    EXPECT_FALSE(
+        InstalledFontsCover(QFontDatabase::Latin, QString("ab") + QChar(0xDBFF) + QChar(0xDFFD)));
+}
+
 TEST(CodePages, TheSwitchesMoveWithinAPairAndTheListReachesEveryPage) {
     TempDir dir;
     auto f = Load(dir, "CP866", kRussian, 0x65);
@@ -330,8 +394,17 @@ TEST(CodePages, SearchIgnoresLetterCaseInThePageInUse) {
     }
 }
 
+// Locales' separators taken for a test: forgotten at its end, and the bytes
+// given back, so that the tests after it keep the separators they set.
+struct TakenSeparators : NumberSeparators {
+    TakenSeparators() : NumberSeparators(DecimalSeparator, ThousandSeparator, NumberDigits) {}
+    ~TakenSeparators() { ForgetSeparators(); }
+    TakenSeparators(const TakenSeparators &) = delete;
+    TakenSeparators &operator=(const TakenSeparators &) = delete;
+};
+
 TEST(CodePages, SeparatorsAreTheLocalesWrittenInThePage) {
-    const char decimal = DecimalSeparator, group = ThousandSeparator;
+    const TakenSeparators taken;
     TakeSeparators(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
     const QString nbsp = QLocale(QLocale::Ukrainian, QLocale::Ukraine).groupSeparator();
     WriteSeparatorsFor(CodePage::Win1251);
@@ -344,8 +417,6 @@ TEST(CodePages, SeparatorsAreTheLocalesWrittenInThePage) {
     TakeSeparators(QLocale::c());
     EXPECT_EQ(DecimalSeparator, '.');
     EXPECT_EQ(ThousandSeparator, ',');
-    DecimalSeparator = decimal;
-    ThousandSeparator = group;
 }
 
 } // namespace
@@ -472,6 +543,11 @@ TEST(PageList, TypingFindsAPageByItsNumberOrName) {
     QTest::keyClicks(open, "1253");
     QTest::keyClick(open, Qt::Key_Return);
     EXPECT_EQ(f->Page(), CodePage::Win1253);
+    // Opened again at once, the list takes a new text, not the rest of that one.
+    f->ComboBox1->showPopup();
+    QTest::keyClicks(open, "866");
+    QTest::keyClick(open, Qt::Key_Return);
+    EXPECT_EQ(f->Page(), CodePage::Dos866);
     // And into the closed list that has the focus.
     f->ComboBox1->setFocus();
     QTest::qWait(QApplication::keyboardInputInterval() + 50);

@@ -368,7 +368,10 @@ TEST(Window, AnErrorWhilePaintingIsShownOnceAfterThePaint) {
             throw std::bad_alloc();
         });
     EXPECT_EQ(boxes, 0);
-    QTest::qWait(200);
+    // Once a box came and went, the events still queued run: a second box
+    // queued among them would be counted there.
+    QTRY_VERIFY_WITH_TIMEOUT(boxes >= 1 && !QApplication::activeModalWidget(), 20000);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(shownInside);
     EXPECT_EQ(boxes, 1) << "three errors in one paint make one box";
 }
