@@ -207,8 +207,13 @@ using Fold = std::array<std::uint8_t, 256>;
 // The page's capitals with its accented Greek letters folded further; none
 // when the page has no such letter.
 std::optional<Fold> GreekFoldOf(CodePage page) {
-    const Fold &upper = PageUpper(page);
     const std::array<char16_t, 256> &chars = PageTable(page);
+    // A page without Greek letters asks nothing of the capitals' table, which
+    // a search under a load stopped for memory could not make.
+    if (std::none_of(chars.begin() + 0x80, chars.end(),
+                     [](char16_t c) { return c >= 0x0370 && c <= 0x03FF; }))
+        return std::nullopt;
+    const Fold &upper = PageUpper(page);
     Fold fold = upper;
     bool changed = false;
     std::string byte;
