@@ -252,7 +252,7 @@ TEST(RawNumberText, EachSizeReadsItsOwnKindOfNumber) {
     double half = 1234.5;
     std::uint8_t b8[8];
     std::memcpy(b8, &half, 8);
-    const NumberSeparators separators('.', ',', NumberDigits);
+    const NumberSeparators separators('.', ',', 2);
     struct Case {
         const std::uint8_t *raw;
         std::int32_t size;

@@ -1,6 +1,7 @@
 // Typed values as their makers stored them: integers, doubles, currency,
 // dates and date-times of Visual FoxPro and dBase 7, each from its bytes.
 #include "table/FieldKinds.h"
+#include "tests/support/NumberSeparators.h"
 #include "text/NumberText.h"
 #include "text/ValueText.h"
 
@@ -16,12 +17,10 @@
 
 namespace {
 
-struct Separators {
-    Separators() {
-        DecimalSeparator = '.';
-        ThousandSeparator = ',';
-        NumberDigits = 2;
-    }
+// Given back as they were at the test's end, so that no test after it
+// meets this one's separators.
+struct Separators : NumberSeparators {
+    Separators() : NumberSeparators('.', ',', 2) {}
 };
 
 std::string Le(std::uint64_t v, int n) {
