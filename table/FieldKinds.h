@@ -5,8 +5,8 @@
 #include "table/dbf1.h"
 #include "text/ValueText.h"
 
-// The kind a field's value is read as; Text for every field the Parts show
-// as text (C, N, F, L, D, M, G, ...) and for a typed field of an odd size.
+// The kind a field's value is read as; Text for every field shown as stored
+// text (C, N, F, L, D, M, G, ...) and for a typed field of an odd size.
 ValueKind StoredKind(const TDbfField &field, TDbfLayout layout, std::uint8_t version);
 
 // Whether values of the kind are numbers, shown right-aligned.

@@ -193,7 +193,7 @@ void Tdbf::TakeDescriptors(const std::uint8_t *header, std::size_t have) {
         FLanguageDriver.assign(name, strnlen(name, 32));
     }
     if (FLayout == TDbfLayout::DBase3) {
-        // The Parts' descriptors: as many as the header size holds, up to the terminator.
+        // dBase III descriptors: as many as the header size holds, up to the terminator.
         std::int32_t count = FHeader.HeaderSize / 32 - 1;
         for (std::int32_t i = 0; i < count; ++i) {
             const std::size_t at = 32 + static_cast<std::size_t>(i) * 32;
@@ -207,7 +207,7 @@ void Tdbf::TakeDescriptors(const std::uint8_t *header, std::size_t have) {
         return;
     }
     // dBase II: 16-byte descriptors from offset 8, at most 32; dBase 7: 48-byte
-    // ones from offset 68. Each is copied into the Parts' descriptor.
+    // ones from offset 68. Each is copied into a 32-byte dBase III descriptor.
     const bool two = FLayout == TDbfLayout::DBase2;
     const std::size_t first = two ? 8 : 68, step = two ? 16 : 48, nameSize = two ? 11 : 32;
     const std::size_t typeAt = two ? 11 : 32, sizeAt = two ? 12 : 33, decimalsAt = two ? 15 : 34;

@@ -209,7 +209,7 @@ class Tdbf {
     void TakeNullFlags();
     bool FlagBit(int bit) const;
 
-    // Names longer than a descriptor of the Parts holds (dBase 7), or of every
+    // Names longer than a 32-byte descriptor holds (dBase 7), or of every
     // field of a layout copied into such descriptors.
     std::vector<std::string> FLongNames;
     // Visual FoxPro: each field's bits in the hidden flags field (-1: none).

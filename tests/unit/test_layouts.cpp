@@ -86,7 +86,7 @@ TEST(Layouts, DBaseTwoTakesAtMostThirtyTwoFields) {
     EXPECT_EQ(r.FFieldCount, 32);
 }
 
-// dBase 7: the Parts' 32 bytes, a 32-byte language driver name, then
+// dBase 7: the 32-byte header, a 32-byte language driver name, then
 // 48-byte descriptors with names of up to 32 bytes.
 std::string DBase7() {
     const int fields = 3;
@@ -207,7 +207,7 @@ TEST(Layouts, TheNullFlagsFieldLeavesTheListAndMarksNullsAndLengths) {
     EXPECT_FALSE(r.IsNull(1));
 }
 
-TEST(Layouts, OtherVersionsKeepTheirFieldsAsThePartsRead) {
+TEST(Layouts, OtherVersionsKeepTheirFieldsAsDBase3Reads) {
     TempDir dir;
     DbfBuilder b = Nullable();
     b.version = 0xF5; // FoxPro: no hidden field, a '0' field shows like any other
