@@ -15,28 +15,24 @@ limited() {
     APP_PID=$!
 }
 
+app_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+# A window of the program has come, or the program has ended.
+box_or_end() { app_ended || [ -n "$(app_windows | sed -n 1p)" ]; }
+
 # ends_with_word LIMIT: the start refused as it should be; a box, when one
 # comes, says the same and its Enter ends the program.
 ends_with_word() {
     limited "$1"
-    local i shown=
-    for i in $(seq 1 400); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        BOX=$(app_windows | sed -n 1p)
-        if [ -n "$BOX" ]; then
-            shown=yes
-            box_text | grep -q "дескрипторов" || fail "ulimit $1: the box says '$(box_text)'"
-            xdotool windowfocus "$BOX" 2>/dev/null || true
-            xdotool key Return
-            break
-        fi
-        sleep 0.05
-    done
-    for i in $(seq 1 200); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$APP_PID" 2>/dev/null && fail "ulimit $1: the program did not end"
+    local shown=
+    wait_until 400 0.05 box_or_end || true
+    BOX=$(app_windows | sed -n 1p)
+    if [ -n "$BOX" ]; then
+        shown=yes
+        box_text | grep -q "дескрипторов" || fail "ulimit $1: the box says '$(box_text)'"
+        xdotool windowfocus "$BOX" 2>/dev/null || true
+        xdotool key Return
+    fi
+    wait_until 200 0.05 app_ended || fail "ulimit $1: the program did not end"
     local status=0
     wait "$APP_PID" || status=$?
     APP_PID=
@@ -59,12 +55,9 @@ done
 
 # A soft limit alone is raised to the hard one: the table is shown.
 limited "-H -n 4096; ulimit -S -n 9"
-for _ in $(seq 1 400); do
-    WID=$(app_windows | sed -n 1p)
-    [ -n "$WID" ] && break
-    kill -0 "$APP_PID" 2>/dev/null || fail "under a soft limit the program ended: $(cat "$E2E_WORK/stderr")"
-    sleep 0.05
-done
+wait_until 400 0.05 box_or_end || true
+app_ended && fail "under a soft limit the program ended: $(cat "$E2E_WORK/stderr")"
+WID=$(app_windows | sed -n 1p)
 [ -n "$WID" ] || fail "under a soft limit no window appeared"
 case "$(xdotool getwindowname "$WID")" in
 *"$(basename "$TABLE")") ;;
