@@ -1,6 +1,7 @@
 #include "text/PageChoice.h"
 
 #include "text/PageDetector.h"
+#include "text/PageFacts.h"
 
 #include <algorithm>
 #include <array>
@@ -69,70 +70,8 @@ std::string CpgKey(std::string_view text) {
     return key;
 }
 
-// Pages by the numbers Windows and the GIS programs give them.
-std::optional<CodePage> PageOfNumber(std::string_view n) {
-    static constexpr std::pair<std::string_view, CodePage> kNumbers[] = {
-        {"1125", CodePage::DosCyrillic}, {"866", CodePage::Dos866},
-        {"437", CodePage::Dos437},       {"850", CodePage::Dos850},
-        {"852", CodePage::Dos852},       {"855", CodePage::Dos855},
-        {"857", CodePage::Dos857},       {"860", CodePage::Dos860},
-        {"861", CodePage::Dos861},       {"862", CodePage::Dos862},
-        {"863", CodePage::Dos863},       {"864", CodePage::Dos864},
-        {"865", CodePage::Dos865},       {"869", CodePage::Dos869},
-        {"737", CodePage::Dos737},       {"775", CodePage::Dos775},
-        {"620", CodePage::Mazovia},      {"895", CodePage::Kamenicky},
-        {"1250", CodePage::Win1250},     {"1251", CodePage::Win1251},
-        {"1252", CodePage::Win1252},     {"1253", CodePage::Win1253},
-        {"1254", CodePage::Win1254},     {"1255", CodePage::Win1255},
-        {"1256", CodePage::Win1256},     {"1257", CodePage::Win1257},
-        {"1258", CodePage::Win1258},     {"874", CodePage::Win874},
-        {"932", CodePage::ShiftJis},     {"936", CodePage::Gbk},
-        {"949", CodePage::Win949},       {"950", CodePage::Big5},
-        {"65001", CodePage::Utf8},       {"20866", CodePage::Koi8R},
-        {"21866", CodePage::Koi8U},      {"28591", CodePage::Iso8859_1},
-        {"28592", CodePage::Iso8859_2},  {"28595", CodePage::Iso8859_5},
-        {"28597", CodePage::Iso8859_7},  {"28605", CodePage::Iso8859_15},
-        {"20932", CodePage::EucJp},      {"51932", CodePage::EucJp},
-        {"54936", CodePage::Gbk},        {"51949", CodePage::Win949},
-        {"51936", CodePage::Gbk},
-    };
-    for (const auto &[number, page] : kNumbers)
-        if (n == number) return page;
-    return std::nullopt;
-}
-
-// ISO-8859 parts by their number; 9 and 11 read as the Windows pages that
-// hold them whole (1254, 874).
-std::optional<CodePage> PageOfIsoPart(std::string_view part) {
-    static constexpr std::pair<std::string_view, CodePage> kParts[] = {
-        {"1", CodePage::Iso8859_1},   {"2", CodePage::Iso8859_2}, {"5", CodePage::Iso8859_5},
-        {"7", CodePage::Iso8859_7},   {"9", CodePage::Win1254},   {"11", CodePage::Win874},
-        {"15", CodePage::Iso8859_15},
-    };
-    for (const auto &[number, page] : kParts)
-        if (part == number) return page;
-    return std::nullopt;
-}
-
 std::optional<CodePage> PageOfCpgKey(std::string_view key) {
-    static constexpr std::pair<std::string_view, CodePage> kNames[] = {
-        {"UTF8", CodePage::Utf8},         {"KOI8U", CodePage::Koi8U},
-        {"KOI8R", CodePage::Koi8R},       {"KOI8RU", CodePage::Koi8U},
-        {"KOI8", CodePage::Koi8R},        {"LATIN1", CodePage::Iso8859_1},
-        {"LATIN2", CodePage::Iso8859_2},  {"LATIN5", CodePage::Win1254},
-        {"LATIN9", CodePage::Iso8859_15}, {"CYRILLIC", CodePage::Iso8859_5},
-        {"GREEK", CodePage::Iso8859_7},   {"ANSI", CodePage::Win1252},
-        {"OEM", CodePage::Dos437},        {"BIG5", CodePage::Big5},
-        {"BIG5HKSCS", CodePage::Big5},    {"GBK", CodePage::Gbk},
-        {"GB2312", CodePage::Gbk},        {"GB18030", CodePage::Gbk},
-        {"EUCCN", CodePage::Gbk},         {"SHIFTJIS", CodePage::ShiftJis},
-        {"SJIS", CodePage::ShiftJis},     {"MSKANJI", CodePage::ShiftJis},
-        {"EUCJP", CodePage::EucJp},       {"EUCKR", CodePage::Win949},
-        {"UHC", CodePage::Win949},        {"TIS620", CodePage::Win874},
-        {"MAZOVIA", CodePage::Mazovia},   {"KAMENICKY", CodePage::Kamenicky},
-    };
-    for (const auto &[name, page] : kNames)
-        if (key == name) return page;
+    if (const std::optional<CodePage> page = PageOfCpgName(key)) return page;
     // ISO-8859-n, ISO8859n, 8859-n and ESRI's 8859n ("88591").
     for (const std::string_view prefix : {"ISO8859", "8859"})
         if (StartsWith(key, prefix) && key.size() > prefix.size())
@@ -142,8 +81,8 @@ std::optional<CodePage> PageOfCpgKey(std::string_view key) {
                                                      "OEM",     "IBM", "DOS",  "X"};
     for (const std::string_view prefix : kPrefixes)
         if (StartsWith(key, prefix) && key.size() > prefix.size())
-            return PageOfNumber(key.substr(prefix.size()));
-    return PageOfNumber(key);
+            return PageOfCpgNumber(key.substr(prefix.size()));
+    return PageOfCpgNumber(key);
 }
 
 // The Cyrillic letters of the pages whose words are told apart by their
@@ -449,23 +388,15 @@ bool Agrees(CodePage evidence, CodePage declared) {
     return evidence == declared;
 }
 
-// The C library's converter name of a single-byte page, when it has one.
-std::string IconvName(CodePage page) {
-    if (page == CodePage::DosCyrillic) return "CP1125";
-    if (page == CodePage::Mazovia || page == CodePage::Kamenicky) return {};
-    const std::string name = CodePageName(page);
-    return name[0] >= '0' && name[0] <= '9' ? "CP" + name : name;
-}
-
 // The bytes a single-byte page leaves undefined, by its converter; none for
 // the pages with a table of their own and the multi-byte ones.
 using ByteSet = std::array<bool, 256>;
 
 ByteSet UndefinedBytesOf(CodePage page) {
     ByteSet undefined{};
-    const std::string name = IsMultiBytePage(page) ? std::string() : IconvName(page);
-    if (name.empty()) return undefined;
-    const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+    const PageFacts &facts = FactsOf(page);
+    if (facts.MultiByte || facts.Iconv == nullptr) return undefined;
+    const iconv_t cd = iconv_open("UTF-32LE", facts.Iconv);
     if (cd == reinterpret_cast<iconv_t>(-1)) return undefined;
     for (int b = 0x80; b < 0x100; ++b) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -692,79 +623,6 @@ std::optional<CodePage> PageOfCpg(std::string_view text) {
     return PageOfCpgKey(CpgKey(text));
 }
 
-std::optional<CodePage> PageOfLanguageByte(std::uint8_t b) {
-    // The language driver IDs of the published dBase, FoxPro and shapefile
-    // table. The Macintosh pages (0x04, 0x96 to 0x98) are none of ours.
-    static constexpr std::pair<std::uint8_t, CodePage> kBytes[] = {
-        {0x01, CodePage::Dos437},
-        {0x09, CodePage::Dos437},
-        {0x0B, CodePage::Dos437},
-        {0x0D, CodePage::Dos437},
-        {0x0F, CodePage::Dos437},
-        {0x11, CodePage::Dos437},
-        {0x15, CodePage::Dos437},
-        {0x18, CodePage::Dos437},
-        {0x19, CodePage::Dos437},
-        {0x1B, CodePage::Dos437},
-        {0x02, CodePage::Dos850},
-        {0x0A, CodePage::Dos850},
-        {0x0E, CodePage::Dos850},
-        {0x10, CodePage::Dos850},
-        {0x12, CodePage::Dos850},
-        {0x14, CodePage::Dos850},
-        {0x16, CodePage::Dos850},
-        {0x1A, CodePage::Dos850},
-        {0x1D, CodePage::Dos850},
-        {0x25, CodePage::Dos850},
-        {0x37, CodePage::Dos850},
-        {0x03, CodePage::Win1252},
-        {kAnsiLanguageByte, CodePage::Win1252},
-        {0x58, CodePage::Win1252},
-        {0x59, CodePage::Win1252},
-        {0x08, CodePage::Dos865},
-        {0x17, CodePage::Dos865},
-        {0x66, CodePage::Dos865},
-        {0x13, CodePage::ShiftJis},
-        {0x7B, CodePage::ShiftJis},
-        {0x1C, CodePage::Dos863},
-        {0x6C, CodePage::Dos863},
-        {0x1F, CodePage::Dos852},
-        {0x22, CodePage::Dos852},
-        {0x23, CodePage::Dos852},
-        {0x40, CodePage::Dos852},
-        {0x64, CodePage::Dos852},
-        {0x87, CodePage::Dos852},
-        {0x24, CodePage::Dos860},
-        {0x26, CodePage::Dos866},
-        {0x65, CodePage::Dos866},
-        {0x4D, CodePage::Gbk},
-        {0x7A, CodePage::Gbk},
-        {0x4E, CodePage::Win949},
-        {0x79, CodePage::Win949},
-        {0x4F, CodePage::Big5},
-        {0x78, CodePage::Big5},
-        {0x50, CodePage::Win874},
-        {0x7C, CodePage::Win874},
-        {0x67, CodePage::Dos861},
-        {0x68, CodePage::Kamenicky},
-        {0x69, CodePage::Mazovia},
-        {0x6A, CodePage::Dos737},
-        {0x86, CodePage::Dos737},
-        {0x6B, CodePage::Dos857},
-        {0x88, CodePage::Dos857},
-        {0x7D, CodePage::Win1255},
-        {0x7E, CodePage::Win1256},
-        {0xC8, CodePage::Win1250},
-        {0xC9, CodePage::Win1251},
-        {0xCA, CodePage::Win1254},
-        {0xCB, CodePage::Win1253},
-        {0xCC, CodePage::Win1257},
-    };
-    for (const auto &[id, page] : kBytes)
-        if (b == id) return page;
-    return std::nullopt;
-}
-
 std::optional<CodePage> PageOfDriverName(std::string_view name) {
     std::string key;
     for (const char c : name)
@@ -777,7 +635,7 @@ std::optional<CodePage> PageOfDriverName(std::string_view name) {
     if (StartsWith(key, "DB867")) return CodePage::Kamenicky;
     if (key.size() >= 5 && StartsWith(key, "DB") &&
         std::all_of(key.begin() + 2, key.begin() + 5, [](char c) { return c >= '0' && c <= '9'; }))
-        return PageOfNumber(key.substr(2, 3));
+        return PageOfCpgNumber(key.substr(2, 3));
     static constexpr std::pair<std::string_view, CodePage> kFamilies[] = {
         {"BLLT1", CodePage::Win1252},
         {"SYDC437", CodePage::Dos437},
@@ -787,38 +645,11 @@ std::optional<CodePage> PageOfDriverName(std::string_view name) {
         if (StartsWith(key, prefix)) return page;
     // dBase's Windows drivers, and those of the other table formats that a
     // dBase table may carry.
-    static constexpr std::pair<std::string_view, CodePage> kDrivers[] = {
-        {"DBWINUS0", CodePage::Win1252},  {"DBWINWE0", CodePage::Win1252},
-        {"DBWINES0", CodePage::Win1252},  {"ANSIINTL", CodePage::Win1252},
-        {"ANSII850", CodePage::Win1252},  {"ANSISPAN", CodePage::Win1252},
-        {"ANSISWFN", CodePage::Win1252},  {"ANSIDUT", CodePage::Win1252},
-        {"ANSINOR4", CodePage::Win1252},  {"ANSIFIN", CodePage::Win1252},
-        {"ANSIFRAN", CodePage::Win1252},  {"ANSIGER", CodePage::Win1252},
-        {"ANSIITAL", CodePage::Win1252},  {"ANSIENG", CodePage::Win1252},
-        {"ANCYRR", CodePage::Win1251},    {"ANCZECH", CodePage::Win1250},
-        {"ANHUNDC", CodePage::Win1250},   {"ANPOLISH", CodePage::Win1250},
-        {"ANSISLOV", CodePage::Win1250},  {"ANGREEK1", CodePage::Win1253},
-        {"ANTURK", CodePage::Win1254},    {"ANHEBREW", CodePage::Win1255},
-        {"ANARABIC", CodePage::Win1256},  {"ANTHAI", CodePage::Win874},
-        {"ANBALTIC", CodePage::Win1257},  {"CYRR", CodePage::Dos866},
-        {"INTL", CodePage::Dos437},       {"SPANISH", CodePage::Dos437},
-        {"SWEDFIN", CodePage::Dos437},    {"NORDAN", CodePage::Dos865},
-        {"NORDAN40", CodePage::Dos865},   {"ICELAND", CodePage::Dos861},
-        {"INTL850", CodePage::Dos850},    {"ASCII", CodePage::Dos850},
-        {"ORAWE850", CodePage::Dos850},   {"CZECH", CodePage::Dos852},
-        {"CSKAMEN", CodePage::Kamenicky}, {"HUN852DC", CodePage::Dos852},
-        {"POLISH", CodePage::Dos852},     {"POLMAZ", CodePage::Mazovia},
-        {"SLOVENE", CodePage::Dos852},    {"GREEK", CodePage::Dos737},
-        {"TURK", CodePage::Dos857},       {"BIG5", CodePage::Big5},
-        {"GB2312", CodePage::Gbk},        {"SJIS", CodePage::ShiftJis},
-        {"KSC", CodePage::Win949},
-    };
-    for (const auto &[driver, page] : kDrivers)
-        if (key == driver) return page;
+    if (const std::optional<CodePage> page = PageOfDriver(key)) return page;
     // Other writers name the Windows page by its number.
     for (const std::string_view number :
          {"1250", "1251", "1252", "1253", "1254", "1255", "1256", "1257", "1258"})
-        if (key.find(number) != std::string::npos) return PageOfNumber(number);
+        if (key.find(number) != std::string::npos) return PageOfCpgNumber(number);
     return std::nullopt;
 }
 
