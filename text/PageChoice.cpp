@@ -1,5 +1,6 @@
 #include "text/PageChoice.h"
 
+#include "text/CyrillicWords.h"
 #include "text/PageDetector.h"
 #include "text/PageFacts.h"
 
@@ -23,8 +24,6 @@ constexpr int kClearRatio = 10;
 // "the DOS page" without a number: a few words, twice the other side's.
 constexpr int kHintWords = 2;
 constexpr int kHintRatio = 2;
-// Short text: one word of this many letters is enough when nothing else speaks.
-constexpr std::size_t kShortWordLetters = 4;
 // The detector reads this much of the text beyond ASCII at most: more does
 // not change its answer, and it keeps the load quick.
 constexpr std::size_t kDetectorLimit = 8 * 1024;
@@ -85,157 +84,6 @@ std::optional<CodePage> PageOfCpgKey(std::string_view key) {
     return PageOfCpgNumber(key);
 }
 
-// The Cyrillic letters of the pages whose words are told apart by their
-// case, as capitals and small letters.
-enum Letter : std::uint8_t { NotLetter, Capital, Small };
-using Letters = std::array<Letter, 256>;
-
-constexpr Letters WinLetters() {
-    Letters t{};
-    for (int b = 0xC0; b <= 0xDF; ++b)
-        t[b] = Capital;
-    for (int b = 0xE0; b <= 0xFF; ++b)
-        t[b] = Small;
-    // Ё Є І Ї Ґ Ў and their small letters.
-    for (const int b : {0xA8, 0xAA, 0xB2, 0xAF, 0xA5, 0xA1})
-        t[b] = Capital;
-    for (const int b : {0xB8, 0xBA, 0xB3, 0xBF, 0xB4, 0xA2})
-        t[b] = Small;
-    return t;
-}
-
-// DOS Cyrillic, 1125 placement.
-constexpr Letters DosLetters() {
-    Letters t{};
-    for (int b = 0x80; b <= 0x9F; ++b)
-        t[b] = Capital;
-    for (int b = 0xA0; b <= 0xAF; ++b)
-        t[b] = Small;
-    for (int b = 0xE0; b <= 0xEF; ++b)
-        t[b] = Small;
-    // Ё ё Ґ ґ Є є І і Ї ї: capitals at the even bytes.
-    for (int b = 0xF0; b <= 0xF9; ++b)
-        t[b] = b % 2 == 0 ? Capital : Small;
-    return t;
-}
-
-// KOI8-U: the small letters first, then the capitals, each in the Latin
-// letters' order; the Ukrainian ones among the box-drawing characters.
-constexpr Letters KoiLetters() {
-    Letters t{};
-    for (int b = 0xC0; b <= 0xDF; ++b)
-        t[b] = Small;
-    for (int b = 0xE0; b <= 0xFF; ++b)
-        t[b] = Capital;
-    for (const int b : {0xA3, 0xA4, 0xA6, 0xA7, 0xAD})
-        t[b] = Small;
-    for (const int b : {0xB3, 0xB4, 0xB6, 0xB7, 0xBD})
-        t[b] = Capital;
-    return t;
-}
-
-constexpr Letters kWin = WinLetters();
-constexpr Letters kDos = DosLetters();
-constexpr Letters kKoi = KoiLetters();
-
-enum Side : std::uint8_t { WinSide, DosSide, KoiSide, kSides };
-constexpr const Letters *kSideLetters[kSides] = {&kWin, &kDos, &kKoi};
-
-// Letters only, in a case pattern words have: all small, all capitals, or a
-// capital and then small letters.
-bool ReadsAsWord(std::string_view word, const Letters &letters) {
-    const Letter first = letters[static_cast<unsigned char>(word[0])];
-    if (first == NotLetter) return false;
-    Letter rest = NotLetter;
-    for (std::size_t i = 1; i < word.size(); ++i) {
-        const Letter l = letters[static_cast<unsigned char>(word[i])];
-        if (l == NotLetter || (rest != NotLetter && l != rest)) return false;
-        rest = l;
-    }
-    return first == Capital || rest == Small;
-}
-
-bool IsLatin(unsigned char c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-}
-
-// Words (runs of two or more bytes above ASCII, not inside a Latin word):
-// how many there are, how many read as Cyrillic words in each page, how
-// many in that page only, and whether one of those is a long one.
-// Words of one case read in 1251 and in KOI8 alike, one page's capitals
-// being the other's small letters; their vowels tell the pages apart: two
-// letters in five of Russian and Ukrainian text, about one in four in the
-// other page's reading.
-constexpr std::uint8_t kWinVowels[] = {0xC0, 0xC5, 0xC8, 0xCE, 0xD3, 0xDB, 0xDD, 0xDE, 0xDF,
-                                       0xE0, 0xE5, 0xE8, 0xEE, 0xF3, 0xFB, 0xFD, 0xFE, 0xFF,
-                                       0xA8, 0xB8, 0xAA, 0xBA, 0xB2, 0xB3, 0xAF, 0xBF};
-constexpr std::uint8_t kKoiVowels[] = {0xC1, 0xC5, 0xC9, 0xCF, 0xD5, 0xD9, 0xDC, 0xC0, 0xD1,
-                                       0xE1, 0xE5, 0xE9, 0xEF, 0xF5, 0xF9, 0xFC, 0xE0, 0xF1,
-                                       0xA3, 0xB3, 0xA4, 0xB4, 0xA6, 0xB6, 0xA7, 0xB7};
-
-bool IsIn(const std::uint8_t (&set)[std::size(kWinVowels)], unsigned char b) {
-    return std::find(std::begin(set), std::end(set), b) != std::end(set);
-}
-
-struct WordCount {
-    int All = 0;
-    std::array<int, kSides> Reads{};
-    std::array<int, kSides> Only{};
-    std::array<bool, kSides> LongOnly{};
-    // Of the words that read in 1251 and KOI8 alike: their letters, the
-    // vowels of each reading, the letters at C0-DF, and those at D2 and
-    // DA-DF.
-    int BothLetters = 0;
-    int WinVowels = 0;
-    int KoiVowels = 0;
-    int C0ToDF = 0;
-    int NotGreek = 0;
-};
-
-WordCount CountWords(std::string_view s) {
-    WordCount count;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x80)
-            ++i;
-        const std::string_view word = s.substr(start, i - start);
-        if (word.size() < 2) continue;
-        // A run against a Latin letter is part of a Latin word with accents
-        // ("gemäß", "penedès"), never a Cyrillic one.
-        if ((start > 0 && IsLatin(static_cast<unsigned char>(s[start - 1]))) ||
-            (i < s.size() && IsLatin(static_cast<unsigned char>(s[i]))))
-            continue;
-        ++count.All;
-        std::array<bool, kSides> reads{};
-        int sides = 0;
-        for (int side = 0; side < kSides; ++side) {
-            reads[side] = ReadsAsWord(word, *kSideLetters[side]);
-            count.Reads[side] += reads[side];
-            sides += reads[side];
-        }
-        for (int side = 0; side < kSides; ++side)
-            if (reads[side] && sides == 1) {
-                ++count.Only[side];
-                if (word.size() >= kShortWordLetters) count.LongOnly[side] = true;
-            }
-        if (reads[WinSide] && reads[KoiSide])
-            for (const char c : word) {
-                const auto b = static_cast<unsigned char>(c);
-                ++count.BothLetters;
-                count.WinVowels += IsIn(kWinVowels, b);
-                count.KoiVowels += IsIn(kKoiVowels, b);
-                count.C0ToDF += b >= 0xC0 && b <= 0xDF;
-                count.NotGreek += b == 0xD2 || (b >= 0xDA && b <= 0xDF);
-            }
-    }
-    return count;
-}
-
 // The page, 1251 or KOI8, whose reading of the words both read has the
 // vowels of text: at least a third, and a tenth of all more than the other
 // reading. Greek capitals of 1253 read as such words too, and their vowels
@@ -243,13 +91,13 @@ WordCount CountWords(std::string_view s) {
 // Т Ъ Ы Ь Э Ю Я and KOI8 р з ш э щ ч ъ, one letter in eight.
 constexpr int kVowelLetters = 20;
 
-std::optional<Side> VowelSide(const WordCount &w) {
+std::optional<CyrillicReading> VowelSide(const CyrillicWords &w) {
     if (w.BothLetters < kVowelLetters) return std::nullopt;
     if (w.C0ToDF >= kVowelLetters && 100 * w.NotGreek < w.C0ToDF) return std::nullopt;
     const int win = 100 * w.WinVowels / w.BothLetters;
     const int koi = 100 * w.KoiVowels / w.BothLetters;
-    if (win >= 33 && win <= 60 && koi + 10 <= win) return WinSide;
-    if (koi >= 33 && koi <= 60 && win + 10 <= koi) return KoiSide;
+    if (win >= 33 && win <= 60 && koi + 10 <= win) return WinReading;
+    if (koi >= 33 && koi <= 60 && win + 10 <= koi) return KoiReading;
     return std::nullopt;
 }
 
@@ -258,20 +106,20 @@ std::optional<Side> VowelSide(const WordCount &w) {
 // reads as words of two pages alike, but as words in none far more often:
 // without the last test a few hundred random bytes now and then come out as
 // ten words to one.
-bool Outweighs(const WordCount &w, Side side, int least, int ratio) {
-    for (int other = 0; other < kSides; ++other)
+bool Outweighs(const CyrillicWords &w, CyrillicReading side, int least, int ratio) {
+    for (int other = 0; other < kReadings; ++other)
         if (other != side && w.Only[side] < ratio * w.Only[other]) return false;
     return w.Only[side] >= least && 3 * w.Reads[side] >= 2 * w.All;
 }
 
 // Short text: a long word reads in one page only, no word in another page
 // only, and every word reads in the page.
-std::optional<Side> ShortTextSide(const WordCount &w) {
-    std::optional<Side> found;
-    for (int side = 0; side < kSides; ++side) {
+std::optional<CyrillicReading> ShortTextSide(const CyrillicWords &w) {
+    std::optional<CyrillicReading> found;
+    for (int side = 0; side < kReadings; ++side) {
         if (w.Only[side] == 0) continue;
         if (found || !w.LongOnly[side] || w.Reads[side] != w.All) return std::nullopt;
-        found = static_cast<Side>(side);
+        found = static_cast<CyrillicReading>(side);
     }
     return found;
 }
@@ -326,9 +174,10 @@ bool HoldsUkrainianDosLetters(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if (b < 0xF6 || b > 0xF9) continue;
-        const bool before = i > 0 && kDos[static_cast<unsigned char>(s[i - 1])] != NotLetter;
-        const bool after =
-            i + 1 < s.size() && kDos[static_cast<unsigned char>(s[i + 1])] != NotLetter;
+        const bool before =
+            i > 0 && IsCyrillicLetterIn(DosReading, static_cast<unsigned char>(s[i - 1]));
+        const bool after = i + 1 < s.size() &&
+                           IsCyrillicLetterIn(DosReading, static_cast<unsigned char>(s[i + 1]));
         if (before || after) return true;
     }
     return false;
@@ -339,9 +188,10 @@ bool HoldsUkrainianKoiLetters(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if ((b & 0xEF) != 0xA4 && (b & 0xEE) != 0xA6 && (b & 0xEF) != 0xAD) continue;
-        const bool before = i > 0 && kKoi[static_cast<unsigned char>(s[i - 1])] != NotLetter;
-        const bool after =
-            i + 1 < s.size() && kKoi[static_cast<unsigned char>(s[i + 1])] != NotLetter;
+        const bool before =
+            i > 0 && IsCyrillicLetterIn(KoiReading, static_cast<unsigned char>(s[i - 1]));
+        const bool after = i + 1 < s.size() &&
+                           IsCyrillicLetterIn(KoiReading, static_cast<unsigned char>(s[i + 1]));
         if (before || after) return true;
     }
     return false;
@@ -356,11 +206,11 @@ bool LooksGreekDos(std::string_view s, int leastLetters) {
     int letters = 0, e = 0, inLatin = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
-        letters += kDos[b] != NotLetter;
+        letters += IsCyrillicLetterIn(DosReading, b);
         e += b == 0x85 || b == 0xA5;
         if (b >= 0x80)
-            inLatin += (i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]))) ||
-                       (i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1])));
+            inLatin += (i > 0 && IsLatinLetter(static_cast<unsigned char>(s[i - 1]))) ||
+                       (i + 1 < s.size() && IsLatinLetter(static_cast<unsigned char>(s[i + 1])));
     }
     return letters >= leastLetters && 100 * e < letters && 10 * inLatin < letters &&
            ReadsAsLetters(CodePage::Dos737, s) >= 90;
@@ -369,11 +219,11 @@ bool LooksGreekDos(std::string_view s, int leastLetters) {
 // The page the Cyrillic words of a side say. DOS text is the DOS Cyrillic
 // page when nothing is declared (the page the viewer's own tables are in)
 // or its Ukrainian letters show; 866 when a header declared another page.
-CodePage PageOfSide(Side side, std::string_view s, bool declared) {
+CodePage PageOfSide(CyrillicReading side, std::string_view s, bool declared) {
     switch (side) {
-    case WinSide:
+    case WinReading:
         return CodePage::Win1251;
-    case DosSide:
+    case DosReading:
         return !declared || HoldsUkrainianDosLetters(s) ? CodePage::DosCyrillic : CodePage::Dos866;
     default:
         return HoldsUkrainianKoiLetters(s) ? CodePage::Koi8U : CodePage::Koi8R;
@@ -469,8 +319,9 @@ std::optional<int> LatinLetterScore(CodePage page, std::string_view s, bool leni
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (static_cast<unsigned char>(s[i]) < 0x80) continue;
         ++beyond;
-        const bool latinBefore = i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]));
-        const bool latinAfter = i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1]));
+        const bool latinBefore = i > 0 && IsLatinLetter(static_cast<unsigned char>(s[i - 1]));
+        const bool latinAfter =
+            i + 1 < s.size() && IsLatinLetter(static_cast<unsigned char>(s[i + 1]));
         if (!latinBefore && !latinAfter) continue;
         ++beside;
         score +=
@@ -516,7 +367,7 @@ std::optional<CodePage> LatinDosPage(std::string_view s, std::optional<CodePage>
     // Latin text is mostly ASCII letters; noise is not.
     std::size_t latin = 0, shown = 0;
     for (const char c : s) {
-        latin += IsLatin(static_cast<unsigned char>(c));
+        latin += IsLatinLetter(static_cast<unsigned char>(c));
         shown += static_cast<unsigned char>(c) > 0x20;
     }
     if (2 * latin < shown) return std::nullopt;
@@ -546,16 +397,16 @@ std::optional<CodePage> LatinDosPage(std::string_view s, std::optional<CodePage>
 // Latin text whose few bytes beyond ASCII all lie within or against its
 // words ("Cr\x8Ame", "do\x85"): no page's letters read them, but they are
 // no Cyrillic letters inside Latin words either.
-bool LatinWithBytesInWords(std::string_view s, const WordCount &words) {
+bool LatinWithBytesInWords(std::string_view s, const CyrillicWords &words) {
     std::size_t latin = 0, shown = 0, beyond = 0, beside = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
-        latin += IsLatin(b);
+        latin += IsLatinLetter(b);
         shown += b > 0x20;
         if (b < 0x80) continue;
         ++beyond;
-        beside += (i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]))) ||
-                  (i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1])));
+        beside += (i > 0 && IsLatinLetter(static_cast<unsigned char>(s[i - 1]))) ||
+                  (i + 1 < s.size() && IsLatinLetter(static_cast<unsigned char>(s[i + 1])));
     }
     return beyond > 0 && words.All == 0 && 2 * latin >= shown && 3 * beside >= 2 * beyond;
 }
@@ -682,9 +533,9 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
         choice.Reason = reason;
         return choice;
     };
-    const WordCount words = CountWords(in.Sample);
-    const bool winHint = Outweighs(words, WinSide, kHintWords, kHintRatio);
-    const bool dosHint = Outweighs(words, DosSide, kHintWords, kHintRatio);
+    const CyrillicWords words = CountCyrillicWords(in.Sample);
+    const bool winHint = Outweighs(words, WinReading, kHintWords, kHintRatio);
+    const bool dosHint = Outweighs(words, DosReading, kHintWords, kHintRatio);
 
     bool byByte = true;
     const std::optional<CodePage> declared = DeclaredPage(in, byByte);
@@ -714,16 +565,16 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
         }
     const bool standing = declared && !choice.Refuted;
 
-    std::optional<Side> side;
-    for (const Side s : {WinSide, DosSide, KoiSide})
+    std::optional<CyrillicReading> side;
+    for (const CyrillicReading s : {WinReading, DosReading, KoiReading})
         if (Outweighs(words, s, kClearWords, kClearRatio)) side = s;
     // Short text, and words that read in 1251 and KOI8 alike, count only
     // where nothing else speaks.
     if (!side && !standing) side = ShortTextSide(words);
-    if (!side && !standing && 3 * words.Reads[WinSide] >= 2 * words.All &&
-        3 * words.Reads[KoiSide] >= 2 * words.All)
+    if (!side && !standing && 3 * words.Reads[WinReading] >= 2 * words.All &&
+        3 * words.Reads[KoiReading] >= 2 * words.All)
         side = VowelSide(words);
-    if (side == DosSide && !standing && LooksGreekDos(in.Sample, kGreekOverCyrillic))
+    if (side == DosReading && !standing && LooksGreekDos(in.Sample, kGreekOverCyrillic))
         return decide(CodePage::Dos737, PageReason::LettersInText);
     // The text overrules a header that says otherwise; one that agrees says
     // more precisely which page it is.
@@ -762,7 +613,7 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
                 if (!choice.Refuted || *page != *choice.Refuted) {
                     choice.Confidence = found->Confidence;
                     const bool dos = *page == CodePage::Dos866 && !declared;
-                    return decide(dos ? PageOfSide(DosSide, in.Sample, false) : *page,
+                    return decide(dos ? PageOfSide(DosReading, in.Sample, false) : *page,
                                   PageReason::Detector);
                 }
     // Latin words with a byte or two that no page read: the Western
