@@ -9,6 +9,7 @@ enum Letter : std::uint8_t { NotLetter, Capital, Small };
 // What each byte is in a reading, from the page's characters.
 struct ReadingTable {
     std::array<Letter, 256> Case{};
+    std::array<bool, 256> IsLetter{};
     std::array<bool, 256> Vowel{};
     std::array<bool, 256> Common{};
 };
@@ -30,6 +31,7 @@ ReadingTable Classify(CyrillicReading reading) {
         const bool capital = kCapitals.find(c) != std::u16string_view::npos;
         if (!capital && kSmalls.find(c) == std::u16string_view::npos) continue;
         t.Case[b] = capital ? Capital : Small;
+        t.IsLetter[b] = true;
         t.Vowel[b] = kVowels.find(c) != std::u16string_view::npos;
         t.Common[b] = kCommon.find(c) != std::u16string_view::npos;
     }
@@ -69,19 +71,15 @@ CodePage PageOfReading(CyrillicReading reading) {
     }
 }
 
-bool IsCyrillicLetterIn(CyrillicReading reading, unsigned char b) {
-    return Tables()[reading].Case[b] != NotLetter;
-}
-
-bool IsLatinLetter(unsigned char c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+const std::array<bool, 256> &CyrillicLetters(CyrillicReading reading) {
+    return Tables()[reading].IsLetter;
 }
 
 // Words of one case read in 1251 and in KOI8 alike, one page's capitals
 // being the other's small letters; their vowels tell the pages apart: two
 // letters in five of Russian and Ukrainian text, about one in four in the
 // other page's reading.
-CyrillicWords CountCyrillicWords(std::string_view s) {
+CyrillicWords CountCyrillicWords(std::string_view s, bool weigh) {
     const std::array<ReadingTable, kReadings> &tables = Tables();
     CyrillicWords count;
     std::size_t i = 0;
@@ -107,7 +105,7 @@ CyrillicWords CountCyrillicWords(std::string_view s) {
             reads[r] = ReadsAsWord(word, tables[r].Case);
             count.Reads[r] += reads[r];
             readings += reads[r];
-            if (reads[r])
+            if (reads[r] && weigh)
                 for (const char c : word)
                     count.Weight[r] += tables[r].Common[static_cast<unsigned char>(c)] ? 3 : 1;
         }

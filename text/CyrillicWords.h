@@ -17,10 +17,13 @@ enum CyrillicReading : std::uint8_t { WinReading, DosReading, KoiReading, kReadi
 // The page of each reading: 1251, the DOS Cyrillic page, KOI8-U.
 CodePage PageOfReading(CyrillicReading reading);
 
-// A Cyrillic letter of Russian, Ukrainian or Belarusian in the reading.
-bool IsCyrillicLetterIn(CyrillicReading reading, unsigned char b);
+// Each byte: whether it is a Cyrillic letter of Russian, Ukrainian or
+// Belarusian in the reading.
+const std::array<bool, 256> &CyrillicLetters(CyrillicReading reading);
 
-bool IsLatinLetter(unsigned char c);
+inline bool IsLatinLetter(unsigned char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
 
 // Words that make one reading's case for short text: this many letters.
 inline constexpr std::size_t kShortWordLetters = 4;
@@ -34,7 +37,8 @@ struct CyrillicWords {
     std::array<int, kReadings> Only{};
     std::array<bool, kReadings> LongOnly{};
     // The letters of the words read in each reading, the common ones
-    // (о е а и н т с р в л к м д п у я ы з б г ч і) counted three times.
+    // (о е а и н т с р в л к м д п у я ы з б г ч і) counted three times;
+    // counted only when asked for.
     std::array<int, kReadings> Weight{};
     // Of the words that read in 1251 and KOI8 alike: their letters, the
     // vowels of each reading, the letters at C0-DF, and those at D2 and
@@ -46,8 +50,8 @@ struct CyrillicWords {
     int NotGreek = 0;
 };
 
-CyrillicWords CountCyrillicWords(std::string_view s);
+CyrillicWords CountCyrillicWords(std::string_view s, bool weigh = false);
 
-// The reading whose words weigh the most, the DOS page first on a tie and
+// The reading whose words weigh the most (counted with weigh), the DOS page first on a tie and
 // when no word reads in any.
 CyrillicReading HeaviestReading(const CyrillicWords &words);

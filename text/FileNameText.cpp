@@ -10,7 +10,7 @@ void AppendComponent(std::string_view bytes, std::string &out) {
         out += bytes;
         return;
     }
-    const CodePage page = PageOfReading(HeaviestReading(CountCyrillicWords(bytes)));
+    const CodePage page = PageOfReading(HeaviestReading(CountCyrillicWords(bytes, true)));
     // Single-byte pages hold no surrogates.
     for (const char b : bytes)
         AppendUtf8(PageTable(page)[static_cast<unsigned char>(b)], out);

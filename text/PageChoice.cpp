@@ -171,13 +171,12 @@ bool IsUtf8Text(std::string_view bytes, const std::vector<std::size_t> &fieldEnd
 // The Ukrainian letters І і Ї ї sit at F6-F9 in the DOS Cyrillic page, where
 // 866 has Ў ў ° ∙: such a byte beside a letter is a Ukrainian letter.
 bool HoldsUkrainianDosLetters(std::string_view s) {
+    const std::array<bool, 256> &dos = CyrillicLetters(DosReading);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if (b < 0xF6 || b > 0xF9) continue;
-        const bool before =
-            i > 0 && IsCyrillicLetterIn(DosReading, static_cast<unsigned char>(s[i - 1]));
-        const bool after = i + 1 < s.size() &&
-                           IsCyrillicLetterIn(DosReading, static_cast<unsigned char>(s[i + 1]));
+        const bool before = i > 0 && dos[static_cast<unsigned char>(s[i - 1])];
+        const bool after = i + 1 < s.size() && dos[static_cast<unsigned char>(s[i + 1])];
         if (before || after) return true;
     }
     return false;
@@ -185,13 +184,12 @@ bool HoldsUkrainianDosLetters(std::string_view s) {
 
 // KOI8-U's own letters (є і ї ґ and their capitals) beside a letter.
 bool HoldsUkrainianKoiLetters(std::string_view s) {
+    const std::array<bool, 256> &koi = CyrillicLetters(KoiReading);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if ((b & 0xEF) != 0xA4 && (b & 0xEE) != 0xA6 && (b & 0xEF) != 0xAD) continue;
-        const bool before =
-            i > 0 && IsCyrillicLetterIn(KoiReading, static_cast<unsigned char>(s[i - 1]));
-        const bool after = i + 1 < s.size() &&
-                           IsCyrillicLetterIn(KoiReading, static_cast<unsigned char>(s[i + 1]));
+        const bool before = i > 0 && koi[static_cast<unsigned char>(s[i - 1])];
+        const bool after = i + 1 < s.size() && koi[static_cast<unsigned char>(s[i + 1])];
         if (before || after) return true;
     }
     return false;
@@ -203,10 +201,11 @@ bool HoldsUkrainianKoiLetters(std::string_view s) {
 // one Е in a hundred, and the bytes all Greek letters in 737.
 // Accents within Latin words are no Greek.
 bool LooksGreekDos(std::string_view s, int leastLetters) {
+    const std::array<bool, 256> &dos = CyrillicLetters(DosReading);
     int letters = 0, e = 0, inLatin = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
-        letters += IsCyrillicLetterIn(DosReading, b);
+        letters += dos[b];
         e += b == 0x85 || b == 0xA5;
         if (b >= 0x80)
             inLatin += (i > 0 && IsLatinLetter(static_cast<unsigned char>(s[i - 1]))) ||

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iconv.h>
 #include <locale.h>
 #include <map>
@@ -183,13 +184,12 @@ TEST(PageFacts, CyrillicReadingsHoldTheLettersOfTheirPages) {
     const std::pair<CyrillicReading, int> cases[] = {
         {WinReading, 76}, {DosReading, 74}, {KoiReading, 74}};
     for (const auto &[reading, expected] : cases) {
-        int letters = 0;
-        for (int b = 0; b < 256; ++b)
-            letters += IsCyrillicLetterIn(reading, static_cast<unsigned char>(b));
+        const std::array<bool, 256> &table = CyrillicLetters(reading);
+        const int letters = static_cast<int>(std::count(table.begin(), table.end(), true));
         EXPECT_EQ(letters, expected) << NameOf(PageOfReading(reading));
     }
     for (const int b : {0xB2, 0xB8, 0xBA, 0xC6, 0xD8, 0xFA, 0xFF})
-        EXPECT_FALSE(IsCyrillicLetterIn(DosReading, static_cast<unsigned char>(b))) << b;
+        EXPECT_FALSE(CyrillicLetters(DosReading)[b]) << b;
 }
 
 } // namespace
