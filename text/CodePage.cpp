@@ -4,6 +4,7 @@
 #include "text/Lib1.h"
 #include "text/MultiByte.h"
 #include "text/OwnPages.h"
+#include "text/PageFacts.h"
 
 #include <algorithm>
 #include <iconv.h>
@@ -48,74 +49,6 @@ char32_t Capital(char32_t c) {
         return up;
     }
     return c >= U'a' && c <= U'z' ? c - 0x20 : c;
-}
-
-// What the program knows of each page, in the enum's order: its name, the
-// C library converter's name for it, whether it is a DOS page, and the
-// Windows page it pairs with (itself when none).
-struct PageFacts {
-    CodePage Page;
-    const char *Name;
-    const char *Iconv;
-    bool Dos;
-    CodePage Partner;
-};
-
-constexpr PageFacts kFacts[] = {
-    {CodePage::DosCyrillic, "1125", "CP1251", true, CodePage::Win1251},
-    {CodePage::Dos866, "866", "CP866", true, CodePage::Win1251},
-    {CodePage::Dos437, "437", "CP437", true, CodePage::Win1252},
-    {CodePage::Dos850, "850", "CP850", true, CodePage::Win1252},
-    {CodePage::Dos852, "852", "CP852", true, CodePage::Win1250},
-    {CodePage::Win1251, "1251", "CP1251", false, CodePage::Win1251},
-    {CodePage::Win1250, "1250", "CP1250", false, CodePage::Win1250},
-    {CodePage::Win1252, "1252", "CP1252", false, CodePage::Win1252},
-    {CodePage::Koi8U, "KOI8-U", "KOI8-U", false, CodePage::Koi8U},
-    {CodePage::Utf8, "UTF-8", "UTF-8", false, CodePage::Utf8},
-    {CodePage::Dos855, "855", "CP855", true, CodePage::Win1251},
-    {CodePage::Koi8R, "KOI8-R", "KOI8-R", false, CodePage::Koi8R},
-    {CodePage::Iso8859_5, "ISO-8859-5", "ISO-8859-5", false, CodePage::Iso8859_5},
-    {CodePage::Dos860, "860", "CP860", true, CodePage::Win1252},
-    {CodePage::Dos861, "861", "CP861", true, CodePage::Win1252},
-    {CodePage::Dos863, "863", "CP863", true, CodePage::Win1252},
-    {CodePage::Dos865, "865", "CP865", true, CodePage::Win1252},
-    {CodePage::Iso8859_1, "ISO-8859-1", "ISO-8859-1", false, CodePage::Iso8859_1},
-    {CodePage::Iso8859_15, "ISO-8859-15", "ISO-8859-15", false, CodePage::Iso8859_15},
-    {CodePage::Mazovia, "Mazovia", nullptr, true, CodePage::Win1250},
-    {CodePage::Kamenicky, "Kamenick\u00FD", nullptr, true, CodePage::Win1250},
-    {CodePage::Iso8859_2, "ISO-8859-2", "ISO-8859-2", false, CodePage::Iso8859_2},
-    {CodePage::Dos775, "775", "CP775", true, CodePage::Win1257},
-    {CodePage::Win1257, "1257", "CP1257", false, CodePage::Win1257},
-    {CodePage::Dos737, "737", "CP737", true, CodePage::Win1253},
-    {CodePage::Dos869, "869", "CP869", true, CodePage::Win1253},
-    {CodePage::Win1253, "1253", "CP1253", false, CodePage::Win1253},
-    {CodePage::Iso8859_7, "ISO-8859-7", "ISO-8859-7", false, CodePage::Iso8859_7},
-    {CodePage::Dos857, "857", "CP857", true, CodePage::Win1254},
-    {CodePage::Win1254, "1254", "CP1254", false, CodePage::Win1254},
-    {CodePage::Dos862, "862", "CP862", true, CodePage::Win1255},
-    {CodePage::Win1255, "1255", "CP1255", false, CodePage::Win1255},
-    {CodePage::Dos864, "864", "CP864", true, CodePage::Win1256},
-    {CodePage::Win1256, "1256", "CP1256", false, CodePage::Win1256},
-    {CodePage::Win874, "874", "CP874", false, CodePage::Win874},
-    {CodePage::Win1258, "1258", "CP1258", false, CodePage::Win1258},
-    {CodePage::ShiftJis, "Shift-JIS", "CP932", false, CodePage::ShiftJis},
-    {CodePage::EucJp, "EUC-JP", "EUC-JP", false, CodePage::EucJp},
-    {CodePage::Gbk, "GBK", "GB18030", false, CodePage::Gbk},
-    {CodePage::Big5, "Big5", "BIG5", false, CodePage::Big5},
-    {CodePage::Win949, "949", "CP949", false, CodePage::Win949},
-};
-static_assert(std::size(kFacts) == kCodePageCount);
-
-constexpr bool FactsInEnumOrder() {
-    for (int i = 0; i < kCodePageCount; ++i)
-        if (static_cast<int>(kFacts[i].Page) != i) return false;
-    return true;
-}
-static_assert(FactsInEnumOrder());
-
-const PageFacts &Facts(CodePage page) {
-    const auto i = static_cast<std::size_t>(page);
-    return kFacts[i < std::size(kFacts) ? i : static_cast<std::size_t>(CodePage::Win1251)];
 }
 
 // Each byte of the page as the converter reads it, one byte at a time; bytes
@@ -188,7 +121,9 @@ const PageData &Data(CodePage page);
 PageData Build(CodePage page) {
     PageData d{};
     std::array<bool, 256> defined{};
-    if (page == CodePage::DosCyrillic) {
+    const PageFacts &facts = FactsOf(page);
+    switch (facts.Convert) {
+    case Converter::ReaderOem: {
         // The characters the reader's own conversion to Windows-1251 gives.
         const Table &win = Cp1251ToUnicodeTable();
         for (int b = 0; b < 256; ++b) {
@@ -200,14 +135,19 @@ PageData Build(CodePage page) {
         // of the same number; a character is written as the DOS letter first.
         for (int b = 0; b < 256; ++b)
             defined[b] = b < 0x80 || OemToWinTable()[b] != b;
-    } else if (page == CodePage::Mazovia || page == CodePage::Kamenicky) {
-        d.Chars = page == CodePage::Mazovia ? MazoviaTable() : KamenickyTable();
+        break;
+    }
+    case Converter::Mazovia:
+    case Converter::Kamenicky:
+        d.Chars = facts.Convert == Converter::Mazovia ? MazoviaTable() : KamenickyTable();
         defined.fill(true);
-    } else {
-        ReadWithIconv(Facts(page).Iconv, d.Chars, defined);
+        break;
+    case Converter::Iconv:
+        ReadWithIconv(facts.Iconv, d.Chars, defined);
+        break;
     }
     d.Sorted = SortedEntries(d.Chars, defined);
-    if (page == CodePage::DosCyrillic) {
+    if (facts.Convert == Converter::ReaderOem) {
         // Its cells hold Windows-1251, so the capitals are that page's.
         d.Capitals = Data(CodePage::Win1251).Capitals;
     } else {
@@ -293,34 +233,25 @@ bool AppendWithIconv(const char *name, std::u16string_view text, std::string &ou
 } // namespace
 
 const char *CodePageName(CodePage page) {
-    return Facts(page).Name;
+    return FactsOf(page).Name;
 }
 
 bool IsDosPage(CodePage page) {
-    return Facts(page).Dos;
+    return FactsOf(page).Side == Switch::Dos;
 }
 
 CodePage WindowsPartner(CodePage page) {
-    return Facts(page).Partner;
+    const PageFacts &facts = FactsOf(page);
+    return facts.Side == Switch::Dos ? facts.Pair : page;
 }
 
 bool IsMultiBytePage(CodePage page) {
-    switch (page) {
-    case CodePage::Utf8:
-    case CodePage::ShiftJis:
-    case CodePage::EucJp:
-    case CodePage::Gbk:
-    case CodePage::Big5:
-    case CodePage::Win949:
-        return true;
-    default:
-        return false;
-    }
+    return FactsOf(page).MultiByte;
 }
 
 CodePage CellPage(CodePage page) {
     if (DecodedToUtf8(page)) return CodePage::Utf8;
-    return page == CodePage::DosCyrillic ? CodePage::Win1251 : page;
+    return FactsOf(page).Convert == Converter::ReaderOem ? CodePage::Win1251 : page;
 }
 
 const std::array<char16_t, 256> &PageTable(CodePage page) {
@@ -376,7 +307,7 @@ void AppendPageText(CodePage page, std::string_view bytes, std::u16string &out) 
 
 bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out) {
     out.clear();
-    if (DecodedToUtf8(page)) return AppendWithIconv(Facts(page).Iconv, text, out);
+    if (DecodedToUtf8(page)) return AppendWithIconv(FactsOf(page).Iconv, text, out);
     if (page != CodePage::Utf8) {
         const std::array<Entry, 256> &sorted = Data(page).Sorted;
         out.reserve(text.size());
@@ -388,7 +319,7 @@ bool EncodeInPage(CodePage page, std::u16string_view text, std::string &out) {
             }
             // Hebrew and Vietnamese write many a letter as a letter and a
             // mark, which their converters know how to take apart.
-            if (!ComposingPage(page) || !AppendWithIconv(Facts(page).Iconv, {&c, 1}, out))
+            if (!ComposingPage(page) || !AppendWithIconv(FactsOf(page).Iconv, {&c, 1}, out))
                 return false;
         }
         return true;

@@ -60,20 +60,16 @@ enum class CodePage : std::uint8_t {
 };
 inline constexpr int kCodePageCount = 41;
 
-// Pages whose characters take more than one byte: UTF-8 and the East Asian
-// pages.
+// What the page's row in text/PageFacts.cpp says of it. Pages whose
+// characters take more than one byte: UTF-8 and the East Asian pages.
 bool IsMultiBytePage(CodePage page);
 
-// Its name in lists and notes: "1125", "866", "437", "850", "852", "1251",
-// "1250", "1252", "KOI8-U", "UTF-8", "ISO-8859-5", "Mazovia", "Shift-JIS"...
+// Its name in lists and notes: "1125", "866", "KOI8-U", "Mazovia"...
 const char *CodePageName(CodePage page);
-// The DOS pages: DosCyrillic, 866, 855, 437, 850, 860, 861, 863, 865, 852,
-// Mazovia, Kamenický, 775, 737, 869, 857, 862, 864.
+// The pages of the "DOS" switch.
 bool IsDosPage(CodePage page);
-// The Windows page of its script a DOS page pairs with (DOS Cyrillic, 866
-// and 855: 1251; 437, 850, 860, 861, 863, 865: 1252; 852, Mazovia and
-// Kamenický: 1250; 775: 1257; 737, 869: 1253; 857: 1254; 862: 1255; 864:
-// 1256); any other page itself.
+// The Windows page of its script a DOS page pairs with; any other page
+// itself.
 CodePage WindowsPartner(CodePage page);
 
 // The page cells hold their text in while the table is shown in `page`: the

@@ -11,5 +11,6 @@ bool IsUtf8(std::string_view bytes);
 
 // The path as UTF-8 text: each component that is UTF-8 as it is, each other
 // one decoded from whichever of the DOS Cyrillic page, Windows-1251 and
-// KOI8-U reads most like Cyrillic words (the DOS page when none does).
+// KOI8-U its words weigh the most in (text/CyrillicWords.h; the DOS page
+// when no word reads in any).
 std::string ReadableFileName(std::string_view bytes);

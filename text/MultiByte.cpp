@@ -1,5 +1,7 @@
 #include "text/MultiByte.h"
 
+#include "text/PageFacts.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -12,21 +14,10 @@ namespace {
 
 constexpr char32_t kNone = 0xFFFFFFFF;
 
+// The East Asian pages' converters; none for UTF-8, which needs no decoding.
 const char *ConverterName(CodePage page) {
-    switch (page) {
-    case CodePage::ShiftJis:
-        return "CP932";
-    case CodePage::EucJp:
-        return "EUC-JP";
-    case CodePage::Gbk:
-        return "GB18030";
-    case CodePage::Big5:
-        return "BIG5";
-    case CodePage::Win949:
-        return "CP949";
-    default:
-        return nullptr;
-    }
+    const PageFacts &facts = FactsOf(page);
+    return facts.MultiByte && page != CodePage::Utf8 ? facts.Iconv : nullptr;
 }
 
 // The one character the converter reads the bytes as, or kNone when they are

@@ -1,6 +1,8 @@
 #include "text/PageChoice.h"
 
+#include "text/CyrillicWords.h"
 #include "text/PageDetector.h"
+#include "text/PageFacts.h"
 
 #include <algorithm>
 #include <array>
@@ -22,8 +24,6 @@ constexpr int kClearRatio = 10;
 // "the DOS page" without a number: a few words, twice the other side's.
 constexpr int kHintWords = 2;
 constexpr int kHintRatio = 2;
-// Short text: one word of this many letters is enough when nothing else speaks.
-constexpr std::size_t kShortWordLetters = 4;
 // The detector reads this much of the text beyond ASCII at most: more does
 // not change its answer, and it keeps the load quick.
 constexpr std::size_t kDetectorLimit = 8 * 1024;
@@ -69,70 +69,8 @@ std::string CpgKey(std::string_view text) {
     return key;
 }
 
-// Pages by the numbers Windows and the GIS programs give them.
-std::optional<CodePage> PageOfNumber(std::string_view n) {
-    static constexpr std::pair<std::string_view, CodePage> kNumbers[] = {
-        {"1125", CodePage::DosCyrillic}, {"866", CodePage::Dos866},
-        {"437", CodePage::Dos437},       {"850", CodePage::Dos850},
-        {"852", CodePage::Dos852},       {"855", CodePage::Dos855},
-        {"857", CodePage::Dos857},       {"860", CodePage::Dos860},
-        {"861", CodePage::Dos861},       {"862", CodePage::Dos862},
-        {"863", CodePage::Dos863},       {"864", CodePage::Dos864},
-        {"865", CodePage::Dos865},       {"869", CodePage::Dos869},
-        {"737", CodePage::Dos737},       {"775", CodePage::Dos775},
-        {"620", CodePage::Mazovia},      {"895", CodePage::Kamenicky},
-        {"1250", CodePage::Win1250},     {"1251", CodePage::Win1251},
-        {"1252", CodePage::Win1252},     {"1253", CodePage::Win1253},
-        {"1254", CodePage::Win1254},     {"1255", CodePage::Win1255},
-        {"1256", CodePage::Win1256},     {"1257", CodePage::Win1257},
-        {"1258", CodePage::Win1258},     {"874", CodePage::Win874},
-        {"932", CodePage::ShiftJis},     {"936", CodePage::Gbk},
-        {"949", CodePage::Win949},       {"950", CodePage::Big5},
-        {"65001", CodePage::Utf8},       {"20866", CodePage::Koi8R},
-        {"21866", CodePage::Koi8U},      {"28591", CodePage::Iso8859_1},
-        {"28592", CodePage::Iso8859_2},  {"28595", CodePage::Iso8859_5},
-        {"28597", CodePage::Iso8859_7},  {"28605", CodePage::Iso8859_15},
-        {"20932", CodePage::EucJp},      {"51932", CodePage::EucJp},
-        {"54936", CodePage::Gbk},        {"51949", CodePage::Win949},
-        {"51936", CodePage::Gbk},
-    };
-    for (const auto &[number, page] : kNumbers)
-        if (n == number) return page;
-    return std::nullopt;
-}
-
-// ISO-8859 parts by their number; 9 and 11 read as the Windows pages that
-// hold them whole (1254, 874).
-std::optional<CodePage> PageOfIsoPart(std::string_view part) {
-    static constexpr std::pair<std::string_view, CodePage> kParts[] = {
-        {"1", CodePage::Iso8859_1},   {"2", CodePage::Iso8859_2}, {"5", CodePage::Iso8859_5},
-        {"7", CodePage::Iso8859_7},   {"9", CodePage::Win1254},   {"11", CodePage::Win874},
-        {"15", CodePage::Iso8859_15},
-    };
-    for (const auto &[number, page] : kParts)
-        if (part == number) return page;
-    return std::nullopt;
-}
-
 std::optional<CodePage> PageOfCpgKey(std::string_view key) {
-    static constexpr std::pair<std::string_view, CodePage> kNames[] = {
-        {"UTF8", CodePage::Utf8},         {"KOI8U", CodePage::Koi8U},
-        {"KOI8R", CodePage::Koi8R},       {"KOI8RU", CodePage::Koi8U},
-        {"KOI8", CodePage::Koi8R},        {"LATIN1", CodePage::Iso8859_1},
-        {"LATIN2", CodePage::Iso8859_2},  {"LATIN5", CodePage::Win1254},
-        {"LATIN9", CodePage::Iso8859_15}, {"CYRILLIC", CodePage::Iso8859_5},
-        {"GREEK", CodePage::Iso8859_7},   {"ANSI", CodePage::Win1252},
-        {"OEM", CodePage::Dos437},        {"BIG5", CodePage::Big5},
-        {"BIG5HKSCS", CodePage::Big5},    {"GBK", CodePage::Gbk},
-        {"GB2312", CodePage::Gbk},        {"GB18030", CodePage::Gbk},
-        {"EUCCN", CodePage::Gbk},         {"SHIFTJIS", CodePage::ShiftJis},
-        {"SJIS", CodePage::ShiftJis},     {"MSKANJI", CodePage::ShiftJis},
-        {"EUCJP", CodePage::EucJp},       {"EUCKR", CodePage::Win949},
-        {"UHC", CodePage::Win949},        {"TIS620", CodePage::Win874},
-        {"MAZOVIA", CodePage::Mazovia},   {"KAMENICKY", CodePage::Kamenicky},
-    };
-    for (const auto &[name, page] : kNames)
-        if (key == name) return page;
+    if (const std::optional<CodePage> page = PageOfCpgName(key)) return page;
     // ISO-8859-n, ISO8859n, 8859-n and ESRI's 8859n ("88591").
     for (const std::string_view prefix : {"ISO8859", "8859"})
         if (StartsWith(key, prefix) && key.size() > prefix.size())
@@ -142,159 +80,8 @@ std::optional<CodePage> PageOfCpgKey(std::string_view key) {
                                                      "OEM",     "IBM", "DOS",  "X"};
     for (const std::string_view prefix : kPrefixes)
         if (StartsWith(key, prefix) && key.size() > prefix.size())
-            return PageOfNumber(key.substr(prefix.size()));
-    return PageOfNumber(key);
-}
-
-// The Cyrillic letters of the pages whose words are told apart by their
-// case, as capitals and small letters.
-enum Letter : std::uint8_t { NotLetter, Capital, Small };
-using Letters = std::array<Letter, 256>;
-
-constexpr Letters WinLetters() {
-    Letters t{};
-    for (int b = 0xC0; b <= 0xDF; ++b)
-        t[b] = Capital;
-    for (int b = 0xE0; b <= 0xFF; ++b)
-        t[b] = Small;
-    // Ё Є І Ї Ґ Ў and their small letters.
-    for (const int b : {0xA8, 0xAA, 0xB2, 0xAF, 0xA5, 0xA1})
-        t[b] = Capital;
-    for (const int b : {0xB8, 0xBA, 0xB3, 0xBF, 0xB4, 0xA2})
-        t[b] = Small;
-    return t;
-}
-
-// DOS Cyrillic, 1125 placement.
-constexpr Letters DosLetters() {
-    Letters t{};
-    for (int b = 0x80; b <= 0x9F; ++b)
-        t[b] = Capital;
-    for (int b = 0xA0; b <= 0xAF; ++b)
-        t[b] = Small;
-    for (int b = 0xE0; b <= 0xEF; ++b)
-        t[b] = Small;
-    // Ё ё Ґ ґ Є є І і Ї ї: capitals at the even bytes.
-    for (int b = 0xF0; b <= 0xF9; ++b)
-        t[b] = b % 2 == 0 ? Capital : Small;
-    return t;
-}
-
-// KOI8-U: the small letters first, then the capitals, each in the Latin
-// letters' order; the Ukrainian ones among the box-drawing characters.
-constexpr Letters KoiLetters() {
-    Letters t{};
-    for (int b = 0xC0; b <= 0xDF; ++b)
-        t[b] = Small;
-    for (int b = 0xE0; b <= 0xFF; ++b)
-        t[b] = Capital;
-    for (const int b : {0xA3, 0xA4, 0xA6, 0xA7, 0xAD})
-        t[b] = Small;
-    for (const int b : {0xB3, 0xB4, 0xB6, 0xB7, 0xBD})
-        t[b] = Capital;
-    return t;
-}
-
-constexpr Letters kWin = WinLetters();
-constexpr Letters kDos = DosLetters();
-constexpr Letters kKoi = KoiLetters();
-
-enum Side : std::uint8_t { WinSide, DosSide, KoiSide, kSides };
-constexpr const Letters *kSideLetters[kSides] = {&kWin, &kDos, &kKoi};
-
-// Letters only, in a case pattern words have: all small, all capitals, or a
-// capital and then small letters.
-bool ReadsAsWord(std::string_view word, const Letters &letters) {
-    const Letter first = letters[static_cast<unsigned char>(word[0])];
-    if (first == NotLetter) return false;
-    Letter rest = NotLetter;
-    for (std::size_t i = 1; i < word.size(); ++i) {
-        const Letter l = letters[static_cast<unsigned char>(word[i])];
-        if (l == NotLetter || (rest != NotLetter && l != rest)) return false;
-        rest = l;
-    }
-    return first == Capital || rest == Small;
-}
-
-bool IsLatin(unsigned char c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-}
-
-// Words (runs of two or more bytes above ASCII, not inside a Latin word):
-// how many there are, how many read as Cyrillic words in each page, how
-// many in that page only, and whether one of those is a long one.
-// Words of one case read in 1251 and in KOI8 alike, one page's capitals
-// being the other's small letters; their vowels tell the pages apart: two
-// letters in five of Russian and Ukrainian text, about one in four in the
-// other page's reading.
-constexpr std::uint8_t kWinVowels[] = {0xC0, 0xC5, 0xC8, 0xCE, 0xD3, 0xDB, 0xDD, 0xDE, 0xDF,
-                                       0xE0, 0xE5, 0xE8, 0xEE, 0xF3, 0xFB, 0xFD, 0xFE, 0xFF,
-                                       0xA8, 0xB8, 0xAA, 0xBA, 0xB2, 0xB3, 0xAF, 0xBF};
-constexpr std::uint8_t kKoiVowels[] = {0xC1, 0xC5, 0xC9, 0xCF, 0xD5, 0xD9, 0xDC, 0xC0, 0xD1,
-                                       0xE1, 0xE5, 0xE9, 0xEF, 0xF5, 0xF9, 0xFC, 0xE0, 0xF1,
-                                       0xA3, 0xB3, 0xA4, 0xB4, 0xA6, 0xB6, 0xA7, 0xB7};
-
-bool IsIn(const std::uint8_t (&set)[std::size(kWinVowels)], unsigned char b) {
-    return std::find(std::begin(set), std::end(set), b) != std::end(set);
-}
-
-struct WordCount {
-    int All = 0;
-    std::array<int, kSides> Reads{};
-    std::array<int, kSides> Only{};
-    std::array<bool, kSides> LongOnly{};
-    // Of the words that read in 1251 and KOI8 alike: their letters, the
-    // vowels of each reading, the letters at C0-DF, and those at D2 and
-    // DA-DF.
-    int BothLetters = 0;
-    int WinVowels = 0;
-    int KoiVowels = 0;
-    int C0ToDF = 0;
-    int NotGreek = 0;
-};
-
-WordCount CountWords(std::string_view s) {
-    WordCount count;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x80)
-            ++i;
-        const std::string_view word = s.substr(start, i - start);
-        if (word.size() < 2) continue;
-        // A run against a Latin letter is part of a Latin word with accents
-        // ("gemäß", "penedès"), never a Cyrillic one.
-        if ((start > 0 && IsLatin(static_cast<unsigned char>(s[start - 1]))) ||
-            (i < s.size() && IsLatin(static_cast<unsigned char>(s[i]))))
-            continue;
-        ++count.All;
-        std::array<bool, kSides> reads{};
-        int sides = 0;
-        for (int side = 0; side < kSides; ++side) {
-            reads[side] = ReadsAsWord(word, *kSideLetters[side]);
-            count.Reads[side] += reads[side];
-            sides += reads[side];
-        }
-        for (int side = 0; side < kSides; ++side)
-            if (reads[side] && sides == 1) {
-                ++count.Only[side];
-                if (word.size() >= kShortWordLetters) count.LongOnly[side] = true;
-            }
-        if (reads[WinSide] && reads[KoiSide])
-            for (const char c : word) {
-                const auto b = static_cast<unsigned char>(c);
-                ++count.BothLetters;
-                count.WinVowels += IsIn(kWinVowels, b);
-                count.KoiVowels += IsIn(kKoiVowels, b);
-                count.C0ToDF += b >= 0xC0 && b <= 0xDF;
-                count.NotGreek += b == 0xD2 || (b >= 0xDA && b <= 0xDF);
-            }
-    }
-    return count;
+            return PageOfCpgNumber(key.substr(prefix.size()));
+    return PageOfCpgNumber(key);
 }
 
 // The page, 1251 or KOI8, whose reading of the words both read has the
@@ -304,13 +91,13 @@ WordCount CountWords(std::string_view s) {
 // Т Ъ Ы Ь Э Ю Я and KOI8 р з ш э щ ч ъ, one letter in eight.
 constexpr int kVowelLetters = 20;
 
-std::optional<Side> VowelSide(const WordCount &w) {
+std::optional<CyrillicReading> VowelSide(const CyrillicWords &w) {
     if (w.BothLetters < kVowelLetters) return std::nullopt;
     if (w.C0ToDF >= kVowelLetters && 100 * w.NotGreek < w.C0ToDF) return std::nullopt;
     const int win = 100 * w.WinVowels / w.BothLetters;
     const int koi = 100 * w.KoiVowels / w.BothLetters;
-    if (win >= 33 && win <= 60 && koi + 10 <= win) return WinSide;
-    if (koi >= 33 && koi <= 60 && win + 10 <= koi) return KoiSide;
+    if (win >= 33 && win <= 60 && koi + 10 <= win) return WinReading;
+    if (koi >= 33 && koi <= 60 && win + 10 <= koi) return KoiReading;
     return std::nullopt;
 }
 
@@ -319,20 +106,20 @@ std::optional<Side> VowelSide(const WordCount &w) {
 // reads as words of two pages alike, but as words in none far more often:
 // without the last test a few hundred random bytes now and then come out as
 // ten words to one.
-bool Outweighs(const WordCount &w, Side side, int least, int ratio) {
-    for (int other = 0; other < kSides; ++other)
+bool Outweighs(const CyrillicWords &w, CyrillicReading side, int least, int ratio) {
+    for (int other = 0; other < kReadings; ++other)
         if (other != side && w.Only[side] < ratio * w.Only[other]) return false;
     return w.Only[side] >= least && 3 * w.Reads[side] >= 2 * w.All;
 }
 
 // Short text: a long word reads in one page only, no word in another page
 // only, and every word reads in the page.
-std::optional<Side> ShortTextSide(const WordCount &w) {
-    std::optional<Side> found;
-    for (int side = 0; side < kSides; ++side) {
+std::optional<CyrillicReading> ShortTextSide(const CyrillicWords &w) {
+    std::optional<CyrillicReading> found;
+    for (int side = 0; side < kReadings; ++side) {
         if (w.Only[side] == 0) continue;
         if (found || !w.LongOnly[side] || w.Reads[side] != w.All) return std::nullopt;
-        found = static_cast<Side>(side);
+        found = static_cast<CyrillicReading>(side);
     }
     return found;
 }
@@ -384,12 +171,12 @@ bool IsUtf8Text(std::string_view bytes, const std::vector<std::size_t> &fieldEnd
 // The Ukrainian letters І і Ї ї sit at F6-F9 in the DOS Cyrillic page, where
 // 866 has Ў ў ° ∙: such a byte beside a letter is a Ukrainian letter.
 bool HoldsUkrainianDosLetters(std::string_view s) {
+    const std::array<bool, 256> &dos = CyrillicLetters(DosReading);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if (b < 0xF6 || b > 0xF9) continue;
-        const bool before = i > 0 && kDos[static_cast<unsigned char>(s[i - 1])] != NotLetter;
-        const bool after =
-            i + 1 < s.size() && kDos[static_cast<unsigned char>(s[i + 1])] != NotLetter;
+        const bool before = i > 0 && dos[static_cast<unsigned char>(s[i - 1])];
+        const bool after = i + 1 < s.size() && dos[static_cast<unsigned char>(s[i + 1])];
         if (before || after) return true;
     }
     return false;
@@ -397,12 +184,12 @@ bool HoldsUkrainianDosLetters(std::string_view s) {
 
 // KOI8-U's own letters (є і ї ґ and their capitals) beside a letter.
 bool HoldsUkrainianKoiLetters(std::string_view s) {
+    const std::array<bool, 256> &koi = CyrillicLetters(KoiReading);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if ((b & 0xEF) != 0xA4 && (b & 0xEE) != 0xA6 && (b & 0xEF) != 0xAD) continue;
-        const bool before = i > 0 && kKoi[static_cast<unsigned char>(s[i - 1])] != NotLetter;
-        const bool after =
-            i + 1 < s.size() && kKoi[static_cast<unsigned char>(s[i + 1])] != NotLetter;
+        const bool before = i > 0 && koi[static_cast<unsigned char>(s[i - 1])];
+        const bool after = i + 1 < s.size() && koi[static_cast<unsigned char>(s[i + 1])];
         if (before || after) return true;
     }
     return false;
@@ -414,14 +201,15 @@ bool HoldsUkrainianKoiLetters(std::string_view s) {
 // one Е in a hundred, and the bytes all Greek letters in 737.
 // Accents within Latin words are no Greek.
 bool LooksGreekDos(std::string_view s, int leastLetters) {
+    const std::array<bool, 256> &dos = CyrillicLetters(DosReading);
     int letters = 0, e = 0, inLatin = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
-        letters += kDos[b] != NotLetter;
+        letters += dos[b];
         e += b == 0x85 || b == 0xA5;
         if (b >= 0x80)
-            inLatin += (i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]))) ||
-                       (i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1])));
+            inLatin += (i > 0 && IsLatinLetter(static_cast<unsigned char>(s[i - 1]))) ||
+                       (i + 1 < s.size() && IsLatinLetter(static_cast<unsigned char>(s[i + 1])));
     }
     return letters >= leastLetters && 100 * e < letters && 10 * inLatin < letters &&
            ReadsAsLetters(CodePage::Dos737, s) >= 90;
@@ -430,11 +218,11 @@ bool LooksGreekDos(std::string_view s, int leastLetters) {
 // The page the Cyrillic words of a side say. DOS text is the DOS Cyrillic
 // page when nothing is declared (the page the viewer's own tables are in)
 // or its Ukrainian letters show; 866 when a header declared another page.
-CodePage PageOfSide(Side side, std::string_view s, bool declared) {
+CodePage PageOfSide(CyrillicReading side, std::string_view s, bool declared) {
     switch (side) {
-    case WinSide:
+    case WinReading:
         return CodePage::Win1251;
-    case DosSide:
+    case DosReading:
         return !declared || HoldsUkrainianDosLetters(s) ? CodePage::DosCyrillic : CodePage::Dos866;
     default:
         return HoldsUkrainianKoiLetters(s) ? CodePage::Koi8U : CodePage::Koi8R;
@@ -449,23 +237,15 @@ bool Agrees(CodePage evidence, CodePage declared) {
     return evidence == declared;
 }
 
-// The C library's converter name of a single-byte page, when it has one.
-std::string IconvName(CodePage page) {
-    if (page == CodePage::DosCyrillic) return "CP1125";
-    if (page == CodePage::Mazovia || page == CodePage::Kamenicky) return {};
-    const std::string name = CodePageName(page);
-    return name[0] >= '0' && name[0] <= '9' ? "CP" + name : name;
-}
-
 // The bytes a single-byte page leaves undefined, by its converter; none for
 // the pages with a table of their own and the multi-byte ones.
 using ByteSet = std::array<bool, 256>;
 
 ByteSet UndefinedBytesOf(CodePage page) {
     ByteSet undefined{};
-    const std::string name = IsMultiBytePage(page) ? std::string() : IconvName(page);
-    if (name.empty()) return undefined;
-    const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+    const PageFacts &facts = FactsOf(page);
+    if (facts.MultiByte || facts.Iconv == nullptr) return undefined;
+    const iconv_t cd = iconv_open("UTF-32LE", facts.Iconv);
     if (cd == reinterpret_cast<iconv_t>(-1)) return undefined;
     for (int b = 0x80; b < 0x100; ++b) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -538,8 +318,9 @@ std::optional<int> LatinLetterScore(CodePage page, std::string_view s, bool leni
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (static_cast<unsigned char>(s[i]) < 0x80) continue;
         ++beyond;
-        const bool latinBefore = i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]));
-        const bool latinAfter = i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1]));
+        const bool latinBefore = i > 0 && IsLatinLetter(static_cast<unsigned char>(s[i - 1]));
+        const bool latinAfter =
+            i + 1 < s.size() && IsLatinLetter(static_cast<unsigned char>(s[i + 1]));
         if (!latinBefore && !latinAfter) continue;
         ++beside;
         score +=
@@ -585,7 +366,7 @@ std::optional<CodePage> LatinDosPage(std::string_view s, std::optional<CodePage>
     // Latin text is mostly ASCII letters; noise is not.
     std::size_t latin = 0, shown = 0;
     for (const char c : s) {
-        latin += IsLatin(static_cast<unsigned char>(c));
+        latin += IsLatinLetter(static_cast<unsigned char>(c));
         shown += static_cast<unsigned char>(c) > 0x20;
     }
     if (2 * latin < shown) return std::nullopt;
@@ -615,16 +396,16 @@ std::optional<CodePage> LatinDosPage(std::string_view s, std::optional<CodePage>
 // Latin text whose few bytes beyond ASCII all lie within or against its
 // words ("Cr\x8Ame", "do\x85"): no page's letters read them, but they are
 // no Cyrillic letters inside Latin words either.
-bool LatinWithBytesInWords(std::string_view s, const WordCount &words) {
+bool LatinWithBytesInWords(std::string_view s, const CyrillicWords &words) {
     std::size_t latin = 0, shown = 0, beyond = 0, beside = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
-        latin += IsLatin(b);
+        latin += IsLatinLetter(b);
         shown += b > 0x20;
         if (b < 0x80) continue;
         ++beyond;
-        beside += (i > 0 && IsLatin(static_cast<unsigned char>(s[i - 1]))) ||
-                  (i + 1 < s.size() && IsLatin(static_cast<unsigned char>(s[i + 1])));
+        beside += (i > 0 && IsLatinLetter(static_cast<unsigned char>(s[i - 1]))) ||
+                  (i + 1 < s.size() && IsLatinLetter(static_cast<unsigned char>(s[i + 1])));
     }
     return beyond > 0 && words.All == 0 && 2 * latin >= shown && 3 * beside >= 2 * beyond;
 }
@@ -692,79 +473,6 @@ std::optional<CodePage> PageOfCpg(std::string_view text) {
     return PageOfCpgKey(CpgKey(text));
 }
 
-std::optional<CodePage> PageOfLanguageByte(std::uint8_t b) {
-    // The language driver IDs of the published dBase, FoxPro and shapefile
-    // table. The Macintosh pages (0x04, 0x96 to 0x98) are none of ours.
-    static constexpr std::pair<std::uint8_t, CodePage> kBytes[] = {
-        {0x01, CodePage::Dos437},
-        {0x09, CodePage::Dos437},
-        {0x0B, CodePage::Dos437},
-        {0x0D, CodePage::Dos437},
-        {0x0F, CodePage::Dos437},
-        {0x11, CodePage::Dos437},
-        {0x15, CodePage::Dos437},
-        {0x18, CodePage::Dos437},
-        {0x19, CodePage::Dos437},
-        {0x1B, CodePage::Dos437},
-        {0x02, CodePage::Dos850},
-        {0x0A, CodePage::Dos850},
-        {0x0E, CodePage::Dos850},
-        {0x10, CodePage::Dos850},
-        {0x12, CodePage::Dos850},
-        {0x14, CodePage::Dos850},
-        {0x16, CodePage::Dos850},
-        {0x1A, CodePage::Dos850},
-        {0x1D, CodePage::Dos850},
-        {0x25, CodePage::Dos850},
-        {0x37, CodePage::Dos850},
-        {0x03, CodePage::Win1252},
-        {kAnsiLanguageByte, CodePage::Win1252},
-        {0x58, CodePage::Win1252},
-        {0x59, CodePage::Win1252},
-        {0x08, CodePage::Dos865},
-        {0x17, CodePage::Dos865},
-        {0x66, CodePage::Dos865},
-        {0x13, CodePage::ShiftJis},
-        {0x7B, CodePage::ShiftJis},
-        {0x1C, CodePage::Dos863},
-        {0x6C, CodePage::Dos863},
-        {0x1F, CodePage::Dos852},
-        {0x22, CodePage::Dos852},
-        {0x23, CodePage::Dos852},
-        {0x40, CodePage::Dos852},
-        {0x64, CodePage::Dos852},
-        {0x87, CodePage::Dos852},
-        {0x24, CodePage::Dos860},
-        {0x26, CodePage::Dos866},
-        {0x65, CodePage::Dos866},
-        {0x4D, CodePage::Gbk},
-        {0x7A, CodePage::Gbk},
-        {0x4E, CodePage::Win949},
-        {0x79, CodePage::Win949},
-        {0x4F, CodePage::Big5},
-        {0x78, CodePage::Big5},
-        {0x50, CodePage::Win874},
-        {0x7C, CodePage::Win874},
-        {0x67, CodePage::Dos861},
-        {0x68, CodePage::Kamenicky},
-        {0x69, CodePage::Mazovia},
-        {0x6A, CodePage::Dos737},
-        {0x86, CodePage::Dos737},
-        {0x6B, CodePage::Dos857},
-        {0x88, CodePage::Dos857},
-        {0x7D, CodePage::Win1255},
-        {0x7E, CodePage::Win1256},
-        {0xC8, CodePage::Win1250},
-        {0xC9, CodePage::Win1251},
-        {0xCA, CodePage::Win1254},
-        {0xCB, CodePage::Win1253},
-        {0xCC, CodePage::Win1257},
-    };
-    for (const auto &[id, page] : kBytes)
-        if (b == id) return page;
-    return std::nullopt;
-}
-
 std::optional<CodePage> PageOfDriverName(std::string_view name) {
     std::string key;
     for (const char c : name)
@@ -777,7 +485,7 @@ std::optional<CodePage> PageOfDriverName(std::string_view name) {
     if (StartsWith(key, "DB867")) return CodePage::Kamenicky;
     if (key.size() >= 5 && StartsWith(key, "DB") &&
         std::all_of(key.begin() + 2, key.begin() + 5, [](char c) { return c >= '0' && c <= '9'; }))
-        return PageOfNumber(key.substr(2, 3));
+        return PageOfCpgNumber(key.substr(2, 3));
     static constexpr std::pair<std::string_view, CodePage> kFamilies[] = {
         {"BLLT1", CodePage::Win1252},
         {"SYDC437", CodePage::Dos437},
@@ -787,38 +495,11 @@ std::optional<CodePage> PageOfDriverName(std::string_view name) {
         if (StartsWith(key, prefix)) return page;
     // dBase's Windows drivers, and those of the other table formats that a
     // dBase table may carry.
-    static constexpr std::pair<std::string_view, CodePage> kDrivers[] = {
-        {"DBWINUS0", CodePage::Win1252},  {"DBWINWE0", CodePage::Win1252},
-        {"DBWINES0", CodePage::Win1252},  {"ANSIINTL", CodePage::Win1252},
-        {"ANSII850", CodePage::Win1252},  {"ANSISPAN", CodePage::Win1252},
-        {"ANSISWFN", CodePage::Win1252},  {"ANSIDUT", CodePage::Win1252},
-        {"ANSINOR4", CodePage::Win1252},  {"ANSIFIN", CodePage::Win1252},
-        {"ANSIFRAN", CodePage::Win1252},  {"ANSIGER", CodePage::Win1252},
-        {"ANSIITAL", CodePage::Win1252},  {"ANSIENG", CodePage::Win1252},
-        {"ANCYRR", CodePage::Win1251},    {"ANCZECH", CodePage::Win1250},
-        {"ANHUNDC", CodePage::Win1250},   {"ANPOLISH", CodePage::Win1250},
-        {"ANSISLOV", CodePage::Win1250},  {"ANGREEK1", CodePage::Win1253},
-        {"ANTURK", CodePage::Win1254},    {"ANHEBREW", CodePage::Win1255},
-        {"ANARABIC", CodePage::Win1256},  {"ANTHAI", CodePage::Win874},
-        {"ANBALTIC", CodePage::Win1257},  {"CYRR", CodePage::Dos866},
-        {"INTL", CodePage::Dos437},       {"SPANISH", CodePage::Dos437},
-        {"SWEDFIN", CodePage::Dos437},    {"NORDAN", CodePage::Dos865},
-        {"NORDAN40", CodePage::Dos865},   {"ICELAND", CodePage::Dos861},
-        {"INTL850", CodePage::Dos850},    {"ASCII", CodePage::Dos850},
-        {"ORAWE850", CodePage::Dos850},   {"CZECH", CodePage::Dos852},
-        {"CSKAMEN", CodePage::Kamenicky}, {"HUN852DC", CodePage::Dos852},
-        {"POLISH", CodePage::Dos852},     {"POLMAZ", CodePage::Mazovia},
-        {"SLOVENE", CodePage::Dos852},    {"GREEK", CodePage::Dos737},
-        {"TURK", CodePage::Dos857},       {"BIG5", CodePage::Big5},
-        {"GB2312", CodePage::Gbk},        {"SJIS", CodePage::ShiftJis},
-        {"KSC", CodePage::Win949},
-    };
-    for (const auto &[driver, page] : kDrivers)
-        if (key == driver) return page;
+    if (const std::optional<CodePage> page = PageOfDriver(key)) return page;
     // Other writers name the Windows page by its number.
     for (const std::string_view number :
          {"1250", "1251", "1252", "1253", "1254", "1255", "1256", "1257", "1258"})
-        if (key.find(number) != std::string::npos) return PageOfNumber(number);
+        if (key.find(number) != std::string::npos) return PageOfCpgNumber(number);
     return std::nullopt;
 }
 
@@ -851,9 +532,9 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
         choice.Reason = reason;
         return choice;
     };
-    const WordCount words = CountWords(in.Sample);
-    const bool winHint = Outweighs(words, WinSide, kHintWords, kHintRatio);
-    const bool dosHint = Outweighs(words, DosSide, kHintWords, kHintRatio);
+    const CyrillicWords words = CountCyrillicWords(in.Sample);
+    const bool winHint = Outweighs(words, WinReading, kHintWords, kHintRatio);
+    const bool dosHint = Outweighs(words, DosReading, kHintWords, kHintRatio);
 
     bool byByte = true;
     const std::optional<CodePage> declared = DeclaredPage(in, byByte);
@@ -883,16 +564,16 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
         }
     const bool standing = declared && !choice.Refuted;
 
-    std::optional<Side> side;
-    for (const Side s : {WinSide, DosSide, KoiSide})
+    std::optional<CyrillicReading> side;
+    for (const CyrillicReading s : {WinReading, DosReading, KoiReading})
         if (Outweighs(words, s, kClearWords, kClearRatio)) side = s;
     // Short text, and words that read in 1251 and KOI8 alike, count only
     // where nothing else speaks.
     if (!side && !standing) side = ShortTextSide(words);
-    if (!side && !standing && 3 * words.Reads[WinSide] >= 2 * words.All &&
-        3 * words.Reads[KoiSide] >= 2 * words.All)
+    if (!side && !standing && 3 * words.Reads[WinReading] >= 2 * words.All &&
+        3 * words.Reads[KoiReading] >= 2 * words.All)
         side = VowelSide(words);
-    if (side == DosSide && !standing && LooksGreekDos(in.Sample, kGreekOverCyrillic))
+    if (side == DosReading && !standing && LooksGreekDos(in.Sample, kGreekOverCyrillic))
         return decide(CodePage::Dos737, PageReason::LettersInText);
     // The text overrules a header that says otherwise; one that agrees says
     // more precisely which page it is.
@@ -931,7 +612,7 @@ PageChoice ChoosePage(const PageChoiceInput &in) {
                 if (!choice.Refuted || *page != *choice.Refuted) {
                     choice.Confidence = found->Confidence;
                     const bool dos = *page == CodePage::Dos866 && !declared;
-                    return decide(dos ? PageOfSide(DosSide, in.Sample, false) : *page,
+                    return decide(dos ? PageOfSide(DosReading, in.Sample, false) : *page,
                                   PageReason::Detector);
                 }
     // Latin words with a byte or two that no page read: the Western

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "text/CodePage.h"
+#include "text/PageFacts.h" // PageOfLanguageByte
 
 #include <cstdint>
 #include <optional>
@@ -62,9 +63,6 @@ struct PageChoice {
 // The page named by a .cpg file's text ("UTF-8", "1251", "ANSI 1251",
 // "CP866", "latin2", "ISO-8859-7", "Big5" and the like), if one of ours.
 std::optional<CodePage> PageOfCpg(std::string_view text);
-// The page a language byte declares, if one of ours; 0x57 ("ANSI") reads as
-// 1252 here.
-std::optional<CodePage> PageOfLanguageByte(std::uint8_t b);
 // The page a dBase 7 language driver name declares ("DB866RU0", "DBWINUS0"...).
 std::optional<CodePage> PageOfDriverName(std::string_view name);
 
