@@ -94,6 +94,7 @@ void TForm1::BuildControls() {
     // Label1's text and tooltip are GridClick's.
 
     Grid = new StringGrid(this);
+    Grid->SetSource(&FTable);
     Grid->setFrameShape(QFrame::Box);
     Grid->setLineWidth(1);
 
@@ -167,14 +168,6 @@ void TForm1::OpenContextMenu(const QPoint &pos) {
 }
 
 void TForm1::WireEvents() {
-    Grid->OnDrawCell = [this](int c, int r, const TRect &rect, GridCanvas &canvas) {
-        SafeCallLater(this, [&] { GridDrawCell(Grid, c, r, rect, canvas); });
-    };
-    // GridDrawCell fills every cell and draws its text itself, so the grid's
-    // own drawing of the same cell beneath it would never be seen.
-    Grid->OnDrawCellCoversCell = true;
-    Grid->NumberColumn = [this](int col) { return HoldsNumbers(col); };
-
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     // The menu acts on the focused cell: a right click outside the selection
     // moves the focus there first, and the Menu key opens it at that cell.
@@ -381,33 +374,32 @@ void TForm1::SetTablePath(const std::string &path) {
 
 std::vector<std::int32_t> TForm1::FieldSizes() const {
     std::vector<std::int32_t> sizes;
-    for (const TColumn &c : FColumns)
+    for (const TColumn &c : FTable.Columns())
         sizes.push_back(c.FieldSize);
     return sizes;
 }
 
 std::vector<std::uint8_t> TForm1::AsNumber() const {
     std::vector<std::uint8_t> marks;
-    for (const TColumn &c : FColumns)
+    for (const TColumn &c : FTable.Columns())
         marks.push_back(c.AsNumber);
     return marks;
 }
 
 std::vector<std::uint8_t> TForm1::AsValue() const {
     std::vector<std::uint8_t> marks;
-    for (const TColumn &c : FColumns)
+    for (const TColumn &c : FTable.Columns())
         marks.push_back(c.AsValue);
     return marks;
 }
 
 std::vector<std::uint8_t> TForm1::AsMemo() const {
     std::vector<std::uint8_t> marks;
-    for (const TColumn &c : FColumns)
+    for (const TColumn &c : FTable.Columns())
         marks.push_back(c.AsMemo);
     return marks;
 }
 
 TForm1::TColumn *TForm1::FocusedColumn() {
-    const int col = Grid->Col();
-    return col >= 0 && static_cast<std::size_t>(col) < FColumns.size() ? &FColumns[col] : nullptr;
+    return FTable.Column(Grid->Col());
 }

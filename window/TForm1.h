@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "grid/StringGrid.h"
+#include "model/OpenTable.h"
+#include "model/Search.h"
 #include "sort/RowSort.h"
 #include "text/CodePage.h"
 #include "text/PageChoice.h"
@@ -61,7 +63,6 @@ class TForm1 : public QWidget {
     void ShowMessages();
     const QStringList &Messages() const { return FMessages; }
 
-    void GridDrawCell(QObject *Sender, int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas);
     void RadioButton1Click(QObject *Sender);
     void RadioButton2Click(QObject *Sender);
     // A code page chosen in the list right of the switches.
@@ -110,7 +111,10 @@ class TForm1 : public QWidget {
     void ReadAgainClick(QObject *Sender);
     // Shown rows 1..n hold the records read, in the order shown; any rows
     // past them are the empty rows a header claims beyond the file's end.
-    int ShownRecordRows() const;
+    int ShownRecordRows() const { return FTable.ShownRecordRows(); }
+    // The open table the grid shows: its cells, columns, counts and the rows shown.
+    const OpenTable &Table() const { return FTable; }
+    OpenTable &Table() { return FTable; }
 
     QWidget *Panel1;
     StringGrid *Grid;
@@ -204,19 +208,11 @@ class TForm1 : public QWidget {
     void LayOut();
     void RunHandler(void (TForm1::*handler)(QObject *), QObject *sender);
     void FindNext(bool backwards);
-    // How a search ended: moved to a hit, found none, or cancelled in its
-    // progress window (nothing moved then either).
-    enum class SearchEnd { Found, Missed, Stopped };
     // Moves to the hit nearest the current row in the direction given.
     // Without wrap, only the rows from the current one to the table's end
     // (or its start, backwards) are looked at, and not the current row.
     SearchEnd FindRowWith(const std::string &query, bool backwards, bool wrap = true);
-    template <class Finder> SearchEnd FindRowBy(const Finder &finder, bool backwards, bool wrap);
     void ShowSearchMissed(bool missed);
-    // The stored rows 1..last that hold the search text, in record order;
-    // false when cancelled in the progress window.
-    bool CollectRowsWith(const QString &typed, int last, std::vector<std::uint32_t> &rows,
-                         bool cancellable);
     // The row order rebuilt from the sort, the filter and the hiding as they
     // stand, over the cells as they are now; the current record stays current
     // while it is shown. False, and nothing changed, when cancelled in the
@@ -225,67 +221,40 @@ class TForm1 : public QWidget {
     // Changes the sort, the filter or the hiding and shows the rows so; a
     // cancel puts them back as they were. False when cancelled.
     template <class Change> bool ChangeRowOrder(Change change);
-    // How a column's cells compare when it is sorted by: as it shows them.
-    SortKind SortKindOf(int col) const;
     void CheckRowOrderItems();
     // The filter renewed with the search box's text (Enter while it is on);
     // an empty box is refused with a word rather than filtering by nothing.
     void RenewFilter();
     void RefuseEmptyFilter();
     // The filter or the hiding of deleted records leaves rows out.
-    bool RowsHidden() const;
+    bool RowsHidden() const { return FTable.View().RowsHidden(); }
+    // The grid's rows: the header and the rows the table shows.
+    void ShowRowCount();
     // The position label's width: its widest text for the records the load found.
     int PositionLabelWidth() const;
     void CopySelection(bool withNames);
     // Takes a drag or drop event that carries local files; false for any other.
     bool TakeDrop(QEvent *e);
 
-    // What the window knows of a column from the load on.
-    struct TColumn {
-        std::int32_t FieldSize = 0;       // the descriptor's size, fixed at the load
-        std::string Name;                 // the field's name as stored
-        char FieldType = '\0';            // the descriptor's type byte
-        ValueKind Kind = ValueKind::Text; // what its maker stored, by type and layout
-        bool AsNumber = false;            // the raw bytes shown as a number
-        bool AsMemo = false;              // the memo's text shown for its block number
-        bool AsValue = false;             // a typed value shown as such (on at the load)
-        bool AsDate = false;              // a D field's digits shown as a date
-        // How the column's bytes are read for the value view.
-        ValueKind ShownKind() const {
-            return AsDate ? ValueKind::Date : AsValue ? Kind : ValueKind::Text;
-        }
-    };
+    using TColumn = TableColumn;
     // The column under the focused cell, or nullptr past the fields.
     TColumn *FocusedColumn();
     // A column showing a number, a typed value or a date widens to its widest
     // value (as a double click on its header line measures); a column already
     // wider, the width it was loaded with above all, keeps its width.
     void FitValueColumn(int col);
-    // Whether a column's cells are numbers: a number or typed value view, a
-    // numeric field's text. The painter and the tooltips show them whole or not at all.
-    bool HoldsNumbers(int col) const;
 
     CodePage FPage = CodePage::DosCyrillic;
     CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;
-    PageChoice FPageChoice;        // the page the load chose, and why
-    bool FPageChosen = false;      // by the user, after the load
-    bool FMenuByKeyboard = false;  // the context menu asked for with the Menu key
-    std::vector<TColumn> FColumns; // one per field
-    bool FHoldsNulls = false;      // the rows carry NULL marks of their cells
+    PageChoice FPageChoice;       // the page the load chose, and why
+    bool FPageChosen = false;     // by the user, after the load
+    bool FMenuByKeyboard = false; // the context menu asked for with the Menu key
+    // The open table: before the pass that writes it, which ends first.
+    OpenTable FTable;
     bool FTerminated = false;
     bool FNoTable = false;  // the file was not read as a table: no rows, no columns
     std::string FTablePath; // as bytes: a name need not be text
     QStringList FMessages;
-    int FLastDataRow = 0; // the last grid row the load or a refresh wrote
-    int FRecordRows = 0;  // the rows of records the header gives, fixed at the load
-    // The rows shown: the sort (direction 0: record order), the filter by the
-    // search text it was turned on or renewed with, and the hiding of deleted
-    // records; how many records the order shows.
-    int FSortCol = -1, FSortDirection = 0;
-    bool FFilterOn = false;
-    QString FFilterQuery;
-    bool FHideDeleted = false;
-    int FShownRecords = 0;
     double FScale = 1.0;                  // the layout's size over its design size
     std::unique_ptr<TableStream> FStream; // the pass streaming in, if any
     QTimer *FStreamTimer = nullptr;

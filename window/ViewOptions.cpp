@@ -135,8 +135,9 @@ void TForm1::NDClick(QObject *) {
 }
 
 void TForm1::FitValueColumn(int col) {
-    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size()) return;
-    const TColumn &column = FColumns[col];
+    const TColumn *shown = FTable.Column(col);
+    if (!shown) return;
+    const TColumn &column = *shown;
     if (!column.AsNumber && column.ShownKind() == ValueKind::Text) return;
     Grid->SetColWidth(col, std::max(Grid->ColWidth(col), Grid->FitColWidth(col)));
 }

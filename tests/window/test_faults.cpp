@@ -349,7 +349,7 @@ TEST(Faults, AFileThatIsNoTableGivesAnEmptyGridThatEveryCommandCopesWith) {
             EXPECT_EQ(Cell(*f, 0, 0), "");
             EXPECT_TRUE(f->FieldSizes().empty());
             // Not even the deletion marks of rows made from its bytes.
-            EXPECT_EQ(f->Grid->CellBytes(), StringGrid().CellBytes());
+            EXPECT_EQ(f->Table().CellBytes(), OpenTable().CellBytes());
             EXPECT_EQ(f->Label1->text(), "0/0");
         };
         empty();

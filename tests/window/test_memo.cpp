@@ -203,8 +203,8 @@ TEST(Memo, ALongCellPaintsTheSamePixelsAsItsVisibleStart) {
     for (const int width : {64, 600}) {
         f->Grid->SetColWidth(0, width);
         for (const std::string &text : texts) {
-            f->Grid->SetCell(0, 1, text);
-            f->Grid->SetCell(0, 2, text.substr(0, 255));
+            f->Table().SetCell(0, 1, text);
+            f->Table().SetCell(0, 2, text.substr(0, 255));
             const QImage img = f->Grid->viewport()->grab().toImage();
             const TRect a = f->Grid->CellRect(0, 1), c = f->Grid->CellRect(0, 2);
             ASSERT_EQ(a.Right - a.Left, width);

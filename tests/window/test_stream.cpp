@@ -211,7 +211,7 @@ TEST(Stream, EscCancelsTheWaitAndTheLoadGoesOn) {
     esc.stop();
     PassProgress::ShowAfterMs = before;
     EXPECT_TRUE(f->Loading()) << "the wait was not cancelled";
-    EXPECT_FALSE(f->Grid->HasRowOrder());
+    EXPECT_FALSE(f->Table().HasRowOrder());
     EXPECT_EQ(Cell(*f, 0, 1), Name(1));
     // Still coming in, and then all there.
     f->FinishLoad();
