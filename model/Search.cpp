@@ -158,7 +158,7 @@ bool CollectRowsWith(const OpenTable &table, std::u16string_view typed, int last
     return WithFinder(query, table.Page(), [&](const auto &finder) {
         RowHits hitIn(table, finder);
         for (int row = 1; row <= last; ++row) {
-            if (!progress.Going(row)) return false;
+            if (!progress.Going(row - 1)) return false;
             if (hitIn(row) >= 0) rows.push_back(static_cast<std::uint32_t>(row));
         }
         return true;

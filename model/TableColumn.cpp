@@ -1,6 +1,7 @@
 #include "model/TableColumn.h"
 
 #include "table/FieldKinds.h"
+#include "table/dbf1.h"
 
 bool TableColumn::HoldsNumbers() const {
     // A numeric field's text is a number too, though it shows where it stands.
@@ -19,4 +20,16 @@ SortKind TableColumn::SortsAs() const {
         if (FieldType == 'D') return SortKind::Date;
     }
     return SortKind::Text;
+}
+
+TableColumn FieldColumn(const Tdbf &dbf, int i) {
+    TDbfField def;
+    dbf.GetFieldDef(i, def);
+    TableColumn column;
+    column.Name = dbf.FieldName(i);
+    column.FieldSize = def.Size;
+    column.FieldType = def.FieldType;
+    column.Kind = StoredKind(def, dbf.FLayout, dbf.FHeader.Version);
+    column.AsValue = column.Kind != ValueKind::Text;
+    return column;
 }

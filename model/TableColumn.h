@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class Tdbf;
+
 struct TableColumn {
     std::int32_t FieldSize = 0;       // the descriptor's size, fixed at the load
     std::string Name;                 // the field's name as stored
@@ -27,3 +29,7 @@ struct TableColumn {
     // How its cells compare when the rows are sorted by it: as it shows them.
     SortKind SortsAs() const;
 };
+
+// The column of field i as the load makes it: the field's name, size and
+// type, and its typed values shown as such.
+TableColumn FieldColumn(const Tdbf &dbf, int i);

@@ -49,11 +49,7 @@ void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) 
         FTable.SetCell(i, 0, dbf.FieldName(i));
         Grid->SetColWidth(i, def.Size * 8 + 4);
         TColumn &column = columns[static_cast<std::size_t>(i)];
-        column.Name = dbf.FieldName(i);
-        column.FieldSize = def.Size;
-        column.FieldType = def.FieldType;
-        column.Kind = StoredKind(def, dbf.FLayout, dbf.FHeader.Version);
-        column.AsValue = column.Kind != ValueKind::Text;
+        column = FieldColumn(dbf, i);
         // Read again: a field as it was keeps the view it was shown in.
         if (again && static_cast<std::size_t>(i) < before.size()) {
             const TColumn &was = before[static_cast<std::size_t>(i)];
