@@ -97,7 +97,7 @@ void TForm1::UsePage(CodePage page) {
 }
 
 void TForm1::ShowFieldNames() {
-    // A name is shown as stored, as the Parts' tables have it, but for a
+    // A name is shown as its descriptor stores it, but for a
     // page decoded to UTF-8, whose cells then hold UTF-8 too.
     const MultiByteDecoder *decoder = DecoderOf(FPage);
     std::string name;

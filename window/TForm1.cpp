@@ -124,10 +124,10 @@ void TForm1::BuildMenu() {
     NN1 = item(tr("как целое 1 байт"));
     NN2 = item(tr("как целое 2 байта"));
     NN4 = item(tr("как целое 4 байта"));
-    NM = item(tr("как текст мемо"));
-    PopupMenu1->insertAction(NN8, NM); // right after the first separator
-    ND = item(tr("как дату"));
-    PopupMenu1->insertAction(NN8, ND);
+    NMemoText = item(tr("как текст мемо"));
+    PopupMenu1->insertAction(NN8, NMemoText); // right after the first separator
+    NAsDate = item(tr("как дату"));
+    PopupMenu1->insertAction(NN8, NAsDate);
     N0 = PopupMenu1->addSeparator();
     NSortAsc = item(tr("по возрастанию"));
     NSortDesc = item(tr("по убыванию"));
@@ -136,15 +136,15 @@ void TForm1::BuildMenu() {
     NFilter = item(tr("только найденные строки"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     NHideDeleted = item(tr("скрыть удалённые"));
     PopupMenu1->addSeparator();
-    NS = item(tr("структура таблицы…"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    NCsv = item(tr("сохранить как CSV…"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    NStructure = item(tr("структура таблицы…"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    NSaveCsv = item(tr("сохранить как CSV…"), QKeySequence(Qt::CTRL | Qt::Key_S));
     NReread = item(tr("прочитать заново"), QKeySequence(Qt::Key_F5));
     N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));
-    for (QAction *a :
-         {NN8, NN1, NN2, NN4, NM, ND, NSortAsc, NSortDesc, NSortNone, NFilter, NHideDeleted})
+    for (QAction *a : {NN8, NN1, NN2, NN4, NMemoText, NAsDate, NSortAsc, NSortDesc, NSortNone,
+                       NFilter, NHideDeleted})
         a->setCheckable(true);
-    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM, ND})
+    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NMemoText, NAsDate})
         a->setVisible(false);
 }
 
@@ -219,7 +219,7 @@ void TForm1::WireEvents() {
     // Another table can be asked for from anywhere in the window, search box included.
     auto *openOther = new QShortcut(N5->shortcut(), this);
     connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
-    for (QAction *item : {NS, NCsv, NFilter, NReread}) {
+    for (QAction *item : {NStructure, NSaveCsv, NFilter, NReread}) {
         auto *sc = new QShortcut(item->shortcut(), this);
         connect(sc, &QShortcut::activated, item, &QAction::trigger);
     }
@@ -254,8 +254,8 @@ void TForm1::WireEvents() {
         {N2, &TForm1::N2Click},
         {N4, &TForm1::N4Click},
         {N5, &TForm1::N5Click},
-        {NS, &TForm1::StructureClick},
-        {NCsv, &TForm1::SaveCsvClick},
+        {NStructure, &TForm1::StructureClick},
+        {NSaveCsv, &TForm1::SaveCsvClick},
         {NReread, &TForm1::ReadAgainClick},
         {NSortAsc, &TForm1::SortAscClick},
         {NSortDesc, &TForm1::SortDescClick},
@@ -266,8 +266,8 @@ void TForm1::WireEvents() {
         {NN1, &TForm1::NN8Click},
         {NN2, &TForm1::NN8Click},
         {NN4, &TForm1::NN8Click},
-        {NM, &TForm1::NMClick},
-        {ND, &TForm1::NDClick},
+        {NMemoText, &TForm1::MemoTextClick},
+        {NAsDate, &TForm1::AsDateClick},
     };
     for (const auto &entry : items) {
         // Plain variables: clang 14 cannot capture a structured binding.

@@ -1,5 +1,5 @@
-// The viewer's one window: the tool panel, the grid and its context menu, and
-// the state the viewer commands share.
+// The viewer's one window: the tool panel, the grid and its context menu,
+// wired to the open table (model/), which holds what the commands work on.
 #pragma once
 
 #include <QStringList>
@@ -69,9 +69,9 @@ class TForm1 : public QWidget {
     void ComboBox1Change(QObject *Sender);
     void PopupMenu1Popup(QObject *Sender);
     void NN8Click(QObject *Sender);
-    void NMClick(QObject *Sender);
+    void MemoTextClick(QObject *Sender);
     // The digits of a D field shown as a date, or as stored.
-    void NDClick(QObject *Sender);
+    void AsDateClick(QObject *Sender);
     // What the header says of the table, in a small window (Ctrl+I).
     void StructureClick(QObject *Sender);
     void Label2MouseDown(QObject *Sender, Qt::MouseButton Button);
@@ -123,23 +123,23 @@ class TForm1 : public QWidget {
     QLabel *Label1;
     QMenu *PopupMenu1;
     QAction *N1, *N2, *N3, *N4;
-    QAction *N5; // another table, just before the exit item
-    QAction *NS; // the table's structure, before the item of another table
+    QAction *N5;         // another table, just before the exit item
+    QAction *NStructure; // the table's structure, before the item of another table
     QRadioButton *RadioButton1, *RadioButton2;
     QAction *N0, *NN8, *NN2, *NN4, *NN1;
-    QAction *NM; // the memo text of a memo field, in place of its block number
-    QAction *ND; // a date field's digits as a date
+    QAction *NMemoText; // the memo text of a memo field, in place of its block number
+    QAction *NAsDate;   // a date field's digits as a date
     QAction *NSortAsc, *NSortDesc, *NSortNone;
     QAction *NFilter;      // only the rows holding the search box's text
     QAction *NHideDeleted; // the records marked deleted hidden
-    QAction *NCsv;         // the rows shown saved as CSV
+    QAction *NSaveCsv;     // the rows shown saved as CSV
     QAction *NReread;      // the table read again from its file
     QLabel *Label2;
     QComboBox *ComboBox1; // the code page the text is read in
 
     // The window's state, readable for tests: a DOS page in use ("OEM"), and per
-    // column the field sizes (FFieldSizes), the number views (FAsNumber) and
-    // the memo views.
+    // column the field sizes, the number views, the memo views and the typed
+    // values' views, as the open table's columns hold them.
     bool Oem() const { return IsDosPage(FPage); }
     // The code page the table's text is read in, and why it was at the load.
     CodePage Page() const { return FPage; }

@@ -204,7 +204,7 @@ TEST(Faults, TheMemoViewWithoutItsMemoFileSaysSoOnceForTheTable) {
         auto toggle = [&](int col) {
             f->Grid->SetCol(col);
             emit f->PopupMenu1->aboutToShow();
-            f->NM->trigger();
+            f->NMemoText->trigger();
             RunQueued();
         };
         toggle(1); // on
@@ -406,7 +406,7 @@ TEST(Faults, AFileThatIsNoTableGivesAnEmptyGridThatEveryCommandCopesWith) {
         Saving().Ask = [&](QWidget *, const std::string &, const QString &) {
             return std::optional<CsvTarget>(CsvTarget{csv, false});
         };
-        f->SaveCsvClick(f->NCsv);
+        f->SaveCsvClick(f->NSaveCsv);
         Saving() = saved;
         std::ifstream in(csv, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\"\"\r\n");

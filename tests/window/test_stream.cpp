@@ -174,7 +174,7 @@ TEST(Stream, WhatNeedsEveryRowWaitsForTheRest) {
                  EXPECT_FALSE(f.Loading());
                  return std::optional<CsvTarget>{}; // cancelled
              };
-             f.SaveCsvClick(f.NCsv);
+             f.SaveCsvClick(f.NSaveCsv);
              Saving() = saved;
              EXPECT_TRUE(asked);
          },
