@@ -53,10 +53,11 @@ template <class Change> bool TForm1::ChangeRowOrder(Change change) {
 }
 
 void TForm1::SortBy(int col, int direction) {
+    RowView &view = FTable.View();
     if (!FTable.Column(col) || !AwaitLoad()) return;
     ChangeRowOrder([&] {
-        FTable.View().SortCol = direction != 0 ? col : -1;
-        FTable.View().SortDirection = direction;
+        view.SortCol = direction != 0 ? col : -1;
+        view.SortDirection = direction;
     });
 }
 
@@ -69,37 +70,39 @@ void TForm1::SortDescClick(QObject *) {
 }
 
 void TForm1::SortNoneClick(QObject *) {
+    RowView &view = FTable.View();
     ChangeRowOrder([&] {
-        FTable.View().SortCol = -1;
-        FTable.View().SortDirection = 0;
+        view.SortCol = -1;
+        view.SortDirection = 0;
     });
 }
 
 void TForm1::HeaderClick(int col) {
+    RowView &view = FTable.View();
     // Ascending, then descending, then back to record order.
-    if (col != FTable.View().SortCol)
+    if (col != view.SortCol)
         SortBy(col, 1);
-    else if (FTable.View().SortDirection > 0)
+    else if (view.SortDirection > 0)
         SortBy(col, -1);
     else
         SortNoneClick(Grid);
 }
 
 void TForm1::FilterClick(QObject *) {
-    if (!FTable.View().FilterOn && Edit1->text().isEmpty()) {
+    RowView &view = FTable.View();
+    if (!view.FilterOn && Edit1->text().isEmpty()) {
         RefuseEmptyFilter();
         return;
     }
     if (!AwaitLoad()) {
-        NFilter->setChecked(FTable.View().FilterOn);
+        NFilter->setChecked(view.FilterOn);
         return;
     }
     const bool applied = ChangeRowOrder([&] {
-        FTable.View().FilterOn = !FTable.View().FilterOn;
-        FTable.View().FilterQuery =
-            FTable.View().FilterOn ? Edit1->text().toStdU16String() : std::u16string();
+        view.FilterOn = !view.FilterOn;
+        view.FilterQuery = view.FilterOn ? Edit1->text().toStdU16String() : std::u16string();
     });
-    if (applied && FTable.View().FilterOn) ShowSearchMissed(FTable.ShownRecordRows() == 0);
+    if (applied && view.FilterOn) ShowSearchMissed(FTable.ShownRecordRows() == 0);
 }
 
 void TForm1::RenewFilter() {
@@ -121,21 +124,22 @@ void TForm1::RefuseEmptyFilter() {
 }
 
 void TForm1::HideDeletedClick(QObject *) {
+    RowView &view = FTable.View();
     if (!AwaitLoad()) {
-        NHideDeleted->setChecked(FTable.View().HideDeleted);
+        NHideDeleted->setChecked(view.HideDeleted);
         return;
     }
-    ChangeRowOrder([&] { FTable.View().HideDeleted = !FTable.View().HideDeleted; });
+    ChangeRowOrder([&] { view.HideDeleted = !view.HideDeleted; });
 }
 
 void TForm1::CheckRowOrderItems() {
-    const bool sortedHere =
-        FTable.View().SortDirection != 0 && FTable.View().SortCol == Grid->Col();
-    NSortAsc->setChecked(sortedHere && FTable.View().SortDirection > 0);
-    NSortDesc->setChecked(sortedHere && FTable.View().SortDirection < 0);
-    NSortNone->setChecked(FTable.View().SortDirection == 0);
-    NFilter->setChecked(FTable.View().FilterOn);
-    NHideDeleted->setChecked(FTable.View().HideDeleted);
+    RowView &view = FTable.View();
+    const bool sortedHere = view.SortDirection != 0 && view.SortCol == Grid->Col();
+    NSortAsc->setChecked(sortedHere && view.SortDirection > 0);
+    NSortDesc->setChecked(sortedHere && view.SortDirection < 0);
+    NSortNone->setChecked(view.SortDirection == 0);
+    NFilter->setChecked(view.FilterOn);
+    NHideDeleted->setChecked(view.HideDeleted);
     const bool onField = FTable.Column(Grid->Col()) != nullptr;
     NSortAsc->setEnabled(onField);
     NSortDesc->setEnabled(onField);
