@@ -54,6 +54,9 @@ bool WriteCsvRows(const OpenTable &table, const CsvColumns &columns, const Exact
     block.reserve(kBlock + kBlock / 4);
     if (options.Bom) block = "\xEF\xBB\xBF";
     std::vector<std::uint32_t> ends(static_cast<std::size_t>(cols));
+    const CsvForm *forms = columns.Forms.data();
+    // Where each column's doubles are read whole, if they are.
+    const int *doubleAt = doubles ? columns.DoubleAt.data() : nullptr;
     for (int row = 0; row <= rows; ++row) {
         const std::size_t rowStart = block.size();
         if (options.DeletedMarks) {
@@ -71,13 +74,13 @@ bool WriteCsvRows(const OpenTable &table, const CsvColumns &columns, const Exact
             const std::size_t from = col > 0 ? ends[c - 1] : 0;
             std::string_view cell =
                 packed ? text.substr(from, ends[c] - from) : table.Cell(col, row);
-            if (row > 0 && doubles && columns.DoubleAt[c] >= 0)
-                if (const std::optional<std::string_view> whole = doubles->Text(
-                        static_cast<std::size_t>(columns.DoubleAt[c]), table.StoredRow(row)))
+            if (row > 0 && doubleAt && doubleAt[c] >= 0)
+                if (const std::optional<std::string_view> whole =
+                        doubles->Text(static_cast<std::size_t>(doubleAt[c]), table.StoredRow(row)))
                     cell = *whole;
             // The field names are text in every column.
-            fields.Append(
-                row == 0 ? cell : MachineCell(columns.Forms[c], cell, separators, scratch), block);
+            fields.Append(row == 0 ? cell : MachineCell(forms[c], cell, separators, scratch),
+                          block);
         }
         CsvFields::EndRow(block, rowStart);
         if (block.size() >= kBlock) {
