@@ -32,10 +32,11 @@ bool OrderRows(OpenTable &table, JobProgress &progress) {
         const TableColumn *column = table.Column(view.SortCol);
         const CellSeparators separators = table.Separators();
         const int col = view.SortCol;
+        const CellStore &cells = table.Cells();
         if (!SortRows(
                 rows, column ? column->SortsAs() : SortKind::Text, table.Page(),
                 view.SortDirection < 0, SortSeparators{separators.Decimal, separators.Thousand},
-                [&](std::uint32_t r) { return table.StoredCell(col, static_cast<int>(r)); },
+                [&cells, col](std::uint32_t r) { return cells.Get(col, static_cast<int>(r)); },
                 [&](int permille) { return progress.At(count * permille / 1000); }))
             return false;
     }
