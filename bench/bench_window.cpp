@@ -325,7 +325,7 @@ int main(int argc, char **argv) {
     for (int c = 0; c < form.Grid->ColCount() && memoCol < 0; ++c) {
         form.Grid->SetCol(c);
         form.PopupMenu1Popup(&form);
-        if (form.NM->isVisible()) memoCol = c;
+        if (form.NMemoText->isVisible()) memoCol = c;
     }
     if (memoCol < 0) return 0;
     form.Grid->SetRow(1);
@@ -336,7 +336,7 @@ int main(int argc, char **argv) {
     // whose speed drifts.
     Figures memoOn, plainBeside, memoSearch;
     for (int i = 0; i < runs; ++i) {
-        memoOn.v.push_back(Ms([&] { Whole([&] { form.NMClick(&form); }); }));
+        memoOn.v.push_back(Ms([&] { Whole([&] { form.MemoTextClick(&form); }); }));
         if (i + 1 == runs) {
             std::size_t longest = 0;
             for (int r = 1; r < std::min(form.Grid->RowCount(), 100); ++r)
@@ -344,11 +344,11 @@ int main(int argc, char **argv) {
             std::printf("memo column %d: longest of the first 99 cells %zu bytes\n", memoCol,
                         longest);
         }
-        Whole([&] { form.NMClick(&form); }); // back to the block numbers, untimed
+        Whole([&] { form.MemoTextClick(&form); }); // back to the block numbers, untimed
         Whole([&] { form.RadioButton2->click(); });
         plainBeside.v.push_back(Ms([&] { Whole([&] { form.RadioButton1->click(); }); }));
     }
-    Whole([&] { form.NMClick(&form); }); // the memo view on for the search and the paint
+    Whole([&] { form.MemoTextClick(&form); }); // the memo view on for the search and the paint
     // The first switch is the one a user waits for: the cells' memory grows then.
     std::printf("memo view on, first time     %9.2f ms, refresh to OEM after it %9.2f ms\n",
                 memoOn.v[0], plainBeside.v[0]);
@@ -368,7 +368,9 @@ int main(int argc, char **argv) {
     for (int i = 0; i < std::max(runs, 5); ++i)
         memoPaint.v.push_back(Ms([&] { form.Grid->viewport()->repaint(); }));
     std::printf("peak RSS with memo           %9ld MB\n", PeakRssKb() / 1024);
-    Whole([&] { form.NMClick(&form); }); // the block numbers again: the same screen of short cells
+    Whole([&] {
+        form.MemoTextClick(&form);
+    }); // the block numbers again: the same screen of short cells
     QApplication::processEvents();
     Figures shortPaint;
     for (int i = 0; i < std::max(runs, 5); ++i)

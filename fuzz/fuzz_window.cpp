@@ -58,7 +58,7 @@ void MenuOn(TForm1 &form, int col) {
 // Every view the menu offers on a column turned on; a typed value's is on
 // from the load.
 void ViewsOn(TForm1 &form, int col) {
-    for (QAction *item : {form.NM, form.ND, form.NN1, form.NN2, form.NN4, form.NN8}) {
+    for (QAction *item : {form.NMemoText, form.NAsDate, form.NN1, form.NN2, form.NN4, form.NN8}) {
         MenuOn(form, col);
         if (item->isVisible() && !item->isChecked()) item->trigger();
     }
@@ -103,7 +103,7 @@ void Copy(TForm1 &form, bool withNames) {
 void SaveCsv(TForm1 &form) {
     std::filesystem::remove(gCsv.Path);
     const int boxes = gAnswers->BoxesSeen;
-    form.NCsv->trigger();
+    form.NSaveCsv->trigger();
     Events();
     // Saved unless a box said why not.
     if (gAnswers->BoxesSeen == boxes && !std::filesystem::exists(gCsv.Path)) __builtin_trap();
@@ -201,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     gAnswers->RecordNumber = QString::number(1 + c2 % (rows > 1 ? rows - 1 : 1));
     SafeCall(&form, [&] { form.GoToRecordClick(form.Grid); });
-    form.NS->trigger();
+    form.NStructure->trigger();
     form.NFilter->trigger();
     form.NHideDeleted->trigger();
     Copy(form, !(c2 & 8));

@@ -1,6 +1,7 @@
 // The grid's model, scrolling and navigation; painting is in StringGridPaint.cpp.
 #include "grid/StringGrid.h"
 
+#include "cells/CellSource.h"
 #include "cells/CellStore.h"
 #include "grid/StringGridState.h"
 
@@ -15,9 +16,31 @@
 
 using namespace gridgeom;
 
+// The cells written into the grid itself, shown in place, row for row.
+class StringGrid::OwnCells final : public CellSource {
+  public:
+    explicit OwnCells(const StringGrid &grid) : FGrid(grid) {}
+    std::string_view Cell(int col, int row) const override { return Store->Get(col, row); }
+    bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const override {
+        return Store->RowText(row, cols, text, ends);
+    }
+    bool NumberColumn(int col) const override {
+        return FGrid.NumberColumn && FGrid.NumberColumn(col);
+    }
+    bool RowDeleted(int row) const override { return Store->Flags().Deleted(row); }
+    bool CellNull(int col, int row) const override { return Store->Flags().Null(col, row); }
+    CodePage Page() const override { return TextPage; }
+
+    std::unique_ptr<CellStore> Store = std::make_unique<CellStore>();
+    CodePage TextPage = CodePage::Win1251;
+
+  private:
+    const StringGrid &FGrid;
+};
+
 StringGrid::StringGrid(QWidget *parent)
     : QAbstractScrollArea(parent), d(std::make_unique<State>()),
-      FCells(std::make_unique<CellStore>()) {
+      FOwn(std::make_unique<OwnCells>(*this)), FSource(FOwn.get()) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true); // for the split cursor over header lines
     viewport()->setBackgroundRole(QPalette::Base);
@@ -93,87 +116,39 @@ void StringGrid::SetColWidth(int col, int width) {
 
 // ---- cells ----
 
+void StringGrid::SetSource(const CellSource *source) {
+    FSource = source ? source : FOwn.get();
+    viewport()->update();
+}
+
+void StringGrid::RowChanged(int row) {
+    if (row < 0 || RowOnScreen(row)) viewport()->update();
+}
+
 std::string_view StringGrid::Cell(int col, int row) const {
-    return FCells->Get(col, d->Stored(row));
+    return FSource->Cell(col, row);
 }
 
 bool StringGrid::RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const {
-    return FCells->RowText(d->Stored(row), cols, text, ends);
-}
-
-std::string_view StringGrid::StoredCell(int col, int storedRow) const {
-    return FCells->Get(col, storedRow);
-}
-
-void StringGrid::SetRowMarks(int storedRow, bool deleted, std::span<const std::uint64_t> nulls) {
-    RowFlags &flags = FCells->Flags();
-    flags.SetDeleted(storedRow, deleted);
-    flags.SetNulls(storedRow, nulls);
+    return FSource->RowText(row, cols, text, ends);
 }
 
 bool StringGrid::RowDeleted(int row) const {
-    return FCells->Flags().Deleted(d->Stored(row));
-}
-
-bool StringGrid::StoredRowDeleted(int storedRow) const {
-    return FCells->Flags().Deleted(storedRow);
+    return FSource->RowDeleted(row);
 }
 
 bool StringGrid::CellNull(int col, int row) const {
-    return FCells->Flags().Null(col, d->Stored(row));
+    return FSource->CellNull(col, row);
 }
 
-bool StringGrid::StoredRowText(int storedRow, int cols, std::string_view &text,
-                               std::uint32_t *ends) const {
-    return FCells->RowText(storedRow, cols, text, ends);
+CodePage StringGrid::TextPage() const {
+    return FSource->Page();
 }
 
-// Only a cell on screen needs a repaint; the window writes millions that are
-// not. Under an order a stored row may show anywhere, so any write repaints.
+// Only a cell on screen needs a repaint; millions written are not.
 bool StringGrid::RowOnScreen(int row) const {
-    if (d->Ordered && row >= d->FixedRows) return true;
     return row >= 0 && row < d->RowCount &&
            (row < d->FixedRows || (row >= d->TopRow && std::int64_t{row} - d->TopRow <= FitRows()));
-}
-
-// ---- row order ----
-
-void StringGrid::SetRowOrder(std::vector<std::uint32_t> rows, int tailFrom, int tailCount) {
-    const std::int64_t count =
-        std::int64_t{d->FixedRows} + static_cast<std::int64_t>(rows.size()) + tailCount;
-    d->Order = std::move(rows);
-    d->TailFrom = tailFrom;
-    d->Ordered = true;
-    SetRowCount(static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)));
-    viewport()->update();
-}
-
-void StringGrid::ClearRowOrder(int rowCount) {
-    d->Ordered = false;
-    std::vector<std::uint32_t>().swap(d->Order);
-    SetRowCount(rowCount);
-    viewport()->update();
-}
-
-bool StringGrid::HasRowOrder() const {
-    return d->Ordered;
-}
-
-int StringGrid::StoredRow(int row) const {
-    return d->Stored(row);
-}
-
-int StringGrid::ShownRow(int storedRow) const {
-    if (!d->Ordered || storedRow < d->FixedRows)
-        return storedRow >= 0 && storedRow < d->RowCount ? storedRow : -1;
-    const auto hit =
-        std::find(d->Order.begin(), d->Order.end(), static_cast<std::uint32_t>(storedRow));
-    const std::int64_t ordered = static_cast<std::int64_t>(d->Order.size());
-    if (hit != d->Order.end()) return d->FixedRows + static_cast<int>(hit - d->Order.begin());
-    const std::int64_t tail = std::int64_t{d->RowCount} - d->FixedRows - ordered;
-    if (storedRow >= d->TailFrom && storedRow - std::int64_t{d->TailFrom} < tail)
-        return static_cast<int>(d->FixedRows + ordered + (storedRow - d->TailFrom));
-    return -1;
 }
 
 void StringGrid::SetSortMark(int col, int direction) {
@@ -191,33 +166,20 @@ int StringGrid::SortMarkDirection() const {
 }
 
 void StringGrid::SetCell(int col, int row, std::string_view text) {
-    FCells->Set(col, row, text);
-    if (col >= d->LeftCol && col < d->ColCount && RowOnScreen(row)) viewport()->update();
+    FOwn->Store->Set(col, row, text);
+    if (FSource == FOwn.get() && col >= d->LeftCol && col < d->ColCount && RowOnScreen(row))
+        viewport()->update();
 }
 
 void StringGrid::ClearCells() {
-    FCells = std::make_unique<CellStore>();
+    FOwn->Store = std::make_unique<CellStore>();
     viewport()->update();
-}
-
-std::size_t StringGrid::CellBytes() const {
-    return FCells->BytesUsed();
-}
-
-CodePage StringGrid::TextPage() const {
-    return d->Page;
 }
 
 void StringGrid::SetTextPage(CodePage page) {
-    if (d->Page == page) return;
-    d->Page = page;
+    if (FOwn->TextPage == page) return;
+    FOwn->TextPage = page;
     viewport()->update();
-}
-
-void StringGrid::SetRowCells(int row, int firstCol, std::string_view text,
-                             const std::uint32_t *ends, int count) {
-    FCells->SetRun(row, firstCol, text, ends, count);
-    if (RowOnScreen(row)) viewport()->update();
 }
 
 // ---- current cell and selection ----

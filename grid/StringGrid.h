@@ -19,7 +19,7 @@
 #include <vector>
 
 class QPainter;
-class CellStore;
+class CellSource;
 
 // A cell rectangle in viewport coordinates; Right and Bottom are exclusive.
 struct TRect {
@@ -86,54 +86,43 @@ class StringGrid : public QAbstractScrollArea {
     int ColWidth(int col) const;
     void SetColWidth(int col, int width);
 
+    // What the grid shows: a source of cells set from outside (the open
+    // table), or without one the grid's own cells, written with SetCell.
+    // Rows are shown rows; the source outlives the grid or is unset first.
+    void SetSource(const CellSource *source);
+    const CellSource &Source() const { return *FSource; }
+    // A row of the source changed (-1: rows anywhere); repainted when on screen.
+    void RowChanged(int row);
+
     // Cells hold 8-bit strings; any col, row >= 0 is accepted. The view stays
-    // valid until the next write to the grid's cells.
+    // valid until the next write to the cells.
     std::string_view Cell(int col, int row) const;
-    void SetCell(int col, int row, std::string_view text);
-    // Every cell's text and every mark gone, as in a new grid; the counts stay.
-    void ClearCells();
-    // Sets cells firstCol..firstCol+count-1 of a row at once from text laid
-    // end to end, ends[i] being where cell firstCol+i ends.
-    void SetRowCells(int row, int firstCol, std::string_view text, const std::uint32_t *ends,
-                     int count);
     // Cells 0..cols-1 of a row laid end to end, with the end of each cell in
     // text, for scans over many cells; false when the row must be read by Cell.
     bool RowText(int row, int cols, std::string_view &text, std::uint32_t *ends) const;
-    // The rows shown in another order, or fewer of them: data row FixedRows + i
-    // shows stored row rows[i], and the tailCount rows after those show stored
-    // rows tailFrom, tailFrom + 1, ... RowCount becomes FixedRows plus both.
-    // Reads (Cell, RowText, painting, fitting, tooltips) address shown rows;
-    // writes (SetCell, SetRowCells) address stored rows, so that a refill
-    // under an order puts each row's text where it belongs. The current cell
-    // keeps its shown row as far as the new count allows.
-    void SetRowOrder(std::vector<std::uint32_t> rows, int tailFrom, int tailCount);
-    // Every stored row shown in its place again, rowCount of them in all.
-    void ClearRowOrder(int rowCount);
-    bool HasRowOrder() const;
-    // The stored row a shown row shows (itself without an order), and the
-    // shown row of a stored row, -1 when it is not shown.
-    int StoredRow(int row) const;
-    int ShownRow(int storedRow) const;
-    // A stored row's cells, read past the order.
-    std::string_view StoredCell(int col, int storedRow) const;
-    bool StoredRowText(int storedRow, int cols, std::string_view &text, std::uint32_t *ends) const;
-    // The store's own marks of a row and of its cells, beside their text:
-    // written by stored row, read by shown row unless named stored.
-    void SetRowMarks(int storedRow, bool deleted, std::span<const std::uint64_t> nulls);
+    // A row's deleted mark and a cell's NULL mark, as the source has them.
     bool RowDeleted(int row) const;
-    bool StoredRowDeleted(int storedRow) const;
     bool CellNull(int col, int row) const;
+    // The code page the cells' bytes are read in for painting, tooltips and
+    // fitting: the source's.
+    CodePage TextPage() const;
+
+    // The grid's own cells, shown while no source is set: written here, in
+    // Windows-1251 until SetTextPage says otherwise.
+    void SetCell(int col, int row, std::string_view text);
+    // Every one of its own cells gone, as in a new grid; the counts stay.
+    void ClearCells();
+    void SetTextPage(CodePage page);
+    // Whether a column of its own cells holds numbers: they stand at the
+    // right, show whole or as "#", and the tooltip of one too wide to show
+    // holds it whole.
+    std::function<bool(int col)> NumberColumn;
+
     // A small arrow in the last header row of a column: up for ascending
     // (direction > 0), down for descending (< 0); none for 0 or col < 0.
     void SetSortMark(int col, int direction);
     int SortMarkCol() const;
     int SortMarkDirection() const;
-    // Memory the cells hold, in bytes.
-    std::size_t CellBytes() const;
-    // The code page the cells' bytes are read in for painting, tooltips and
-    // fitting: Windows-1251 until set.
-    CodePage TextPage() const;
-    void SetTextPage(CodePage page);
 
     // The current (focused) cell. Setting a new value moves the focus like any
     // other move: the selection shrinks to the cell, it is scrolled into view
@@ -173,14 +162,13 @@ class StringGrid : public QAbstractScrollArea {
     // A click (press and release) on a cell of the header rows, outside the
     // lines that size the columns.
     std::function<void(int ACol)> OnHeaderClick;
+    // Painting a cell by hand instead of by the source's marks: called after
+    // a plain fill and text of the cell.
     std::function<void(int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas)> OnDrawCell;
     // Set when OnDrawCell always paints the whole cell: the default fill and
     // text beneath would only be painted over, so they are left out.
     bool OnDrawCellCoversCell = false;
     std::function<void(char16_t &Key)> OnKeyPress;
-    // Whether a column's data cells hold numbers, as the window knows its
-    // columns; the tooltip of a number too wide to show then holds it whole.
-    std::function<bool(int col)> NumberColumn;
     // Decides the tooltip's plain text for a cell instead of CutCellText.
     std::function<QString(int col, int row)> CellToolTip;
 
@@ -215,9 +203,13 @@ class StringGrid : public QAbstractScrollArea {
     void ScrollIntoView();
     void UpdateScrollBars();
     void PaintCell(QPainter &p, int col, int row, const QRect &r, bool header);
+    // A cell as its source's marks have it painted.
+    void PaintMarkedCell(GridCanvas &canvas, int col, int row, const TRect &r, bool selected);
     void PaintSortMark(QPainter &p, const QRect &r) const;
 
+    class OwnCells;
     struct State;
     std::unique_ptr<State> d;
-    std::unique_ptr<CellStore> FCells;
+    std::unique_ptr<OwnCells> FOwn;
+    const CellSource *FSource;
 };

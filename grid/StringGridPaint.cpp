@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "cells/CellSource.h"
 #include "grid/StringGridState.h"
 #include "text/CodePage.h"
 
@@ -281,10 +282,48 @@ void GridCanvas::DrawText(const TRect &r, int x, int y, const QString &text) {
 
 // ---- StringGrid ----
 
+namespace {
+const QColor kDeletedRecord(224, 255, 224);
+// A NULL is an empty cell to the copy and the search; painted, it reads as
+// Visual FoxPro writes it, in grey, so that it is not taken for empty text.
+const QColor kNullInk(150, 150, 150);
+constexpr std::string_view kNullText = ".NULL.";
+} // namespace
+
+// Number columns right-aligned, deleted records on pale green outside the
+// selection, NULLs in grey, "…" where a column cuts a text, and "#" for a
+// number too wide to show.
+void StringGrid::PaintMarkedCell(GridCanvas &canvas, int col, int row, const TRect &r,
+                                 bool selected) {
+    const bool data = row >= d->FixedRows;
+    std::string_view s = FSource->Cell(col, row);
+    const bool null = data && s.empty() && FSource->CellNull(col, row);
+    if (null) {
+        s = kNullText;
+        canvas.FontColor = kNullInk;
+    }
+    // A numeric field's text stands at the right as a number view does, the
+    // blanks it is stored with on either side left out.
+    const bool number = FSource->NumberColumn(col);
+    if (number && !null && data) s = NumberText(s);
+    int offset = kTextMargin;
+    if (number) {
+        const int w = canvas.TextWidth(s);
+        const int cw = r.Right - r.Left + 1;
+        if (w + 2 < cw) offset = cw - w - 3;
+    }
+    if (!selected && FSource->RowDeleted(row)) canvas.BrushColor = kDeletedRecord;
+    // Any part of a number would read as another number, so it shows whole or as "#".
+    if (data && !null && number)
+        canvas.NumberRect(r, r.Left + offset, r.Top + 2, s);
+    else
+        canvas.TextRectCut(r, r.Left + offset, r.Top + 2, s, number);
+}
+
 void StringGrid::PaintCell(QPainter &p, int col, int row, const QRect &r, bool header) {
     const TGridRect sel = Selection();
-    const bool selected =
-        !header && col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
+    const bool inBlock = col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
+    const bool selected = !header && inBlock;
     const QPalette &pal = palette();
     const QColor brush = selected ? pal.color(QPalette::Highlight)
                                   : pal.color(header ? QPalette::Button : QPalette::Base);
@@ -292,22 +331,24 @@ void StringGrid::PaintCell(QPainter &p, int col, int row, const QRect &r, bool h
         selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
 
     p.setFont(font());
-    if (!OnDrawCell || !OnDrawCellCoversCell) {
-        p.fillRect(r, brush);
-        const std::string_view s = Cell(col, row);
-        if (!s.empty()) {
-            p.setClipRect(r);
-            p.setPen(ink);
-            p.drawText(QPoint(r.left() + kTextMargin, r.top() + 2 + p.fontMetrics().ascent()),
-                       ToQString(s, d->Text, d->Page));
-            p.setClipping(false);
+    GridCanvas canvas(p, TextPage());
+    canvas.BrushColor = brush;
+    canvas.FontColor = ink;
+    const TRect rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    if (!OnDrawCell) {
+        PaintMarkedCell(canvas, col, row, rect, inBlock);
+    } else {
+        if (!OnDrawCellCoversCell) {
+            p.fillRect(r, brush);
+            const std::string_view s = Cell(col, row);
+            if (!s.empty()) {
+                p.setClipRect(r);
+                p.setPen(ink);
+                p.drawText(QPoint(r.left() + kTextMargin, r.top() + 2 + p.fontMetrics().ascent()),
+                           ToQString(s, d->Text, canvas.Page()));
+                p.setClipping(false);
+            }
         }
-    }
-    if (OnDrawCell) {
-        GridCanvas canvas(p, d->Page);
-        canvas.BrushColor = brush;
-        canvas.FontColor = ink;
-        const TRect rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
         p.save();
         OnDrawCell(col, row, rect, canvas);
         p.restore();

@@ -2,6 +2,7 @@
 // a tooltip, and a column fitted to its text by a double click on its line.
 #include "grid/StringGrid.h"
 
+#include "cells/CellSource.h"
 #include "grid/StringGridState.h"
 
 #include <QFontMetrics>
@@ -54,11 +55,11 @@ std::string_view NumberText(std::string_view s) {
 // ---- tooltips ----
 
 QString StringGrid::CutCellText(int col, int row) const {
-    const bool number = row >= d->FixedRows && NumberColumn && NumberColumn(col);
+    const bool number = row >= d->FixedRows && FSource->NumberColumn(col);
     const std::string_view s = number ? NumberText(Cell(col, row)) : ShownText(Cell(col, row));
     if (s.empty()) return {};
     std::u16string scratch;
-    const QString text = ToQString(Prefix(s, kMeasuredChars, d->Page), scratch, d->Page);
+    const QString text = ToQString(Prefix(s, kMeasuredChars, TextPage()), scratch, TextPage());
     if (s.size() > kMeasuredChars) return text + QChar(0x2026); // "…"
     return TextIsCut(fontMetrics().horizontalAdvance(text), d->Width(col)) ? text : QString();
 }
@@ -99,10 +100,11 @@ int StringGrid::FitColWidth(int col) const {
         double guess;
     };
     std::vector<Candidate> candidates;
-    const TextGuess guessOf(font(), d->Page);
+    const CodePage page = TextPage();
+    const TextGuess guessOf(font(), page);
     double widestGuess = 0;
     auto take = [&](int row) {
-        const std::string_view s = Prefix(ShownText(Cell(col, row)), kMeasuredChars, d->Page);
+        const std::string_view s = Prefix(ShownText(Cell(col, row)), kMeasuredChars, page);
         if (s.empty()) return;
         const double guess = guessOf(s);
         if (guess < widestGuess - 4 - widestGuess / 16) return;
@@ -139,7 +141,7 @@ int StringGrid::FitColWidth(int col) const {
     }
     int widest = 0;
     for (const Candidate &c : candidates)
-        widest = std::max(widest, metrics.horizontalAdvance(ToQString(c.text, scratch, d->Page)));
+        widest = std::max(widest, metrics.horizontalAdvance(ToQString(c.text, scratch, page)));
     return widest + 2 * kTextMargin;
 }
 

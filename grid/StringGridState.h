@@ -61,27 +61,12 @@ struct StringGrid::State {
 
     enum class Drag { None, Select, Size } Mode = Drag::None;
     int SizingCol = -1;
-    int SizingGrab = 0;                // line x minus mouse x at the press
-    int WheelRest = 0;                 // angle not yet turned into whole rows
-    bool SettingBars = false;          // our own scroll bar updates are not user scrolling
-    std::u16string Text;               // paint scratch for the converted cell text
-    CodePage Page = CodePage::Win1251; // what the cells' bytes are written in
-    int HeaderPressCol = -1;           // a press on a header cell, until its release
-
-    // The row order, while Ordered: shown data row FixedRows + i is stored
-    // row Order[i]; the rows after those are stored rows TailFrom on.
-    bool Ordered = false;
-    std::vector<std::uint32_t> Order;
-    int TailFrom = 0;
+    int SizingGrab = 0;       // line x minus mouse x at the press
+    int WheelRest = 0;        // angle not yet turned into whole rows
+    bool SettingBars = false; // our own scroll bar updates are not user scrolling
+    std::u16string Text;      // paint scratch for the converted cell text
+    int HeaderPressCol = -1;  // a press on a header cell, until its release
     int SortCol = -1, SortDirection = 0;
-
-    int Stored(int row) const {
-        if (!Ordered || row < FixedRows) return row;
-        const std::size_t i = static_cast<std::size_t>(row - FixedRows);
-        if (i < Order.size()) return static_cast<int>(Order[i]);
-        return static_cast<int>(std::int64_t{TailFrom} +
-                                static_cast<std::int64_t>(i - Order.size()));
-    }
 
     int Width(int col) const {
         return col >= 0 && static_cast<std::size_t>(col) < Widths.size()

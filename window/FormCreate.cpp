@@ -1,4 +1,6 @@
-// The load at start-up: the whole table into the grid, once.
+// The load at start-up (and of F5, reading again): the header and the
+// columns into the open table, its first records at once and the rest
+// streaming in behind the window.
 #include "window/TForm1.h"
 
 #include "table/FieldKinds.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QLabel>
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 void TForm1::FormCreate(QObject *) {
@@ -26,7 +30,7 @@ void TForm1::FormCreate(QObject *) {
 }
 
 void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) {
-    auto stream = std::make_unique<TableStream>(TableStream::Kind::Load, *Grid, FLastDataRow);
+    auto stream = std::make_unique<TableStream>(TableStream::Kind::Load, FTable, *Grid);
     Tdbf &dbf = stream->Dbf;
     dbf.FFileName = path;
     SetTablePath(path);
@@ -36,19 +40,16 @@ void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) 
     FNoTable = !opened || !dbf.LooksLikeTable();
     const std::int32_t fieldCount = FNoTable ? 0 : dbf.FFieldCount;
     Grid->SetColCount(fieldCount);
-    const std::vector<TColumn> before = std::exchange(FColumns, {});
-    FColumns.assign(static_cast<std::size_t>(std::max(fieldCount, 0)), TColumn{});
+    std::vector<TColumn> &columns = FTable.Columns();
+    const std::vector<TColumn> before = std::exchange(columns, {});
+    columns.assign(static_cast<std::size_t>(std::max(fieldCount, 0)), TColumn{});
     TDbfField def;
     for (std::int32_t i = 0; i < fieldCount; ++i) {
         dbf.GetFieldDef(i, def);
-        Grid->SetCell(i, 0, dbf.FieldName(i));
+        FTable.SetCell(i, 0, dbf.FieldName(i));
         Grid->SetColWidth(i, def.Size * 8 + 4);
-        TColumn &column = FColumns[i];
-        column.Name = dbf.FieldName(i);
-        column.FieldSize = def.Size;
-        column.FieldType = def.FieldType;
-        column.Kind = StoredKind(def, dbf.FLayout, dbf.FHeader.Version);
-        column.AsValue = column.Kind != ValueKind::Text;
+        TColumn &column = columns[static_cast<std::size_t>(i)];
+        column = FieldColumn(dbf, i);
         // Read again: a field as it was keeps the view it was shown in.
         if (again && static_cast<std::size_t>(i) < before.size()) {
             const TColumn &was = before[static_cast<std::size_t>(i)];
@@ -57,11 +58,13 @@ void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) 
                 column = was;
         }
     }
-    FHoldsNulls = !FNoTable && dbf.HoldsNulls();
+    FTable.SetHoldsNulls(!FNoTable && dbf.HoldsNulls());
     // A count that cannot be the table's gives the rows of the records the
-    // file holds; the grid keeps at least one row.
-    Grid->SetRowCount(FNoTable ? 1 : RecordsToShow(dbf) + 1);
-    FRecordRows = Grid->RowCount() - 1;
+    // file holds.
+    FTable.SetRecordRows(FNoTable ? 0 : std::clamp(RecordsToShow(dbf), 0, INT32_MAX - 1));
+    FTable.ShowRows(FTable.RecordRows());
+    ShowRowCount();
+    Grid->viewport()->update();
     GridClick(Grid); // the position label, and its width for the widest position
     // The page the text reads in, decided once from what the table says of
     // itself and what its text shows.
@@ -80,7 +83,7 @@ void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) 
     stream->Start(PassSetup(dbf, stream->Memo));
     StartStream(std::move(stream), first);
     // Fitted to the rows in view and about them, which the first records cover.
-    for (int i = 0; i < static_cast<int>(FColumns.size()); ++i)
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
         FitValueColumn(i);
 }
 

@@ -21,7 +21,11 @@ constexpr qint64 kShowEveryMs = 100;
 constexpr int kBarHeight = 3;
 } // namespace
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The grid outlives the table it shows, if only until the window's
+    // children go.
+    Grid->SetSource(nullptr);
+}
 
 void TForm1::StartStream(std::unique_ptr<TableStream> stream, std::int32_t first) {
     FStream = std::move(stream);
@@ -61,9 +65,12 @@ void TForm1::StreamStep() {
 
 void TForm1::ShowStreamed() {
     FStreamShownAt = QDateTime::currentMSecsSinceEpoch();
-    const std::int32_t rows = std::min(FStream->Rows(), FRecordRows);
+    const std::int32_t rows = std::min(FStream->Rows(), FTable.RecordRows());
     // Only the rows of this pass are shown: none past them, none of the pass before.
-    if (rows + 1 != Grid->RowCount()) Grid->SetRowCount(rows + 1);
+    if (rows != FTable.ShownRows()) {
+        FTable.ShowRows(rows);
+        ShowRowCount();
+    }
     // The label counts the rows shown, so it grows with them.
     GridClick(Grid);
     const std::int64_t count = std::max<std::int64_t>(FStream->Count(), 1);
@@ -118,10 +125,12 @@ void TForm1::EndStream() {
     const auto count = static_cast<std::int32_t>(stream->Count());
     // Every row of the header's count is shown again, or the order of them:
     // the order made afresh over the new text may not be cancelled.
-    if (Grid->HasRowOrder())
+    if (FTable.HasRowOrder()) {
         ApplyRowOrder(false);
-    else if (Grid->RowCount() != FRecordRows + 1)
-        Grid->SetRowCount(FRecordRows + 1);
+    } else if (FTable.ShownRows() != FTable.RecordRows()) {
+        FTable.ShowRows(FTable.RecordRows());
+        ShowRowCount();
+    }
     GridClick(Grid);
     const bool refresh = stream->What() == TableStream::Kind::Refresh;
     const QString readError = ReadErrorText(stream->Dbf, pass, refresh);

@@ -40,7 +40,7 @@ QString Shortened(const QString &text) {
 
 void TForm1::GoToRecordClick(QObject *) {
     // Record numbers run over every record, shown or not.
-    const int last = Grid->HasRowOrder() || Loading() ? FRecordRows : Grid->RowCount() - 1;
+    const int last = FTable.HasRowOrder() || Loading() ? FTable.RecordRows() : FTable.ShownRows();
     if (last < 1) return;
     // Any text is taken, so that nothing typed is silently changed; what is
     // no record is said afterwards.
@@ -48,7 +48,7 @@ void TForm1::GoToRecordClick(QObject *) {
     dialog.setWindowTitle(ApplicationTitle());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(tr("Номер записи:"));
-    dialog.setTextValue(QString::number(std::clamp(Grid->StoredRow(Grid->Row()), 1, last)));
+    dialog.setTextValue(QString::number(std::clamp(FTable.StoredRow(Grid->Row()), 1, last)));
     dialog.setOkButtonText(tr("ОК"));
     dialog.setCancelButtonText(tr("Отмена"));
     if (dialog.exec() != QDialog::Accepted) return;
@@ -74,8 +74,8 @@ void TForm1::GoToRecordClick(QObject *) {
         return;
     }
     // A record not read yet is waited for.
-    if (number >= Grid->RowCount() && !AwaitLoad()) return;
-    const int row = Grid->ShownRow(static_cast<int>(number));
+    if (number > FTable.ShownRows() && !AwaitLoad()) return;
+    const int row = FTable.ShownRow(static_cast<int>(number));
     if (row >= Grid->FixedRows())
         Grid->SetRow(row);
     else

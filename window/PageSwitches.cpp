@@ -64,7 +64,8 @@ void TForm1::UsePage(CodePage page) {
         ComboBox1->setCurrentIndex(PageListIndex(ComboBox1, page));
     }
     ComboBox1->setToolTip(PageToolTip());
-    Grid->SetTextPage(CellPage(page));
+    FTable.SetPage(CellPage(page));
+    Grid->viewport()->update();
     WriteSeparatorsFor(CellPage(page));
     ShowFieldNames();
 }
@@ -74,13 +75,13 @@ void TForm1::ShowFieldNames() {
     // UTF-8, whose cells then hold UTF-8 too.
     const MultiByteDecoder *decoder = DecoderOf(FPage);
     std::string name;
-    for (int i = 0; i < static_cast<int>(FColumns.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(FTable.Columns().size()); ++i) {
         name.clear();
         if (decoder)
-            decoder->Append(FColumns[i].Name, name);
+            decoder->Append(FTable.Columns()[i].Name, name);
         else
-            name = FColumns[i].Name;
-        if (Grid->Cell(i, 0) != name) Grid->SetCell(i, 0, name);
+            name = FTable.Columns()[i].Name;
+        if (FTable.Cell(i, 0) != name) FTable.SetCell(i, 0, name);
     }
 }
 

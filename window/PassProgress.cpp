@@ -116,3 +116,23 @@ void PassProgress::Tick(std::int64_t done) {
     QCoreApplication::processEvents(FCancellable ? QEventLoop::AllEvents
                                                  : QEventLoop::ExcludeUserInputEvents);
 }
+
+void JobWindow::Begin(Job job, std::int64_t count) {
+    if (FGiven) return;
+    FOwn.reset();
+    const PassProgress::Kind kind = job == Job::Filter   ? PassProgress::Kind::Filter
+                                    : job == Job::Sort   ? PassProgress::Kind::Sort
+                                    : job == Job::Search ? PassProgress::Kind::Search
+                                                         : PassProgress::Kind::Save;
+    FOwn.emplace(count, kind, FCancellable);
+    // A sort tells seldom and from its start; the scans look at once.
+    if (job != Job::Sort) FOwn->Show(0);
+    if (FOwn->Cancelled()) Stop();
+}
+
+bool JobWindow::At(std::int64_t done) {
+    PassProgress *window = FGiven ? FGiven : FOwn ? &*FOwn : nullptr;
+    if (!window) return true;
+    window->Show(done);
+    return !window->Cancelled();
+}

@@ -8,10 +8,13 @@
 // until it is over, so no command of the main window runs in between.
 #pragma once
 
+#include "model/JobProgress.h"
+
 #include <QElapsedTimer>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QLabel;
@@ -61,4 +64,19 @@ class PassProgress {
     std::unique_ptr<QDialog> FWindow;
     QLabel *FLabel = nullptr;
     QProgressBar *FBar = nullptr;
+};
+
+// A job of the open table shown in the progress window: each job it begins
+// gets a window of its own kind, or all of them go to one window given.
+class JobWindow : public JobProgress {
+  public:
+    explicit JobWindow(bool cancellable = true) : FCancellable(cancellable) {}
+    explicit JobWindow(PassProgress &window) : FGiven(&window) {}
+    void Begin(Job job, std::int64_t count) override;
+    bool At(std::int64_t done) override;
+
+  private:
+    bool FCancellable = true;
+    PassProgress *FGiven = nullptr;
+    std::optional<PassProgress> FOwn;
 };

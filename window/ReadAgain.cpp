@@ -11,26 +11,27 @@
 void TForm1::ReadAgainClick(QObject *) {
     // Not while a command waits for the rest of the table: it reads on.
     if (FTablePath.empty() || FAwaiting) return;
-    const int record = Grid->StoredRow(Grid->Row());
+    const int record = FTable.StoredRow(Grid->Row());
     const int col = Grid->Col();
     StopStream();
     // What was to be said of the file before no longer holds.
     FMessages.clear();
     // The rows shown are ordered again once every record is read.
-    const bool ordered = FSortDirection != 0 || RowsHidden();
-    if (Grid->HasRowOrder()) Grid->ClearRowOrder(Grid->RowCount());
-    Grid->ClearCells();
-    FLastDataRow = 0;
+    RowView &view = FTable.View();
+    const bool ordered = view.SortDirection != 0 || RowsHidden();
+    if (FTable.HasRowOrder()) FTable.ClearRowOrder(FTable.ShownRows());
+    FTable.ClearCells();
+    FTable.ForgetRowsRead();
     // The rows up to the current one and a screen past it come at once, the
     // rest streams in; an order needs every row.
     const std::int64_t screen = std::int64_t{record} + Grid->height() / 16 + 1;
     const std::int64_t first = ordered ? INT32_MAX : screen + FirstRecords;
     LoadTable(FTablePath, static_cast<std::int32_t>(std::min<std::int64_t>(first, INT32_MAX)),
               true);
-    if (FSortCol >= Grid->ColCount() || FNoTable) {
-        FSortCol = -1;
-        FSortDirection = 0;
-        Grid->SetSortMark(FSortCol, FSortDirection);
+    if (view.SortCol >= Grid->ColCount() || FNoTable) {
+        view.SortCol = -1;
+        view.SortDirection = 0;
+        Grid->SetSortMark(view.SortCol, view.SortDirection);
     }
     Grid->SetCol(std::clamp(col, 0, std::max(Grid->ColCount() - 1, 0)));
     Grid->SetRow(std::clamp(record, Grid->FixedRows(), std::max(Grid->RowCount() - 1, 1)));

@@ -18,15 +18,15 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     // bytes and read in its page when shown.
     options.Oem = FPage == CodePage::DosCyrillic;
     options.Decoder = DecoderOf(FPage);
-    options.Columns.assign(static_cast<std::size_t>(Grid->ColCount()), PassColumn{});
+    options.Columns.assign(static_cast<std::size_t>(FTable.ColCount()), PassColumn{});
     // Only the fields known at the load, and only while their size is what it
     // was: a table rewritten with another structure must not be misread.
     const int known =
-        std::min<int>(std::max(dbf.FFieldCount, 0), static_cast<int>(FColumns.size()));
+        std::min<int>(std::max(dbf.FFieldCount, 0), static_cast<int>(FTable.Columns().size()));
     bool memoShown = false;
     TDbfField def;
     for (int i = 0; i < known; ++i) {
-        const TColumn &column = FColumns[i];
+        const TColumn &column = FTable.Columns()[static_cast<std::size_t>(i)];
         PassColumn &pass = options.Columns[static_cast<std::size_t>(i)];
         pass.Size = column.FieldSize;
         dbf.GetFieldDef(i, def);
@@ -42,7 +42,7 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     // The memo file is read only while a memo column is shown.
     if (memoShown) memo.Open(TablePath(), dbf.FHeader.Version);
     options.Memo = &memo;
-    options.Nulls = FHoldsNulls;
+    options.Nulls = FTable.HoldsNulls();
     return options;
 }
 
@@ -54,7 +54,7 @@ void TForm1::ReloadCells() {
                           ? TableStream::Kind::Load
                           : TableStream::Kind::Refresh;
     StopStream();
-    auto stream = std::make_unique<TableStream>(kind, *Grid, FLastDataRow);
+    auto stream = std::make_unique<TableStream>(kind, FTable, *Grid);
     Tdbf &dbf = stream->Dbf;
     dbf.FFileName = TablePath();
     dbf.OpenShared(); // a table that fails to open hands out no record
@@ -64,9 +64,9 @@ void TForm1::ReloadCells() {
     // (what fitting a column measures) come at once, the rest streams in.
     const std::int64_t screen = std::int64_t{Grid->TopRow()} + Grid->height() / 16 + 1;
     const std::int64_t first =
-        Grid->HasRowOrder()
+        FTable.HasRowOrder()
             ? INT32_MAX
-            : std::max<std::int64_t>(Grid->StoredRow(Grid->Row()), screen) + FirstRecords;
+            : std::max<std::int64_t>(FTable.StoredRow(Grid->Row()), screen) + FirstRecords;
     StartStream(std::move(stream),
                 static_cast<std::int32_t>(std::min<std::int64_t>(first, INT32_MAX)));
     Grid->viewport()->update();

@@ -1,11 +1,9 @@
 // The rows shown: sorted by a column, only those holding the search box's
-// text, deleted records hidden. The cells stay where the load put them; the
-// grid shows them through a row order.
+// text, deleted records hidden. The open table makes the order; the window
+// asks for it, shows its progress and keeps the current record current.
 #include "window/TForm1.h"
 
-#include "sort/RowSort.h"
-#include "table/FieldKinds.h"
-#include "text/NumberText.h"
+#include "model/ShownRows.h"
 #include "window/MessageBoxes.h"
 #include "window/PassProgress.h"
 
@@ -14,71 +12,22 @@
 
 #include <algorithm>
 
-int TForm1::ShownRecordRows() const {
-    if (Grid->HasRowOrder()) return FShownRecords;
-    return std::max(0, std::min(Grid->RowCount() - 1, FLastDataRow));
-}
-
-SortKind TForm1::SortKindOf(int col) const {
-    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size()) return SortKind::Text;
-    const TColumn &c = FColumns[static_cast<std::size_t>(col)];
-    if (c.AsMemo) return SortKind::Text;
-    if (c.AsNumber) return SortKind::Number;
-    const ValueKind shown = c.ShownKind();
-    if (shown == ValueKind::Date || shown == ValueKind::DateTime || shown == ValueKind::Timestamp)
-        return SortKind::Date;
-    if (IsNumberKind(shown)) return SortKind::Number;
-    if (shown == ValueKind::Text) {
-        if (c.FieldType == 'N' || c.FieldType == 'F') return SortKind::Number;
-        if (c.FieldType == 'D') return SortKind::Date;
-    }
-    return SortKind::Text;
+void TForm1::ShowRowCount() {
+    Grid->SetRowCount(FTable.ShownRows() + 1);
 }
 
 bool TForm1::ApplyRowOrder(bool cancellable) {
-    const int keepRecord = Grid->StoredRow(Grid->Row());
+    const int keepRecord = FTable.StoredRow(Grid->Row());
     const int col = Grid->Col();
-    const bool filtering = FFilterOn && !FFilterQuery.isEmpty();
-    if (FSortDirection == 0 && !RowsHidden()) {
-        if (Grid->HasRowOrder()) Grid->ClearRowOrder(FRecordRows + 1);
-    } else {
-        // The records read; a header that claims more leaves empty rows past them.
-        const int last = std::max(0, std::min(FRecordRows, FLastDataRow));
-        std::vector<std::uint32_t> rows;
-        if (filtering) {
-            if (!CollectRowsWith(FFilterQuery, last, rows, cancellable)) return false;
-        } else {
-            rows.reserve(static_cast<std::size_t>(last));
-            for (int r = 1; r <= last; ++r)
-                rows.push_back(static_cast<std::uint32_t>(r));
-        }
-        if (FHideDeleted)
-            std::erase_if(rows, [this](std::uint32_t r) {
-                return Grid->StoredRowDeleted(static_cast<int>(r));
-            });
-        if (FSortDirection != 0) {
-            const auto count = static_cast<std::int64_t>(rows.size());
-            PassProgress progress(count, PassProgress::Kind::Sort, cancellable);
-            if (!SortRows(
-                    rows, SortKindOf(FSortCol), Grid->TextPage(), FSortDirection < 0,
-                    SortSeparators{DecimalSeparator, ThousandSeparator},
-                    [this](std::uint32_t r) {
-                        return Grid->StoredCell(FSortCol, static_cast<int>(r));
-                    },
-                    [&](int permille) {
-                        progress.Show(count * permille / 1000);
-                        return !progress.Cancelled();
-                    }))
-                return false;
-        }
-        FShownRecords = static_cast<int>(rows.size());
-        const int tail = filtering ? 0 : FRecordRows - last;
-        // With nothing to show the names stand alone, no cell current.
-        Grid->SetRowOrder(std::move(rows), tail > 0 ? last + 1 : -1, tail);
+    {
+        JobWindow progress(cancellable);
+        if (!OrderRows(FTable, progress)) return false;
     }
-    Grid->SetSortMark(FSortCol, FSortDirection);
+    ShowRowCount();
+    const RowView &view = FTable.View();
+    Grid->SetSortMark(view.SortCol, view.SortDirection);
     // The record that was current stays current while it is shown.
-    const int shown = Grid->ShownRow(keepRecord);
+    const int shown = FTable.ShownRow(keepRecord);
     Grid->SetCol(col);
     Grid->SetRow(shown >= Grid->FixedRows() ? shown : Grid->FixedRows());
     GridClick(Grid);
@@ -92,28 +41,23 @@ template <class Change> bool TForm1::ChangeRowOrder(Change change) {
         CheckRowOrderItems();
         return false;
     }
-    const int sortCol = FSortCol, sortDirection = FSortDirection;
-    const bool filterOn = FFilterOn, hideDeleted = FHideDeleted;
-    const QString filterQuery = FFilterQuery;
+    const RowView before = FTable.View();
     change();
     if (ApplyRowOrder()) {
         CheckRowOrderItems();
         return true;
     }
-    FSortCol = sortCol;
-    FSortDirection = sortDirection;
-    FFilterOn = filterOn;
-    FHideDeleted = hideDeleted;
-    FFilterQuery = filterQuery;
+    FTable.View() = before;
     CheckRowOrderItems();
     return false;
 }
 
 void TForm1::SortBy(int col, int direction) {
-    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size() || !AwaitLoad()) return;
+    RowView &view = FTable.View();
+    if (!FTable.Column(col) || !AwaitLoad()) return;
     ChangeRowOrder([&] {
-        FSortCol = direction != 0 ? col : -1;
-        FSortDirection = direction;
+        view.SortCol = direction != 0 ? col : -1;
+        view.SortDirection = direction;
     });
 }
 
@@ -126,36 +70,39 @@ void TForm1::SortDescClick(QObject *) {
 }
 
 void TForm1::SortNoneClick(QObject *) {
+    RowView &view = FTable.View();
     ChangeRowOrder([&] {
-        FSortCol = -1;
-        FSortDirection = 0;
+        view.SortCol = -1;
+        view.SortDirection = 0;
     });
 }
 
 void TForm1::HeaderClick(int col) {
+    RowView &view = FTable.View();
     // Ascending, then descending, then back to record order.
-    if (col != FSortCol)
+    if (col != view.SortCol)
         SortBy(col, 1);
-    else if (FSortDirection > 0)
+    else if (view.SortDirection > 0)
         SortBy(col, -1);
     else
         SortNoneClick(Grid);
 }
 
 void TForm1::FilterClick(QObject *) {
-    if (!FFilterOn && Edit1->text().isEmpty()) {
+    RowView &view = FTable.View();
+    if (!view.FilterOn && Edit1->text().isEmpty()) {
         RefuseEmptyFilter();
         return;
     }
     if (!AwaitLoad()) {
-        NFilter->setChecked(FFilterOn);
+        NFilter->setChecked(view.FilterOn);
         return;
     }
     const bool applied = ChangeRowOrder([&] {
-        FFilterOn = !FFilterOn;
-        FFilterQuery = FFilterOn ? Edit1->text() : QString();
+        view.FilterOn = !view.FilterOn;
+        view.FilterQuery = view.FilterOn ? Edit1->text().toStdU16String() : std::u16string();
     });
-    if (applied && FFilterOn) ShowSearchMissed(FShownRecords == 0);
+    if (applied && view.FilterOn) ShowSearchMissed(FTable.ShownRecordRows() == 0);
 }
 
 void TForm1::RenewFilter() {
@@ -164,38 +111,36 @@ void TForm1::RenewFilter() {
         return;
     }
     if (!AwaitLoad()) return;
-    if (ChangeRowOrder([&] { FFilterQuery = Edit1->text(); })) ShowSearchMissed(FShownRecords == 0);
+    if (ChangeRowOrder([&] { FTable.View().FilterQuery = Edit1->text().toStdU16String(); }))
+        ShowSearchMissed(FTable.ShownRecordRows() == 0);
 }
 
 void TForm1::RefuseEmptyFilter() {
     // An empty text would show every row under a filter no one could see.
-    NFilter->setChecked(FFilterOn);
+    NFilter->setChecked(FTable.View().FilterOn);
     ShowMessageBox(this, false,
                    tr("Сначала введите текст в поле поиска: останутся только строки с ним."));
     Edit1->setFocus();
 }
 
-bool TForm1::RowsHidden() const {
-    return (FFilterOn && !FFilterQuery.isEmpty()) || FHideDeleted;
-}
-
 void TForm1::HideDeletedClick(QObject *) {
+    RowView &view = FTable.View();
     if (!AwaitLoad()) {
-        NHideDeleted->setChecked(FHideDeleted);
+        NHideDeleted->setChecked(view.HideDeleted);
         return;
     }
-    ChangeRowOrder([&] { FHideDeleted = !FHideDeleted; });
+    ChangeRowOrder([&] { view.HideDeleted = !view.HideDeleted; });
 }
 
 void TForm1::CheckRowOrderItems() {
-    const bool sortedHere = FSortDirection != 0 && FSortCol == Grid->Col();
-    NSortAsc->setChecked(sortedHere && FSortDirection > 0);
-    NSortDesc->setChecked(sortedHere && FSortDirection < 0);
-    NSortNone->setChecked(FSortDirection == 0);
-    NFilter->setChecked(FFilterOn);
-    NHideDeleted->setChecked(FHideDeleted);
-    const bool onField =
-        Grid->Col() >= 0 && static_cast<std::size_t>(Grid->Col()) < FColumns.size();
+    RowView &view = FTable.View();
+    const bool sortedHere = view.SortDirection != 0 && view.SortCol == Grid->Col();
+    NSortAsc->setChecked(sortedHere && view.SortDirection > 0);
+    NSortDesc->setChecked(sortedHere && view.SortDirection < 0);
+    NSortNone->setChecked(view.SortDirection == 0);
+    NFilter->setChecked(view.FilterOn);
+    NHideDeleted->setChecked(view.HideDeleted);
+    const bool onField = FTable.Column(Grid->Col()) != nullptr;
     NSortAsc->setEnabled(onField);
     NSortDesc->setEnabled(onField);
 }

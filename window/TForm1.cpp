@@ -94,6 +94,7 @@ void TForm1::BuildControls() {
     // Label1's text and tooltip are GridClick's.
 
     Grid = new StringGrid(this);
+    Grid->SetSource(&FTable);
     Grid->setFrameShape(QFrame::Box);
     Grid->setLineWidth(1);
 
@@ -123,10 +124,10 @@ void TForm1::BuildMenu() {
     NN1 = item(tr("как целое 1 байт"));
     NN2 = item(tr("как целое 2 байта"));
     NN4 = item(tr("как целое 4 байта"));
-    NM = item(tr("как текст мемо"));
-    PopupMenu1->insertAction(NN8, NM); // right after the first separator
-    ND = item(tr("как дату"));
-    PopupMenu1->insertAction(NN8, ND);
+    NMemoText = item(tr("как текст мемо"));
+    PopupMenu1->insertAction(NN8, NMemoText); // right after the first separator
+    NAsDate = item(tr("как дату"));
+    PopupMenu1->insertAction(NN8, NAsDate);
     N0 = PopupMenu1->addSeparator();
     NSortAsc = item(tr("по возрастанию"));
     NSortDesc = item(tr("по убыванию"));
@@ -135,15 +136,15 @@ void TForm1::BuildMenu() {
     NFilter = item(tr("только найденные строки"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     NHideDeleted = item(tr("скрыть удалённые"));
     PopupMenu1->addSeparator();
-    NS = item(tr("структура таблицы…"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    NCsv = item(tr("сохранить как CSV…"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    NStructure = item(tr("структура таблицы…"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    NSaveCsv = item(tr("сохранить как CSV…"), QKeySequence(Qt::CTRL | Qt::Key_S));
     NReread = item(tr("прочитать заново"), QKeySequence(Qt::Key_F5));
     N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));
-    for (QAction *a :
-         {NN8, NN1, NN2, NN4, NM, ND, NSortAsc, NSortDesc, NSortNone, NFilter, NHideDeleted})
+    for (QAction *a : {NN8, NN1, NN2, NN4, NMemoText, NAsDate, NSortAsc, NSortDesc, NSortNone,
+                       NFilter, NHideDeleted})
         a->setCheckable(true);
-    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NM, ND})
+    for (QAction *a : {NN8, NN1, NN2, NN4, N0, NMemoText, NAsDate})
         a->setVisible(false);
 }
 
@@ -167,14 +168,6 @@ void TForm1::OpenContextMenu(const QPoint &pos) {
 }
 
 void TForm1::WireEvents() {
-    Grid->OnDrawCell = [this](int c, int r, const TRect &rect, GridCanvas &canvas) {
-        SafeCallLater(this, [&] { GridDrawCell(Grid, c, r, rect, canvas); });
-    };
-    // GridDrawCell fills every cell and draws its text itself, so the grid's
-    // own drawing of the same cell beneath it would never be seen.
-    Grid->OnDrawCellCoversCell = true;
-    Grid->NumberColumn = [this](int col) { return HoldsNumbers(col); };
-
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     // The menu acts on the focused cell: a right click outside the selection
     // moves the focus there first, and the Menu key opens it at that cell.
@@ -226,7 +219,7 @@ void TForm1::WireEvents() {
     // Another table can be asked for from anywhere in the window, search box included.
     auto *openOther = new QShortcut(N5->shortcut(), this);
     connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
-    for (QAction *item : {NS, NCsv, NFilter, NReread}) {
+    for (QAction *item : {NStructure, NSaveCsv, NFilter, NReread}) {
         auto *sc = new QShortcut(item->shortcut(), this);
         connect(sc, &QShortcut::activated, item, &QAction::trigger);
     }
@@ -261,8 +254,8 @@ void TForm1::WireEvents() {
         {N2, &TForm1::N2Click},
         {N4, &TForm1::N4Click},
         {N5, &TForm1::N5Click},
-        {NS, &TForm1::StructureClick},
-        {NCsv, &TForm1::SaveCsvClick},
+        {NStructure, &TForm1::StructureClick},
+        {NSaveCsv, &TForm1::SaveCsvClick},
         {NReread, &TForm1::ReadAgainClick},
         {NSortAsc, &TForm1::SortAscClick},
         {NSortDesc, &TForm1::SortDescClick},
@@ -273,8 +266,8 @@ void TForm1::WireEvents() {
         {NN1, &TForm1::NN8Click},
         {NN2, &TForm1::NN8Click},
         {NN4, &TForm1::NN8Click},
-        {NM, &TForm1::NMClick},
-        {ND, &TForm1::NDClick},
+        {NMemoText, &TForm1::MemoTextClick},
+        {NAsDate, &TForm1::AsDateClick},
     };
     for (const auto &entry : items) {
         // Plain variables: clang 14 cannot capture a structured binding.
@@ -381,33 +374,32 @@ void TForm1::SetTablePath(const std::string &path) {
 
 std::vector<std::int32_t> TForm1::FieldSizes() const {
     std::vector<std::int32_t> sizes;
-    for (const TColumn &c : FColumns)
+    for (const TColumn &c : FTable.Columns())
         sizes.push_back(c.FieldSize);
     return sizes;
 }
 
 std::vector<std::uint8_t> TForm1::AsNumber() const {
     std::vector<std::uint8_t> marks;
-    for (const TColumn &c : FColumns)
+    for (const TColumn &c : FTable.Columns())
         marks.push_back(c.AsNumber);
     return marks;
 }
 
 std::vector<std::uint8_t> TForm1::AsValue() const {
     std::vector<std::uint8_t> marks;
-    for (const TColumn &c : FColumns)
+    for (const TColumn &c : FTable.Columns())
         marks.push_back(c.AsValue);
     return marks;
 }
 
 std::vector<std::uint8_t> TForm1::AsMemo() const {
     std::vector<std::uint8_t> marks;
-    for (const TColumn &c : FColumns)
+    for (const TColumn &c : FTable.Columns())
         marks.push_back(c.AsMemo);
     return marks;
 }
 
 TForm1::TColumn *TForm1::FocusedColumn() {
-    const int col = Grid->Col();
-    return col >= 0 && static_cast<std::size_t>(col) < FColumns.size() ? &FColumns[col] : nullptr;
+    return FTable.Column(Grid->Col());
 }

@@ -1,5 +1,5 @@
-// The viewer's one window: the tool panel, the grid and its context menu, and
-// the state the viewer commands share.
+// The viewer's one window: the tool panel, the grid and its context menu,
+// wired to the open table (model/), which holds what the commands work on.
 #pragma once
 
 #include <QStringList>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "grid/StringGrid.h"
+#include "model/OpenTable.h"
+#include "model/Search.h"
 #include "sort/RowSort.h"
 #include "text/CodePage.h"
 #include "text/PageChoice.h"
@@ -61,16 +63,15 @@ class TForm1 : public QWidget {
     void ShowMessages();
     const QStringList &Messages() const { return FMessages; }
 
-    void GridDrawCell(QObject *Sender, int ACol, int ARow, const TRect &Rect, GridCanvas &Canvas);
     void RadioButton1Click(QObject *Sender);
     void RadioButton2Click(QObject *Sender);
     // A code page chosen in the list right of the switches.
     void ComboBox1Change(QObject *Sender);
     void PopupMenu1Popup(QObject *Sender);
     void NN8Click(QObject *Sender);
-    void NMClick(QObject *Sender);
+    void MemoTextClick(QObject *Sender);
     // The digits of a D field shown as a date, or as stored.
-    void NDClick(QObject *Sender);
+    void AsDateClick(QObject *Sender);
     // What the header says of the table, in a small window (Ctrl+I).
     void StructureClick(QObject *Sender);
     void Label2MouseDown(QObject *Sender, Qt::MouseButton Button);
@@ -110,7 +111,10 @@ class TForm1 : public QWidget {
     void ReadAgainClick(QObject *Sender);
     // Shown rows 1..n hold the records read, in the order shown; any rows
     // past them are the empty rows a header claims beyond the file's end.
-    int ShownRecordRows() const;
+    int ShownRecordRows() const { return FTable.ShownRecordRows(); }
+    // The open table the grid shows: its cells, columns, counts and the rows shown.
+    const OpenTable &Table() const { return FTable; }
+    OpenTable &Table() { return FTable; }
 
     QWidget *Panel1;
     StringGrid *Grid;
@@ -119,23 +123,23 @@ class TForm1 : public QWidget {
     QLabel *Label1;
     QMenu *PopupMenu1;
     QAction *N1, *N2, *N3, *N4;
-    QAction *N5; // another table, just before the exit item
-    QAction *NS; // the table's structure, before the item of another table
+    QAction *N5;         // another table, just before the exit item
+    QAction *NStructure; // the table's structure, before the item of another table
     QRadioButton *RadioButton1, *RadioButton2;
     QAction *N0, *NN8, *NN2, *NN4, *NN1;
-    QAction *NM; // the memo text of a memo field, in place of its block number
-    QAction *ND; // a date field's digits as a date
+    QAction *NMemoText; // the memo text of a memo field, in place of its block number
+    QAction *NAsDate;   // a date field's digits as a date
     QAction *NSortAsc, *NSortDesc, *NSortNone;
     QAction *NFilter;      // only the rows holding the search box's text
     QAction *NHideDeleted; // the records marked deleted hidden
-    QAction *NCsv;         // the rows shown saved as CSV
+    QAction *NSaveCsv;     // the rows shown saved as CSV
     QAction *NReread;      // the table read again from its file
     QLabel *Label2;
     QComboBox *ComboBox1; // the code page the text is read in
 
     // The window's state, readable for tests: a DOS page in use ("OEM"), and per
-    // column the field sizes (FFieldSizes), the number views (FAsNumber) and
-    // the memo views.
+    // column the field sizes, the number views, the memo views and the typed
+    // values' views, as the open table's columns hold them.
     bool Oem() const { return IsDosPage(FPage); }
     // The code page the table's text is read in, and why it was at the load.
     CodePage Page() const { return FPage; }
@@ -204,19 +208,11 @@ class TForm1 : public QWidget {
     void LayOut();
     void RunHandler(void (TForm1::*handler)(QObject *), QObject *sender);
     void FindNext(bool backwards);
-    // How a search ended: moved to a hit, found none, or cancelled in its
-    // progress window (nothing moved then either).
-    enum class SearchEnd { Found, Missed, Stopped };
     // Moves to the hit nearest the current row in the direction given.
     // Without wrap, only the rows from the current one to the table's end
     // (or its start, backwards) are looked at, and not the current row.
     SearchEnd FindRowWith(const std::string &query, bool backwards, bool wrap = true);
-    template <class Finder> SearchEnd FindRowBy(const Finder &finder, bool backwards, bool wrap);
     void ShowSearchMissed(bool missed);
-    // The stored rows 1..last that hold the search text, in record order;
-    // false when cancelled in the progress window.
-    bool CollectRowsWith(const QString &typed, int last, std::vector<std::uint32_t> &rows,
-                         bool cancellable);
     // The row order rebuilt from the sort, the filter and the hiding as they
     // stand, over the cells as they are now; the current record stays current
     // while it is shown. False, and nothing changed, when cancelled in the
@@ -225,67 +221,40 @@ class TForm1 : public QWidget {
     // Changes the sort, the filter or the hiding and shows the rows so; a
     // cancel puts them back as they were. False when cancelled.
     template <class Change> bool ChangeRowOrder(Change change);
-    // How a column's cells compare when it is sorted by: as it shows them.
-    SortKind SortKindOf(int col) const;
     void CheckRowOrderItems();
     // The filter renewed with the search box's text (Enter while it is on);
     // an empty box is refused with a word rather than filtering by nothing.
     void RenewFilter();
     void RefuseEmptyFilter();
     // The filter or the hiding of deleted records leaves rows out.
-    bool RowsHidden() const;
+    bool RowsHidden() const { return FTable.View().RowsHidden(); }
+    // The grid's rows: the header and the rows the table shows.
+    void ShowRowCount();
     // The position label's width: its widest text for the records the load found.
     int PositionLabelWidth() const;
     void CopySelection(bool withNames);
     // Takes a drag or drop event that carries local files; false for any other.
     bool TakeDrop(QEvent *e);
 
-    // What the window knows of a column from the load on.
-    struct TColumn {
-        std::int32_t FieldSize = 0;       // the descriptor's size, fixed at the load
-        std::string Name;                 // the field's name as stored
-        char FieldType = '\0';            // the descriptor's type byte
-        ValueKind Kind = ValueKind::Text; // what its maker stored, by type and layout
-        bool AsNumber = false;            // the raw bytes shown as a number
-        bool AsMemo = false;              // the memo's text shown for its block number
-        bool AsValue = false;             // a typed value shown as such (on at the load)
-        bool AsDate = false;              // a D field's digits shown as a date
-        // How the column's bytes are read for the value view.
-        ValueKind ShownKind() const {
-            return AsDate ? ValueKind::Date : AsValue ? Kind : ValueKind::Text;
-        }
-    };
+    using TColumn = TableColumn;
     // The column under the focused cell, or nullptr past the fields.
     TColumn *FocusedColumn();
     // A column showing a number, a typed value or a date widens to its widest
     // value (as a double click on its header line measures); a column already
     // wider, the width it was loaded with above all, keeps its width.
     void FitValueColumn(int col);
-    // Whether a column's cells are numbers: a number or typed value view, a
-    // numeric field's text. The painter and the tooltips show them whole or not at all.
-    bool HoldsNumbers(int col) const;
 
     CodePage FPage = CodePage::DosCyrillic;
     CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;
-    PageChoice FPageChoice;        // the page the load chose, and why
-    bool FPageChosen = false;      // by the user, after the load
-    bool FMenuByKeyboard = false;  // the context menu asked for with the Menu key
-    std::vector<TColumn> FColumns; // one per field
-    bool FHoldsNulls = false;      // the rows carry NULL marks of their cells
+    PageChoice FPageChoice;       // the page the load chose, and why
+    bool FPageChosen = false;     // by the user, after the load
+    bool FMenuByKeyboard = false; // the context menu asked for with the Menu key
+    // The open table: before the pass that writes it, which ends first.
+    OpenTable FTable;
     bool FTerminated = false;
     bool FNoTable = false;  // the file was not read as a table: no rows, no columns
     std::string FTablePath; // as bytes: a name need not be text
     QStringList FMessages;
-    int FLastDataRow = 0; // the last grid row the load or a refresh wrote
-    int FRecordRows = 0;  // the rows of records the header gives, fixed at the load
-    // The rows shown: the sort (direction 0: record order), the filter by the
-    // search text it was turned on or renewed with, and the hiding of deleted
-    // records; how many records the order shows.
-    int FSortCol = -1, FSortDirection = 0;
-    bool FFilterOn = false;
-    QString FFilterQuery;
-    bool FHideDeleted = false;
-    int FShownRecords = 0;
     double FScale = 1.0;                  // the layout's size over its design size
     std::unique_ptr<TableStream> FStream; // the pass streaming in, if any
     QTimer *FStreamTimer = nullptr;

@@ -18,8 +18,8 @@ class TableStream {
     enum class Kind { Load, Refresh };
 
     // The reader and memo file are set up by the caller, then Start.
-    TableStream(Kind kind, StringGrid &grid, int &lastDataRow)
-        : Dbf(FileOps ? *FileOps : PosixFileOps()), FKind(kind), FSink(grid, lastDataRow) {}
+    TableStream(Kind kind, OpenTable &table, StringGrid &grid)
+        : Dbf(FileOps ? *FileOps : PosixFileOps()), FKind(kind), FSink(table, grid) {}
     TableStream(const TableStream &) = delete;
     TableStream &operator=(const TableStream &) = delete;
 

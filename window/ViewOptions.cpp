@@ -73,10 +73,10 @@ void TForm1::PopupMenu1Popup(QObject *) {
     const std::int32_t size = column ? column->FieldSize : 0;
     const bool memo = column && MemoField(column->FieldType);
     const bool date = column && column->FieldType == 'D';
-    NM->setVisible(memo);
-    NM->setChecked(memo && column->AsMemo);
-    ND->setVisible(date);
-    ND->setChecked(date && column->AsDate);
+    NMemoText->setVisible(memo);
+    NMemoText->setChecked(memo && column->AsMemo);
+    NAsDate->setVisible(date);
+    NAsDate->setChecked(date && column->AsDate);
     // A binary block number shows as a number already, and its bytes are no text.
     const bool numbers = column && column->Kind != ValueKind::MemoBlock;
     if (numbers && (size == 1 || size == 2 || size == 4 || size == 8)) {
@@ -108,11 +108,11 @@ void TForm1::NN8Click(QObject *Sender) {
     FitValueColumn(Grid->Col());
 }
 
-void TForm1::NMClick(QObject *) {
+void TForm1::MemoTextClick(QObject *) {
     TColumn *column = FocusedColumn();
     if (column) {
         column->AsMemo = !column->AsMemo;
-        NM->setChecked(column->AsMemo);
+        NMemoText->setChecked(column->AsMemo);
     }
     ReloadCells();
     // Told once per table, after the cells it speaks of are painted.
@@ -125,18 +125,19 @@ void TForm1::NMClick(QObject *) {
     QTimer::singleShot(0, this, [this] { SafeCall(this, [this] { ShowMessages(); }); });
 }
 
-void TForm1::NDClick(QObject *) {
+void TForm1::AsDateClick(QObject *) {
     if (TColumn *column = FocusedColumn()) {
         column->AsDate = !column->AsDate;
-        ND->setChecked(column->AsDate);
+        NAsDate->setChecked(column->AsDate);
     }
     ReloadCells();
     FitValueColumn(Grid->Col());
 }
 
 void TForm1::FitValueColumn(int col) {
-    if (col < 0 || static_cast<std::size_t>(col) >= FColumns.size()) return;
-    const TColumn &column = FColumns[col];
+    const TColumn *shown = FTable.Column(col);
+    if (!shown) return;
+    const TColumn &column = *shown;
     if (!column.AsNumber && column.ShownKind() == ValueKind::Text) return;
     Grid->SetColWidth(col, std::max(Grid->ColWidth(col), Grid->FitColWidth(col)));
 }

@@ -34,7 +34,7 @@ struct SourceTextsAfter {
 };
 
 struct Texts {
-    QStringList menu;   // N1, N2, NM, NN8, NN1, NN2, NN4, N5, N4
+    QStringList menu;   // N1, N2, NMemoText, NN8, NN1, NN2, NN4, N5, N4
     QStringList panel;  // RadioButton1, RadioButton2
     QStringList dialog; // title, the two filters as shown
     QString message;    // a table that is not there
@@ -46,7 +46,7 @@ Texts Shown(TempDir &dir) {
     b.WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
     Texts t;
-    for (QAction *a : {f->N1, f->N2, f->NM, f->NN8, f->NN1, f->NN2, f->NN4, f->N5, f->N4})
+    for (QAction *a : {f->N1, f->N2, f->NMemoText, f->NN8, f->NN1, f->NN2, f->NN4, f->N5, f->N4})
         t.menu << a->text();
     t.panel << f->RadioButton1->text() << f->RadioButton2->text();
     auto dialog = MakeTableDialog(nullptr, dir.path.string());
@@ -155,7 +155,7 @@ QStringList ReplaceQuestionButtons(TempDir &dir) {
         box->button(QMessageBox::No)->click();
     });
     timer.start(5);
-    f->NCsv->trigger();
+    f->NSaveCsv->trigger();
     Saving() = saved;
     buttons.sort();
     return buttons;

@@ -563,48 +563,16 @@ TEST_F(Grid, LargestRowCountNavigatesAndStaysCheap) {
     EXPECT_EQ(grid->Row(), 1);
 }
 
-TEST_F(Grid, ARowOrderMapsReadsWhileWritesGoToStoredRows) {
-    grid->SetColCount(2);
-    grid->SetRowCount(5); // header and stored rows 1..4
-    for (int r = 0; r < 5; ++r)
-        grid->SetCell(0, r, "r" + std::to_string(r));
-    grid->SetRowOrder({3, 1}, 4, 1); // two rows in order, then stored row 4
-    EXPECT_EQ(grid->RowCount(), 4);
-    const std::vector<std::string> shown = {
-        std::string(grid->Cell(0, 0)), std::string(grid->Cell(0, 1)), std::string(grid->Cell(0, 2)),
-        std::string(grid->Cell(0, 3))};
-    EXPECT_EQ(shown, (std::vector<std::string>{"r0", "r3", "r1", "r4"}));
-    std::string_view text;
-    std::uint32_t ends[2];
-    ASSERT_TRUE(grid->RowText(1, 2, text, ends));
-    EXPECT_EQ(text.substr(0, ends[0]), "r3");
-    // A write lands on the stored row, which shows wherever the order puts it.
-    grid->SetCell(0, 1, "one");
-    EXPECT_EQ(grid->Cell(0, 2), "one");
-    EXPECT_EQ(grid->StoredCell(0, 1), "one");
-    struct Case {
-        int stored, shown;
-    } cases[] = {{0, 0}, {3, 1}, {1, 2}, {4, 3}, {2, -1}, {5, -1}};
-    for (const Case &c : cases)
-        EXPECT_EQ(grid->ShownRow(c.stored), c.shown) << "stored row " << c.stored;
-    EXPECT_EQ(grid->StoredRow(3), 4);
-
-    grid->ClearRowOrder(5);
-    EXPECT_FALSE(grid->HasRowOrder());
-    EXPECT_EQ(grid->RowCount(), 5);
-    EXPECT_EQ(grid->Cell(0, 1), "one");
-    EXPECT_EQ(grid->Cell(0, 3), "r3");
-}
-
-TEST_F(Grid, AnEmptyOrderKeepsTheHeaderAndTheCurrentRowInRange) {
+// The rows an order shows are the open table's (tests/model); the grid
+// only follows the count it is given.
+TEST_F(Grid, FewerRowsKeepTheHeaderAndTheCurrentRowInRange) {
     grid->SetRowCount(10);
     grid->SetCell(0, 1, "x");
     grid->SetRow(8);
-    grid->SetRowOrder({}, -1, 1); // nothing to show: one empty row below the header
+    grid->SetRowCount(2); // nothing to show: one empty row below the header
     EXPECT_EQ(grid->RowCount(), 2);
     EXPECT_EQ(grid->FixedRows(), 1);
     EXPECT_EQ(grid->Row(), 1);
-    EXPECT_EQ(grid->Cell(0, 1), "");
 }
 
 TEST_F(Grid, AClickOnAHeaderCellReportsItsColumnOnce) {

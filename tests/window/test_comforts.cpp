@@ -438,7 +438,7 @@ TEST(GoToRecord, WithRowsHiddenNumbersStillCountEveryRecord) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         const GoAnswer answer = GoTo(*f, c.typed);
-        EXPECT_EQ(f->Grid->StoredRow(answer.at.row), c.storedRow);
+        EXPECT_EQ(f->Table().StoredRow(answer.at.row), c.storedRow);
         ASSERT_EQ(answer.boxes.size(), c.told ? 1 : 0);
         if (c.told) {
             EXPECT_TRUE(answer.boxes[0].contains(QString::fromUtf8(c.told)))

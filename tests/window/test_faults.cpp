@@ -204,7 +204,7 @@ TEST(Faults, TheMemoViewWithoutItsMemoFileSaysSoOnceForTheTable) {
         auto toggle = [&](int col) {
             f->Grid->SetCol(col);
             emit f->PopupMenu1->aboutToShow();
-            f->NM->trigger();
+            f->NMemoText->trigger();
             RunQueued();
         };
         toggle(1); // on
@@ -349,7 +349,7 @@ TEST(Faults, AFileThatIsNoTableGivesAnEmptyGridThatEveryCommandCopesWith) {
             EXPECT_EQ(Cell(*f, 0, 0), "");
             EXPECT_TRUE(f->FieldSizes().empty());
             // Not even the deletion marks of rows made from its bytes.
-            EXPECT_EQ(f->Grid->CellBytes(), StringGrid().CellBytes());
+            EXPECT_EQ(f->Table().CellBytes(), OpenTable().CellBytes());
             EXPECT_EQ(f->Label1->text(), "0/0");
         };
         empty();
@@ -406,7 +406,7 @@ TEST(Faults, AFileThatIsNoTableGivesAnEmptyGridThatEveryCommandCopesWith) {
         Saving().Ask = [&](QWidget *, const std::string &, const QString &) {
             return std::optional<CsvTarget>(CsvTarget{csv, false});
         };
-        f->SaveCsvClick(f->NCsv);
+        f->SaveCsvClick(f->NSaveCsv);
         Saving() = saved;
         std::ifstream in(csv, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\"\"\r\n");

@@ -77,7 +77,7 @@ View ViewOf(TForm1 &f) {
            f.NHideDeleted->isChecked(),
            f.Edit1->palette().color(QPalette::Base)};
     for (int row = 1; row < f.Grid->RowCount(); ++row)
-        v.records.push_back(f.Grid->StoredRow(row));
+        v.records.push_back(f.Table().StoredRow(row));
     return v;
 }
 

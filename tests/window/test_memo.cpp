@@ -48,8 +48,8 @@ std::unique_ptr<TForm1> DbaseThree(const std::filesystem::path &dir) {
 void ToggleMemo(TForm1 &f, int col) {
     f.Grid->SetCol(col);
     emit f.PopupMenu1->aboutToShow();
-    ASSERT_TRUE(f.NM->isVisible());
-    f.NM->trigger();
+    ASSERT_TRUE(f.NMemoText->isVisible());
+    f.NMemoText->trigger();
 }
 
 std::vector<std::string> Column(const TForm1 &f, int col) {
@@ -73,10 +73,10 @@ TEST(Memo, TheMenuOffersTheMemoViewOnMemoFieldsOnly) {
     for (const Case &c : cases) {
         f->Grid->SetCol(c.col);
         emit f->PopupMenu1->aboutToShow();
-        EXPECT_EQ(f->NM->isVisible(), c.memo) << c.col;
+        EXPECT_EQ(f->NMemoText->isVisible(), c.memo) << c.col;
         EXPECT_EQ(f->NN4->isVisible(), c.number4) << c.col;
         EXPECT_EQ(f->N0->isVisible(), c.memo || c.number4) << c.col;
-        EXPECT_FALSE(f->NM->isChecked()) << c.col;
+        EXPECT_FALSE(f->NMemoText->isChecked()) << c.col;
     }
 }
 
@@ -90,7 +90,7 @@ TEST(Memo, ChoosingTheViewShowsTheTextAndChoosingItAgainTheBlockNumbers) {
     EXPECT_EQ(Column(*f, 1), (std::vector<std::string>{kShownOem, "", "???", "???"}));
     EXPECT_EQ(f->AsMemo(), (std::vector<std::uint8_t>{0, 1}));
     emit f->PopupMenu1->aboutToShow();
-    EXPECT_TRUE(f->NM->isChecked());
+    EXPECT_TRUE(f->NMemoText->isChecked());
     EXPECT_EQ(Cell(*f, 0, 1), "a   ") << "other columns keep their text";
 
     // "Win" and "OEM" convert memo text like field text.
@@ -203,8 +203,8 @@ TEST(Memo, ALongCellPaintsTheSamePixelsAsItsVisibleStart) {
     for (const int width : {64, 600}) {
         f->Grid->SetColWidth(0, width);
         for (const std::string &text : texts) {
-            f->Grid->SetCell(0, 1, text);
-            f->Grid->SetCell(0, 2, text.substr(0, 255));
+            f->Table().SetCell(0, 1, text);
+            f->Table().SetCell(0, 2, text.substr(0, 255));
             const QImage img = f->Grid->viewport()->grab().toImage();
             const TRect a = f->Grid->CellRect(0, 1), c = f->Grid->CellRect(0, 2);
             ASSERT_EQ(a.Right - a.Left, width);

@@ -35,14 +35,14 @@ TEST(MemoryLimit, ALoadThatMeetsTheMemoryLimitKeepsAnExactPrefix) {
     Numbered(n).WriteTo(dir / "t.dbf");
     auto whole = LoadForm(dir / "t.dbf");
     ASSERT_TRUE(whole->Messages().isEmpty());
-    const std::size_t full = whole->Grid->CellBytes();
+    const std::size_t full = whole->Table().CellBytes();
 
     for (std::uint64_t limit :
          {std::uint64_t{0}, std::uint64_t{full / 3}, std::uint64_t{full * 2 / 3}}) {
         MemorySettingScope scope(limit);
         auto f = LoadForm(dir / "t.dbf");
         // Within one step of a page's growth.
-        EXPECT_LE(f->Grid->CellBytes(), limit + 256 * 1024) << limit;
+        EXPECT_LE(f->Table().CellBytes(), limit + 256 * 1024) << limit;
         int shown = 0;
         while (shown < n && !f->Grid->Cell(0, shown + 1).empty())
             ++shown;
@@ -69,7 +69,7 @@ TEST(MemoryLimit, ARefreshThatMeetsTheMemoryLimitKeepsWhatItWroteAndSaysSo) {
     TempDir dir;
     const int n = 20000;
     Numbered(n).WriteTo(dir / "t.dbf");
-    const std::size_t full = LoadForm(dir / "t.dbf")->Grid->CellBytes();
+    const std::size_t full = LoadForm(dir / "t.dbf")->Table().CellBytes();
     const std::string winText(90, '\xE3'); // record 3's text, "г", converted
 
     BoxCatcher boxes;

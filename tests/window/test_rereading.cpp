@@ -226,7 +226,7 @@ TEST(ReadAgain, F5ShowsTheFileAsItIsNowAndKeepsTheCurrentRecord) {
         Show(*f);
         c.order(*f);
         MoveTo(*f, c.at);
-        const int record = f->Grid->StoredRow(f->Grid->Row());
+        const int record = f->Table().StoredRow(f->Grid->Row());
         // Rewritten with other names, as another program would.
         DbfBuilder now;
         now.Add("NAME", 8).Add("CODE", 3);
@@ -237,17 +237,17 @@ TEST(ReadAgain, F5ShowsTheFileAsItIsNowAndKeepsTheCurrentRecord) {
         QTest::keyClick(f->Grid, Qt::Key_F5);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Loading(); }, 60000));
         EXPECT_EQ(f->Grid->Col(), c.expected.col);
-        EXPECT_EQ(f->Grid->StoredRow(f->Grid->Row()), std::min(record, c.after));
+        EXPECT_EQ(f->Table().StoredRow(f->Grid->Row()), std::min(record, c.after));
         std::string name = "new" + std::to_string(c.after);
         name.resize(8, ' ');
         const int lastShown = f->Grid->RowCount() - 1;
-        EXPECT_EQ(std::string(f->Grid->StoredCell(0, c.after)), name);
-        EXPECT_EQ(std::string(f->Grid->StoredCell(0, c.after + 1)), "") << "nothing of before";
+        EXPECT_EQ(std::string(f->Table().StoredCell(0, c.after)), name);
+        EXPECT_EQ(std::string(f->Table().StoredCell(0, c.after + 1)), "") << "nothing of before";
         EXPECT_TRUE(f->Label1->text().endsWith("/" + QString::number(c.after)) ||
                     f->Label1->text().endsWith(" " + QString::number(c.after)))
             << f->Label1->text().toStdString();
-        EXPECT_EQ(f->NHideDeleted->isChecked(), f->Grid->HasRowOrder());
-        if (f->Grid->HasRowOrder()) {
+        EXPECT_EQ(f->NHideDeleted->isChecked(), f->Table().HasRowOrder());
+        if (f->Table().HasRowOrder()) {
             for (int r = 1; r <= lastShown; ++r)
                 ASSERT_FALSE(f->Grid->RowDeleted(r)) << r;
         }

@@ -54,7 +54,7 @@ std::vector<std::string> Column(const TForm1 &f, int col) {
 std::vector<int> Records(const TForm1 &f) {
     std::vector<int> records;
     for (int row = 1; row < f.Grid->RowCount(); ++row)
-        records.push_back(f.Grid->StoredRow(row));
+        records.push_back(f.Table().StoredRow(row));
     return records;
 }
 
@@ -104,7 +104,7 @@ TEST(Sort, HeaderClicksGoUpDownAndBackWithTheArrow) {
     }
     // Back in record order, the grid reads its rows as stored again.
     f->SortNoneClick(f.get());
-    EXPECT_FALSE(f->Grid->HasRowOrder());
+    EXPECT_FALSE(f->Table().HasRowOrder());
 }
 
 TEST(Sort, AClickOnTheHeaderRowSorts) {
@@ -143,7 +143,7 @@ TEST(Sort, ARefreshKeepsTheOrderOverTheNewCells) {
     EXPECT_EQ(f->Grid->SortMarkCol(), 0);
     EXPECT_EQ(Records(*f), (std::vector<int>{1, 2}));
     EXPECT_EQ(Cell(*f, 0, 1).substr(0, 1), std::string("\xE0"));
-    EXPECT_EQ(f->Grid->StoredRow(f->Grid->Row()), 2); // still the record it was on
+    EXPECT_EQ(f->Table().StoredRow(f->Grid->Row()), 2); // still the record it was on
 }
 
 TEST(Filter, ShowsOnlyRowsHoldingTheTextAndCombinesWithSortAndHiding) {
@@ -174,7 +174,7 @@ TEST(Filter, ShowsOnlyRowsHoldingTheTextAndCombinesWithSortAndHiding) {
     EXPECT_EQ(Records(*f), (std::vector<int>{5, 4, 2, 1}));
     f->HideDeletedClick(f->NHideDeleted);
     EXPECT_EQ(Records(*f), (std::vector<int>{5, 4, 3, 2, 1}));
-    EXPECT_EQ(f->Grid->StoredRow(f->Grid->Row()), 5);
+    EXPECT_EQ(f->Table().StoredRow(f->Grid->Row()), 5);
 }
 
 TEST(Filter, NoHitLeavesTheNamesAloneAndSaysSo) {
@@ -267,7 +267,7 @@ TEST(Filter, AnEmptySearchBoxIsRefusedWithAWord) {
     QString said = MessageOf([&] { f->FilterClick(f->NFilter); });
     EXPECT_TRUE(said.contains("текст")) << said.toStdString();
     EXPECT_FALSE(f->NFilter->isChecked());
-    EXPECT_FALSE(f->Grid->HasRowOrder());
+    EXPECT_FALSE(f->Table().HasRowOrder());
     EXPECT_EQ(f->Label1->text(), "1/3");
     // Enter then searches, as it always does without the filter.
     f->Edit1->setText("pl");
@@ -296,7 +296,7 @@ TEST(RowOrder, SearchCopyAndGoToWalkTheRowsShown) {
     MoveTo(*f, {0, 1});
     f->Edit1->setText("X");
     f->SpeedButton1Click(f->Edit1);
-    EXPECT_EQ(f->Grid->StoredRow(f->Grid->Row()), 1); // below record 4 in the order shown
+    EXPECT_EQ(f->Table().StoredRow(f->Grid->Row()), 1); // below record 4 in the order shown
     f->Grid->SelectAll();
     f->N2Click(f->N2);
     QStringList names;

@@ -130,7 +130,7 @@ std::unique_ptr<TForm1> MixedTable(const fs::path &path) {
 QString Save(TForm1 &f, const fs::path &target, bool bom = false) {
     FakeSaving saving;
     saving.answer = CsvTarget{target.string(), bom};
-    return MessageOf([&] { f.NCsv->trigger(); });
+    return MessageOf([&] { f.NSaveCsv->trigger(); });
 }
 
 TEST(SaveCsv, TheFileReadsAsTheCellsShown) {
@@ -226,7 +226,7 @@ void WriteValueTable(const fs::path &path) {
 std::string SavedBytes(TForm1 &f, const fs::path &target, bool marks) {
     FakeSaving saving;
     saving.answer = CsvTarget{target.string(), false, marks};
-    EXPECT_EQ(MessageOf([&] { f.NCsv->trigger(); }), "");
+    EXPECT_EQ(MessageOf([&] { f.NSaveCsv->trigger(); }), "");
     return FileBytes(target);
 }
 
@@ -257,7 +257,7 @@ TEST(SaveCsv, NumbersAndDatesInOneFormWhateverTheSeparatorsWithTheMarksWhenAsked
     EXPECT_EQ(Cell(*f, 0, 1), "    18");
 
     // The date view gives the same dates; one it cannot show is an empty cell.
-    ChooseView(*f, 6, f->ND);
+    ChooseView(*f, 6, f->NAsDate);
     std::string expected = names + rows[0] + rows[1] + rows[2];
     expected.replace(expected.find(",20230229,"), 10, ",,");
     EXPECT_EQ(SavedBytes(*f, dir / "dates.csv", false), expected);
@@ -335,7 +335,7 @@ TEST(SaveCsv, MemoTextKeepsItsLineBreaks) {
     dbt += "tab\there\x1a\x1a";
     WriteFileBytes(dir / "t.dbt", dbt);
     auto f = LoadForm(dir / "t.dbf");
-    ChooseView(*f, 1, f->NM);
+    ChooseView(*f, 1, f->NMemoText);
     EXPECT_EQ(SavedBytes(*f, dir / "t.csv", false),
               "NAME,NOTE\r\na,\"При\r\nвет\tb\rc\nd\"\r\nb,tab\there\r\n");
 }
@@ -405,7 +405,7 @@ TEST(SaveCsv, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
         FakeSaving saving;
         saving.answer = CsvTarget{(dir / "old.csv").string(), false};
         ReplaceAnswer answer(button);
-        f->NCsv->trigger();
+        f->NSaveCsv->trigger();
         EXPECT_TRUE(answer.asked.contains(QString::fromStdString((dir / "old.csv").string())))
             << answer.asked.toStdString();
         const std::string text = FileBytes(dir / "old.csv");
@@ -458,7 +458,7 @@ TEST(SaveCsv, CancelLeavesAnExistingFileAndNoPassingFile) {
         FakeSaving saving;
         saving.answer = CsvTarget{(dir / "old.csv").string(), false};
         ReplaceAnswer yes(QMessageBox::Yes);
-        f->NCsv->trigger();
+        f->NSaveCsv->trigger();
     }
     PassProgress::ShowAfterMs = before;
     EXPECT_TRUE(cancel.shown);

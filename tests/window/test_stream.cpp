@@ -174,7 +174,7 @@ TEST(Stream, WhatNeedsEveryRowWaitsForTheRest) {
                  EXPECT_FALSE(f.Loading());
                  return std::optional<CsvTarget>{}; // cancelled
              };
-             f.SaveCsvClick(f.NCsv);
+             f.SaveCsvClick(f.NSaveCsv);
              Saving() = saved;
              EXPECT_TRUE(asked);
          },
@@ -211,7 +211,7 @@ TEST(Stream, EscCancelsTheWaitAndTheLoadGoesOn) {
     esc.stop();
     PassProgress::ShowAfterMs = before;
     EXPECT_TRUE(f->Loading()) << "the wait was not cancelled";
-    EXPECT_FALSE(f->Grid->HasRowOrder());
+    EXPECT_FALSE(f->Table().HasRowOrder());
     EXPECT_EQ(Cell(*f, 0, 1), Name(1));
     // Still coming in, and then all there.
     f->FinishLoad();

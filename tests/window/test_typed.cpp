@@ -115,13 +115,13 @@ TEST(Typed, TheValueItemIsCheckedAndUncheckingShowsTheBytes) {
     // The date view of a D field is off at the load.
     f->Grid->SetCol(6);
     emit f->PopupMenu1->aboutToShow();
-    EXPECT_TRUE(f->ND->isVisible());
-    EXPECT_FALSE(f->ND->isChecked());
+    EXPECT_TRUE(f->NAsDate->isVisible());
+    EXPECT_FALSE(f->NAsDate->isChecked());
     EXPECT_FALSE(f->NN8->isChecked());
-    f->ND->trigger();
+    f->NAsDate->trigger();
     EXPECT_EQ(Cell(*f, 6, 1), "29.02.2024");
     EXPECT_EQ(Cell(*f, 6, 2), "");
-    ChooseView(*f, 6, f->ND);
+    ChooseView(*f, 6, f->NAsDate);
     EXPECT_EQ(Cell(*f, 6, 1), "20240229");
 }
 
@@ -362,7 +362,7 @@ TEST(Typed, BinaryFieldsShowNumbersAndHexAndTheirMemosWhatTheyAre) {
         f->Grid->SetCol(c);
         emit f->PopupMenu1->aboutToShow();
         EXPECT_FALSE(f->NN4->isVisible()) << c;
-        ChooseView(*f, c, f->NM);
+        ChooseView(*f, c, f->NMemoText);
     }
     EXPECT_EQ(Cell(*f, 1, 1), "note");
     EXPECT_EQ(Cell(*f, 2, 1), "(OLE object, 100 bytes)");

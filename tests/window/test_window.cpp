@@ -67,16 +67,16 @@ TEST(Window, ControlsStartAsDesigned) {
         {f.NN1, "как целое 1 байт", {}, false},
         {f.NN2, "как целое 2 байта", {}, false},
         {f.NN4, "как целое 4 байта", {}, false},
-        {f.NM, "как текст мемо", {}, false},
-        {f.ND, "как дату", {}, false},
+        {f.NMemoText, "как текст мемо", {}, false},
+        {f.NAsDate, "как дату", {}, false},
         {f.NSortAsc, "по возрастанию", {}, true},
         {f.NSortDesc, "по убыванию", {}, true},
         {f.NSortNone, "в порядке записей", {}, true},
         {f.NFilter, "только найденные строки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
          true},
         {f.NHideDeleted, "скрыть удалённые", {}, true},
-        {f.NS, "структура таблицы…", QKeySequence(Qt::CTRL | Qt::Key_I), true},
-        {f.NCsv, "сохранить как CSV…", QKeySequence(Qt::CTRL | Qt::Key_S), true},
+        {f.NStructure, "структура таблицы…", QKeySequence(Qt::CTRL | Qt::Key_I), true},
+        {f.NSaveCsv, "сохранить как CSV…", QKeySequence(Qt::CTRL | Qt::Key_S), true},
         {f.NReread, "прочитать заново", QKeySequence(Qt::Key_F5), true},
         {f.N5, "открыть…", QKeySequence(Qt::CTRL | Qt::Key_O), true},
         {f.N4, "выйти", QKeySequence(Qt::Key_F10), true},
@@ -91,8 +91,8 @@ TEST(Window, ControlsStartAsDesigned) {
     ASSERT_EQ(order.size(), 22);
     EXPECT_EQ(order[2], f.N3);
     EXPECT_TRUE(f.N3->isSeparator());
-    EXPECT_EQ(order[3], f.NM) << "the memo view comes right after the first separator";
-    EXPECT_EQ(order[4], f.ND) << "the date view after it";
+    EXPECT_EQ(order[3], f.NMemoText) << "the memo view comes right after the first separator";
+    EXPECT_EQ(order[4], f.NAsDate) << "the date view after it";
     EXPECT_EQ(order[9], f.N0);
     EXPECT_FALSE(f.N0->isVisible());
     // The rows shown, then what else there is to do with the table.
@@ -102,8 +102,8 @@ TEST(Window, ControlsStartAsDesigned) {
     EXPECT_EQ(order[14], f.NFilter);
     EXPECT_EQ(order[15], f.NHideDeleted);
     EXPECT_TRUE(order[16]->isSeparator());
-    EXPECT_EQ(order[17], f.NS) << "the structure before another table";
-    EXPECT_EQ(order[18], f.NCsv);
+    EXPECT_EQ(order[17], f.NStructure) << "the structure before another table";
+    EXPECT_EQ(order[18], f.NSaveCsv);
     EXPECT_EQ(order[19], f.NReread);
     EXPECT_EQ(order[20], f.N5) << "another table just before the exit item";
     EXPECT_EQ(order[21], f.N4);
