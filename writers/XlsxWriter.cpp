@@ -23,6 +23,14 @@ std::size_t Chars(std::string_view utf8) {
     }));
 }
 
+// CR LF to LF.
+void DropCarriageReturns(std::string &text) {
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[to++] = text[i];
+    text.resize(to);
+}
+
 } // namespace
 
 std::string SheetName(std::string_view table, int n) {
@@ -156,6 +164,8 @@ void XlsxWriter::Write(const ExportBatch &rows) {
             case TypedCell::Kind::Text:
                 if (cell.Text.empty()) break;
                 FText.assign(cell.Text.substr(0, CharsPrefix(cell.Text, kMostChars)));
+                // A spreadsheet breaks lines at LF alone; memos keep DOS's CR LF.
+                if (FCells->Class(c) == ValueClass::Memo) DropCarriageReturns(FText);
                 Check(
                     worksheet_write_string(FSheet, row, col, FText.c_str(),
                                            FCells->Class(c) == ValueClass::Memo ? FWrap : nullptr));
