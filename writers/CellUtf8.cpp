@@ -1,6 +1,7 @@
 #include "writers/CellUtf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 CellUtf8::CellUtf8(CodePage page) : FUtf8Page(page == CodePage::Utf8) {
     if (FUtf8Page) return;
@@ -18,10 +19,17 @@ void CellUtf8::Append(std::string_view cell, std::string &out) const {
     const auto *p = reinterpret_cast<const unsigned char *>(cell.data());
     const std::size_t n = cell.size();
     if (!FUtf8Page) {
+        // Room for three bytes a character and the fourth that each copy
+        // writes past it, given back at the end.
+        const std::size_t at = out.size();
+        out.resize(at + 3 * n + 1);
+        char *q = out.data() + at;
         for (std::size_t i = 0; i < n; ++i) {
             const std::array<char, 4> &u = FBytes[p[i]];
-            out.append(u.data(), static_cast<std::size_t>(u[3]));
+            std::memcpy(q, u.data(), 4);
+            q += u[3];
         }
+        out.resize(static_cast<std::size_t>(q - out.data()));
         return;
     }
     for (std::size_t i = 0; i < n;) {

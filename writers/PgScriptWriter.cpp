@@ -1,5 +1,7 @@
 #include "writers/PgScriptWriter.h"
 
+#include <array>
+
 std::string QuotedName(std::string_view name) {
     std::string out = "\"";
     for (const char c : name) {
@@ -44,33 +46,23 @@ std::string PgType(const ExportColumn &column) {
 }
 
 void AppendCopyText(std::string_view utf8, std::string &out) {
-    for (const char c : utf8) {
-        switch (c) {
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\b':
-            out.append("\\b");
-            break;
-        case '\f':
-            out.append("\\f");
-            break;
-        case '\v':
-            out.append("\\v");
-            break;
-        default:
-            out.push_back(c);
-        }
+    // The bytes that COPY reads otherwise, and the letter of each escape.
+    static constexpr auto kEscape = [] {
+        std::array<char, 256> e{};
+        e['\\'] = '\\', e['\t'] = 't', e['\n'] = 'n', e['\r'] = 'r';
+        e['\b'] = 'b', e['\f'] = 'f', e['\v'] = 'v';
+        return e;
+    }();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char e = kEscape[static_cast<unsigned char>(utf8[i])];
+        if (!e) continue;
+        out.append(utf8.substr(from, i - from));
+        out.push_back('\\');
+        out.push_back(e);
+        from = i + 1;
     }
+    out.append(utf8.substr(from));
 }
 
 PgScriptWriter::PgScriptWriter(const std::string &target) : FTarget(target) {}
