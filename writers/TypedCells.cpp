@@ -1,6 +1,7 @@
 #include "writers/TypedCells.h"
 
 #include <algorithm>
+#include <charconv>
 
 DecimalShape ShapeOf(const ExportColumn &column) {
     if (column.Kind == ValueKind::Currency) return {19, 4};
@@ -33,6 +34,13 @@ TypedCell CellReader::Read(const ExportBatch &rows, int row, int col) {
         const std::optional<std::string_view> plain = PlainNumber(bytes, c.Marks, c.Scratch);
         if (!plain) return cell;
         if (c.Class == ValueClass::Integer && !WholeNumber(*plain)) return cell;
+        if (c.Class == ValueClass::Float) {
+            // Past a double's range no format's floating point holds it.
+            double v = 0;
+            const auto [end, error] =
+                std::from_chars(plain->data(), plain->data() + plain->size(), v);
+            if (error != std::errc()) return cell;
+        }
         if (c.Class == ValueClass::Decimal &&
             !FitsDecimal(*plain, c.Shape.Precision, c.Shape.Scale))
             return cell;

@@ -31,7 +31,7 @@ class CellReader {
     explicit CellReader(const ExportTable &table);
     ValueClass Class(int col) const { return FColumns[static_cast<std::size_t>(col)].Class; }
     // A number no column of its class can hold (a fraction in a whole
-    // column, too many digits for the decimals) reads as NULL, as does a
+    // column, too many digits for the decimals, past a double's range) reads as NULL, as does a
     // cell of no value of the column's class.
     TypedCell Read(const ExportBatch &rows, int row, int col);
 

@@ -1,9 +1,11 @@
 // The rules every writer reads cells by: numbers, dates, logicals, names,
 // and each field type's class and column types.
+#include "support/NumberSeparators.h"
 #include "writers/ExportValues.h"
 #include "writers/JsonWriter.h"
 #include "writers/PgScriptWriter.h"
 #include "writers/SqliteWriter.h"
+#include "writers/TypedCells.h"
 #include "writers/XlsxWriter.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +223,83 @@ TEST(XlsxLayout, SheetNamesAndColumnWidths) {
     c.Type = 'D';
     c.Size = 8;
     EXPECT_EQ(ColumnWidth(c, "D"), 11);
+}
+
+} // namespace
+
+namespace {
+
+// Each class's cells as the writers are given them: what reads as a value of
+// the column's class and what as NULL.
+TEST(CellReader, CellsReadAsTheirColumnsClassOrNull) {
+    struct Case {
+        char type;
+        int size, decimals;
+        ValueKind kind;
+        const char *cell;
+        TypedCell::Kind what;
+        const char *text; // the text, the plain number, or the ISO date
+    };
+    using K = ValueKind;
+    using T = TypedCell::Kind;
+    const Case cases[] = {
+        {'C', 10, 0, K::Text, "  007 \xCF\xF0  ", T::Text, "  007 Пр"}, // padding cut, lead kept
+        {'C', 10, 0, K::Text, "          ", T::Text, ""},
+        {'M', 10, 0, K::Text, "a\r\nb  ", T::Text, "a\r\nb  "}, // memo text whole
+        {'N', 5, 0, K::Text, "  042", T::Number, "42"},
+        {'N', 5, 0, K::Text, "  4.5", T::Null, ""}, // no fraction in a whole column
+        {'N', 5, 0, K::Text, "*****", T::Null, ""},
+        {'N', 5, 0, K::Text, "     ", T::Null, ""},
+        {'N', 6, 2, K::Text, " 12.50", T::Number, "12.50"},
+        {'N', 6, 2, K::Text, "123456", T::Null, ""}, // more digits than NUMERIC(6,2) holds
+        {'F', 10, 0, K::Text, "  1e999   ", T::Null, ""},
+        {'F', 10, 0, K::Text, "  -2,5", T::Number, "-2.5"},
+        {'Y', 8, 4, K::Currency, "-1 234,5000", T::Number, "-1234.5000"},
+        {'I', 4, 0, K::Int32, "-2 147 483 648", T::Number, "-2147483648"},
+        {'B', 8, 2, K::Double, "???", T::Null, ""},
+        {'D', 8, 0, K::Text, "20240229", T::Date, "2024-02-29"},
+        {'D', 8, 0, K::Text, "20230229", T::Null, ""},
+        {'D', 8, 0, K::Date, "29.02.2024", T::Date, "2024-02-29"},
+        {'T', 8, 0, K::DateTime, "31.01.2024 12:34:56", T::Date, "2024-01-31 12:34:56"},
+        {'T', 8, 0, K::DateTime, "", T::Null, ""},
+        {'L', 1, 0, K::Text, "y", T::Logical, "true"},
+        {'L', 1, 0, K::Text, "?", T::Null, ""},
+        {'Q', 2, 0, K::Varbinary, "0AFF", T::Bytes, "\x0A\xFF"},
+    };
+    for (const Case &c : cases) {
+        ExportTable table;
+        table.Page = CodePage::Win1251;
+        ExportColumn col;
+        col.Type = c.type;
+        col.Size = c.size;
+        col.Decimals = c.decimals;
+        col.Kind = c.kind;
+        col.Binary = c.kind == K::Varbinary;
+        table.Columns = {col};
+        ExportBatch rows(1);
+        rows.AddCell(c.cell);
+        rows.EndRow(false);
+        NumberSeparators russian(',', ' ', 2);
+        CellReader reader(table);
+        const TypedCell got = reader.Read(rows, 0, 0);
+        EXPECT_EQ(got.What, c.what) << c.type << " \"" << c.cell << '"';
+        std::string text;
+        if (got.What == T::Date)
+            AppendIso(got.Time, ' ', text);
+        else if (got.What == T::Logical)
+            text = got.Truth ? "true" : "false";
+        else
+            text = got.Text;
+        EXPECT_EQ(text, c.text) << c.type << " \"" << c.cell << '"';
+    }
+    // A NULL mark wins over whatever the cell holds.
+    ExportTable table;
+    table.Columns = {ExportColumn{}};
+    ExportBatch rows(1);
+    rows.AddCell("text", true);
+    rows.EndRow(false);
+    CellReader reader(table);
+    EXPECT_EQ(reader.Read(rows, 0, 0).What, T::Null);
 }
 
 } // namespace
