@@ -45,6 +45,7 @@ class BatchSink : public PassSink {
           FBatch(columns + (settings.Deleted == DeletedRows::Mark ? 1 : 0)) {}
 
     bool Put(std::int32_t, int, const RecordRow &row) override {
+        if (FStopped) return false;
         const std::uint32_t *ends = row.Ends();
         const std::string_view text = row.Text();
         for (int k = 0; k < row.Count(); ++k) {
@@ -76,8 +77,10 @@ class BatchSink : public PassSink {
     void Flush() {
         if (FBatch.Rows() > 0) FWriter.Write(FBatch);
         FBatch.Clear();
+        if (FSettings.Progress && !FSettings.Progress(FRows)) FStopped = true;
     }
     std::int64_t Rows() const { return FRows; }
+    bool Stopped() const { return FStopped; }
 
   private:
     // Memo text can make a batch of rows long: it goes once it holds this much.
@@ -89,6 +92,7 @@ class BatchSink : public PassSink {
     std::string FText;
     std::vector<std::size_t> FEnds;
     std::int64_t FRows = 0;
+    bool FStopped = false;
 };
 
 // The name of the marks' column, unless a field has taken it.
@@ -158,8 +162,9 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
     }
     writer.Begin(table);
     RunTablePass(dbf, options, sink);
-    sink.Flush();
+    if (!sink.Stopped()) sink.Flush();
     dbf.Close();
+    if (sink.Stopped()) throw ExportStopped();
     writer.Finish();
     return sink.Rows();
 }

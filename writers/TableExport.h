@@ -8,6 +8,7 @@
 #include "writers/ExportRows.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,14 @@ struct ExportSettings {
     std::optional<CodePage> Page; // none: the page the viewer would choose
     DeletedRows Deleted = DeletedRows::Keep;
     int BatchRows = 4096;
+    // Told the rows written so far after each batch; false stops the export,
+    // which then throws ExportStopped without finishing the writer.
+    std::function<bool(std::int64_t rows)> Progress;
+};
+
+class ExportStopped : public ExportError {
+  public:
+    ExportStopped() : ExportError("the export was stopped") {}
 };
 
 // Reads the table at path (bytes) and writes it, Begin to Finish. Throws

@@ -263,3 +263,37 @@ TEST(ExportFormats, ByExtensionAndByName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableExport, ProgressIsToldAfterEachBatchAndCanStopTheExport) {
+    TempDir dir;
+    DbfBuilder b;
+    b.Add("N", 4, 'N');
+    for (int i = 0; i < 100; ++i)
+        b.Record({std::to_string(i)});
+    const std::string table = (dir / "t.dbf").string();
+    b.WriteTo(table);
+    std::vector<std::int64_t> told;
+    ExportSettings s;
+    s.BatchRows = 30;
+    s.Progress = [&](std::int64_t rows) {
+        told.push_back(rows);
+        return true;
+    };
+    Recorder all;
+    EXPECT_EQ(ExportTableFile(table, all, s), 100);
+    EXPECT_EQ(told, (std::vector<std::int64_t>{30, 60, 90, 100}));
+
+    const std::string target = (dir / "out.sqlite").string();
+    WriteFileBytes(target, "old");
+    s.Progress = [](std::int64_t rows) { return rows < 60; };
+    {
+        std::unique_ptr<RowWriter> writer = MakeWriter(ExportFormat::Sqlite, target);
+        EXPECT_THROW(ExportTableFile(table, *writer, s), ExportStopped);
+    }
+    EXPECT_EQ(FileBytes(target), "old");
+    EXPECT_EQ(FolderNames(dir.path), (std::vector<std::string>{"out.sqlite", "t.dbf"}));
+}
+
+} // namespace
