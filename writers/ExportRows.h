@@ -19,7 +19,7 @@ struct ExportColumn {
     std::int32_t Size = 0;            // the field's size in bytes
     int Decimals = 0;                 // the descriptor's decimal count
     ValueKind Kind = ValueKind::Text; // how the viewer reads the field's bytes
-    bool Binary = false;              // cells hold bytes, not text (objects, varbinary)
+    bool Binary = false;              // cells hold bytes as hexadecimal digits (objects, varbinary)
 };
 
 struct ExportTable {

@@ -16,7 +16,7 @@ std::string PgType(const ExportColumn &column) {
     switch (ClassOf(column)) {
     case ValueClass::Text:
         // Character fields hold at most their size in characters; other
-        // text (an object's description, an odd field) may be longer.
+        // text (a field of a type no maker documented) is kept as TEXT.
         return (column.Type == 'C' || column.Type == 'V') && column.Size > 0
                    ? "VARCHAR(" + std::to_string(column.Size) + ")"
                    : "TEXT";

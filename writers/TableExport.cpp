@@ -8,6 +8,7 @@
 #include "text/Lib1.h"
 #include "text/MultiByte.h"
 #include "writers/CellUtf8.h"
+#include "writers/ExportValues.h"
 
 #include <filesystem>
 #include <utility>
@@ -16,6 +17,11 @@ namespace {
 
 bool MemoType(char type) {
     return type == 'M' || type == 'G' || type == 'P' || type == 'W';
+}
+
+// The objects, pictures and blobs a memo file keeps: bytes, not text.
+bool ObjectType(char type) {
+    return type == 'G' || type == 'P' || type == 'W';
 }
 
 // A field's name in the cells' page: converted as its cells are, so that a
@@ -37,15 +43,19 @@ std::string TableName(const std::string &path) {
 }
 
 // The pass's rows gathered into batches for the writer: a row's cells are
-// held until its marks come, then go into the batch with them.
+// held until its marks come, then go into the batch with them. The pass
+// skips the object columns, whose bytes are read here from the memo file.
 class BatchSink : public PassSink {
   public:
-    BatchSink(RowWriter &writer, int columns, const ExportSettings &settings)
-        : FWriter(writer), FSettings(settings), FColumns(columns),
-          FBatch(columns + (settings.Deleted == DeletedRows::Mark ? 1 : 0)) {}
+    BatchSink(RowWriter &writer, const ExportSettings &settings, const Tdbf &dbf, MemoFile &memo,
+              std::vector<bool> objects)
+        : FWriter(writer), FSettings(settings), FDbf(dbf), FMemo(memo),
+          FObjects(std::move(objects)), FColumns(static_cast<int>(FObjects.size())),
+          FBatch(FColumns + (settings.Deleted == DeletedRows::Mark ? 1 : 0)) {}
 
-    bool Put(std::int32_t, int, const RecordRow &row) override {
+    bool Put(std::int32_t, int firstCol, const RecordRow &row) override {
         if (FStopped) return false;
+        ObjectsUpTo(firstCol);
         const std::uint32_t *ends = row.Ends();
         const std::string_view text = row.Text();
         for (int k = 0; k < row.Count(); ++k) {
@@ -57,13 +67,15 @@ class BatchSink : public PassSink {
     }
 
     void Step(std::int32_t, const RowMarks &marks) override {
+        ObjectsUpTo(FColumns);
         if (!(marks.Deleted && FSettings.Deleted == DeletedRows::Skip)) {
             if (FSettings.Deleted == DeletedRows::Mark) FBatch.AddCell(marks.Deleted ? "T" : "F");
             for (int c = 0; c < FColumns && static_cast<std::size_t>(c) < FEnds.size(); ++c) {
                 const auto at = static_cast<std::size_t>(c);
                 const std::size_t from = c > 0 ? FEnds[at - 1] : 0;
-                const bool null =
-                    at / 64 < marks.Nulls.size() && (marks.Nulls[at / 64] >> (at % 64) & 1) != 0;
+                const bool null = (at / 64 < marks.Nulls.size() &&
+                                   (marks.Nulls[at / 64] >> (at % 64) & 1) != 0) ||
+                                  (FObjects[at] && FObjectNull[at]);
                 FBatch.AddCell(std::string_view(FText).substr(from, FEnds[at] - from), null);
             }
             FBatch.EndRow(marks.Deleted);
@@ -83,10 +95,33 @@ class BatchSink : public PassSink {
     bool Stopped() const { return FStopped; }
 
   private:
+    // The object columns before column `col` that the row has no cell of
+    // yet, as the hexadecimal digits of their bytes; NULL for no object.
+    void ObjectsUpTo(int col) {
+        FObjectNull.resize(FObjects.size());
+        for (auto c = static_cast<int>(FEnds.size()); c < col; ++c) {
+            const auto at = static_cast<std::size_t>(c);
+            std::string_view bytes;
+            bool null = true;
+            if (FObjects[at] && !FDbf.IsNull(c)) {
+                std::uint8_t raw[256];
+                const std::size_t n = FDbf.GetFieldData(c, raw);
+                null = FMemo.ReadBytes({reinterpret_cast<const char *>(raw), n}, bytes) !=
+                       MemoStatus::Text;
+            }
+            FObjectNull[at] = null;
+            AppendHex(bytes, FText);
+            FEnds.push_back(FText.size());
+        }
+    }
+
     // Memo text can make a batch of rows long: it goes once it holds this much.
     static constexpr std::size_t kBatchBytes = std::size_t{8} << 20;
     RowWriter &FWriter;
     const ExportSettings &FSettings;
+    const Tdbf &FDbf;
+    MemoFile &FMemo;
+    std::vector<bool> FObjects, FObjectNull;
     int FColumns;
     ExportBatch FBatch;
     std::string FText;
@@ -121,6 +156,7 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
     options.Nulls = dbf.HoldsNulls();
     const int count = std::max(dbf.FFieldCount, 0);
     bool memos = false;
+    std::vector<bool> objects;
     TDbfField def;
     for (int i = 0; i < count; ++i) {
         dbf.GetFieldDef(i, def);
@@ -133,8 +169,14 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
         PassColumn pass;
         pass.Size = def.Size;
         pass.Kind = kind;
-        // Memo fields export the text their memo holds, as the memo view shows it.
-        if (MemoType(def.FieldType)) {
+        // Memo fields export the text their memo holds, as the memo view
+        // shows it, and objects their bytes, which the sink reads itself.
+        objects.push_back(ObjectType(def.FieldType));
+        if (objects.back()) {
+            pass.View = ColumnView::Skip;
+            pass.Kind = ValueKind::Text;
+            memos = true;
+        } else if (MemoType(def.FieldType)) {
             pass.View = ColumnView::Memo;
             pass.Kind = ValueKind::Text;
             memos = true;
@@ -144,7 +186,7 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
                                                 : ColumnView::Text;
         }
         column.Kind = pass.Kind;
-        column.Binary = kind == ValueKind::Varbinary;
+        column.Binary = kind == ValueKind::Varbinary || objects.back();
         table.Columns.push_back(std::move(column));
         options.Columns.push_back(pass);
     }
@@ -152,7 +194,7 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
     if (memos) memo.Open(path, dbf.FHeader.Version);
     options.Memo = &memo;
 
-    BatchSink sink(writer, count, settings);
+    BatchSink sink(writer, settings, dbf, memo, std::move(objects));
     if (settings.Deleted == DeletedRows::Mark) {
         ExportColumn mark;
         mark.Name = MarkName(table.Columns);

@@ -172,7 +172,8 @@ TEST(TypeMapping, EachFieldTypeHasItsClassAndColumnTypes) {
         {'@', 8, 0, K::Timestamp, false, V::DateTime, "TIMESTAMP", "TEXT"},
         {'V', 20, 0, K::Varying, false, V::Text, "VARCHAR(20)", "TEXT"},
         {'Q', 6, 0, K::Varbinary, true, V::Binary, "BYTEA", "BLOB"},
-        {'G', 4, 0, K::Text, false, V::Text, "TEXT", "TEXT"}, // the object's description
+        {'G', 4, 0, K::Text, true, V::Binary, "BYTEA", "BLOB"}, // an object's bytes
+        {'P', 10, 0, K::Text, true, V::Binary, "BYTEA", "BLOB"},
         {'I', 3, 0, K::Text, false, V::Text, "TEXT", "TEXT"}, // an odd size: its text
     };
     for (const Case &c : cases) {

@@ -297,3 +297,34 @@ TEST(TableExport, ProgressIsToldAfterEachBatchAndCanStopTheExport) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableExport, ObjectsAndPicturesGoOutAsTheirBytes) {
+    TempDir dir;
+    DbfBuilder b;
+    b.version = 0x30;
+    b.Add("NAME", 4).Add("PIC", 4, 'P').Add("OBJ", 4, 'G');
+    b.records.push_back("  one" + RawBytes<std::int32_t>(8) + RawBytes<std::int32_t>(10));
+    b.records.push_back("  two" + RawBytes<std::int32_t>(0) + RawBytes<std::int32_t>(0));
+    b.WriteTo(dir / "t.dbf");
+    // A picture (type 0) and an object (type 2), NULs inside both.
+    std::string memo(512, '\0');
+    memo[7] = 64;
+    const std::string gif("GIF89a\0\x01\x02", 9), ole("OLE\0obj", 7);
+    memo += every_type::Be32(0) + every_type::Be32(9) + gif;
+    memo.resize(640, '\0');
+    memo += every_type::Be32(2) + every_type::Be32(7) + ole;
+    memo.resize(768, '\0');
+    WriteFileBytes(dir / "t.fpt", memo);
+    const std::string db = (dir / "t.sqlite").string();
+    ExportTableFile((dir / "t.dbf").string(), *MakeWriter(ExportFormat::Sqlite, db));
+    const std::vector<std::vector<std::string>> want = {
+        {"text: one", "blob:474946383961000102", "blob:4F4C45006F626A"},
+        {"text: two", "null", "null"}};
+    EXPECT_EQ(Query(db, "SELECT * FROM t"), want);
+    const std::vector<std::vector<std::string>> types = {{"text:BLOB"}, {"text:BLOB"}};
+    EXPECT_EQ(Query(db, "SELECT type FROM pragma_table_info('t') WHERE name <> 'NAME'"), types);
+}
+
+} // namespace
