@@ -328,3 +328,23 @@ TEST(TableExport, ObjectsAndPicturesGoOutAsTheirBytes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableExport, ATableOfNoFieldsAndAQuotedNameWriteEveryFormat) {
+    TempDir dir;
+    DbfBuilder b;
+    b.records = {" ", " "};
+    const std::string table = (dir / "a\"b.dbf").string();
+    b.WriteTo(table);
+    for (const char *name : {"o.xlsx", "o.sqlite", "o.sql", "o.json"}) {
+        const std::string target = (dir / name).string();
+        EXPECT_EQ(ExportTableFile(table, *MakeWriter(*FormatOfName(target), target)), 2) << name;
+    }
+    EXPECT_EQ(FileBytes(dir / "o.json"), "[\n{},\n{}\n]\n");
+    const std::string sql = FileBytes(dir / "o.sql");
+    EXPECT_NE(sql.find("CREATE TABLE \"a\"\"b\" (\n);"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("COPY"), std::string::npos) << sql;
+}
+
+} // namespace
