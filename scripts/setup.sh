@@ -17,12 +17,16 @@ packages=(
     # The glyphs of Chinese, Japanese, Korean and Thai tables, which the
     # package recommends.
     fonts-wqy-microhei fonts-tlwg-loma-otf
+    # The export writers' libraries.
+    libxlsxwriter-dev libsqlite3-dev
 )
 if [ "${1:-}" != viewer ]; then
     packages+=(
         xvfb xauth xdotool xclip imagemagick x11-utils
         clang libclang-rt-14-dev clang-format-14
         fakeroot file binutils lintian desktop-file-utils appstream strace
+        # The exports read back by their own readers.
+        python3-openpyxl postgresql
     )
 fi
 

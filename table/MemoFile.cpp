@@ -354,6 +354,15 @@ MemoStatus MemoFile::ReadLength(std::string_view fieldBytes, std::uint64_t &leng
     return MemoStatus::Text;
 }
 
+MemoStatus MemoFile::ReadBytes(std::string_view fieldBytes, std::string_view &bytes) {
+    bytes = {};
+    Place place;
+    const MemoStatus status = Locate(fieldBytes, false, place);
+    if (status != MemoStatus::Text) return status;
+    return place.Counted ? ReadCounted(place.Offset, place.Length, bytes, true)
+                         : ReadToMarker(place.Offset, bytes);
+}
+
 MemoStatus MemoFile::Locate(std::string_view fieldBytes, bool textOnly, Place &place) {
     const std::optional<std::uint64_t> block = ParseMemoBlock(fieldBytes);
     if (!block) return MemoStatus::Bad;
@@ -399,8 +408,8 @@ MemoStatus MemoFile::Locate(std::string_view fieldBytes, bool textOnly, Place &p
 }
 
 // A text that runs past the end of the file is cut there, and after the limit.
-MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length,
-                                 std::string_view &text) {
+MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length, std::string_view &text,
+                                 bool whole) {
     const std::uint64_t inFile = FSize > offset ? FSize - offset : 0;
     const auto n =
         static_cast<std::size_t>(std::min<std::uint64_t>({length, inFile, kMemoTextLimit}));
@@ -409,7 +418,7 @@ MemoStatus MemoFile::ReadCounted(std::uint64_t offset, std::uint64_t length,
     if (!piece) return MemoStatus::Bad;
     if (piece->empty()) return MemoStatus::Text;
     // The text ends at its first NUL.
-    text = piece->substr(0, strnlen(piece->data(), piece->size()));
+    text = whole ? *piece : piece->substr(0, strnlen(piece->data(), piece->size()));
     return MemoStatus::Text;
 }
 

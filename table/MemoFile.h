@@ -63,6 +63,10 @@ class MemoFile {
     // The length in bytes of the memo a field points at, of any kind (an
     // object, a picture), as far as the file holds it; Text when found.
     MemoStatus ReadLength(std::string_view fieldBytes, std::uint64_t &length);
+    // The bytes of the memo a field points at, of any kind, as the file
+    // holds them: not cut at a NUL, cut after kMemoTextLimit bytes. bytes
+    // views the file as read ahead, valid until the next call.
+    MemoStatus ReadBytes(std::string_view fieldBytes, std::string_view &bytes);
 
     bool IsOpen() const { return FHandle >= 0; }
     MemoKind Kind() const { return FKind; }
@@ -92,7 +96,9 @@ class MemoFile {
     // Finds the memo a field points at: Text with its place, or Empty or Bad;
     // textOnly refuses the .fpt blocks that are not text.
     MemoStatus Locate(std::string_view fieldBytes, bool textOnly, Place &place);
-    MemoStatus ReadCounted(std::uint64_t offset, std::uint64_t length, std::string_view &text);
+    // The text ends at its first NUL unless whole is asked for.
+    MemoStatus ReadCounted(std::uint64_t offset, std::uint64_t length, std::string_view &text,
+                           bool whole = false);
     MemoStatus ReadToMarker(std::uint64_t offset, std::string_view &text);
     // While a pass reads on through the file, a helper thread reads the next
     // window meanwhile; it is taken when what is asked lies in it.

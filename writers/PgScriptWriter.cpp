@@ -1,0 +1,130 @@
+#include "writers/PgScriptWriter.h"
+
+#include <array>
+
+std::string QuotedName(std::string_view name) {
+    std::string out = "\"";
+    for (const char c : name) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+std::string PgType(const ExportColumn &column) {
+    switch (ClassOf(column)) {
+    case ValueClass::Text:
+        // Character fields hold at most their size in characters; other
+        // text (a field of a type no maker documented) is kept as TEXT.
+        return (column.Type == 'C' || column.Type == 'V') && column.Size > 0
+                   ? "VARCHAR(" + std::to_string(column.Size) + ")"
+                   : "TEXT";
+    case ValueClass::Memo:
+        return "TEXT";
+    case ValueClass::Integer:
+        if (column.Kind == ValueKind::Int32 || column.Kind == ValueKind::Int32Flip)
+            return "INTEGER";
+        return column.Kind == ValueKind::Text && column.Size <= 9 ? "INTEGER" : "BIGINT";
+    case ValueClass::Decimal: {
+        const DecimalShape shape = ShapeOf(column);
+        return "NUMERIC(" + std::to_string(shape.Precision) + "," + std::to_string(shape.Scale) +
+               ")";
+    }
+    case ValueClass::Float:
+        return "DOUBLE PRECISION";
+    case ValueClass::Date:
+        return "DATE";
+    case ValueClass::DateTime:
+        return "TIMESTAMP";
+    case ValueClass::Logical:
+        return "BOOLEAN";
+    case ValueClass::Binary:
+        return "BYTEA";
+    }
+    return "TEXT";
+}
+
+void AppendCopyText(std::string_view utf8, std::string &out) {
+    // The bytes that COPY reads otherwise, and the letter of each escape.
+    static constexpr auto kEscape = [] {
+        std::array<char, 256> e{};
+        e['\\'] = '\\', e['\t'] = 't', e['\n'] = 'n', e['\r'] = 'r';
+        e['\b'] = 'b', e['\f'] = 'f', e['\v'] = 'v';
+        return e;
+    }();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char e = kEscape[static_cast<unsigned char>(utf8[i])];
+        if (!e) continue;
+        out.append(utf8.substr(from, i - from));
+        out.push_back('\\');
+        out.push_back(e);
+        from = i + 1;
+    }
+    out.append(utf8.substr(from));
+}
+
+PgScriptWriter::PgScriptWriter(const std::string &target) : FTarget(target) {}
+
+void PgScriptWriter::Begin(const ExportTable &table) {
+    FFile = std::make_unique<SafeOutput>(FTarget);
+    FCells = std::make_unique<CellReader>(table);
+    const std::vector<std::string> names = TargetNames(table);
+    const std::string name = QuotedName(table.Name.empty() ? "table" : table.Name);
+    FOut = "SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\nBEGIN;\n";
+    FOut.append("CREATE TABLE ").append(name).append(" (");
+    std::string list;
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        if (c > 0) FOut.append(",");
+        FOut.append("\n    ").append(QuotedName(names[c])).append(" ");
+        FOut.append(PgType(table.Columns[c]));
+        if (c > 0) list.append(", ");
+        list.append(QuotedName(names[c]));
+    }
+    FOut.append("\n);\n");
+    FCopying = !names.empty();
+    if (FCopying)
+        FOut.append("COPY ").append(name).append(" (").append(list).append(") FROM stdin;\n");
+}
+
+void PgScriptWriter::Write(const ExportBatch &rows) {
+    if (!FCopying) return;
+    for (int r = 0; r < rows.Rows(); ++r) {
+        for (int c = 0; c < rows.Columns(); ++c) {
+            if (c > 0) FOut.push_back('\t');
+            const TypedCell cell = FCells->Read(rows, r, c);
+            switch (cell.What) {
+            case TypedCell::Kind::Null:
+                FOut.append("\\N");
+                break;
+            case TypedCell::Kind::Number:
+                FOut.append(cell.Text);
+                break;
+            case TypedCell::Kind::Logical:
+                FOut.push_back(cell.Truth ? 't' : 'f');
+                break;
+            case TypedCell::Kind::Date:
+                AppendIso(cell.Time, ' ', FOut);
+                break;
+            case TypedCell::Kind::Text:
+                AppendCopyText(cell.Text, FOut);
+                break;
+            case TypedCell::Kind::Bytes:
+                // bytea's hex form, its backslash escaped for COPY.
+                FOut.append("\\\\x");
+                AppendHex(cell.Text, FOut);
+                break;
+            }
+        }
+        FOut.push_back('\n');
+    }
+    FFile->Write(FOut);
+}
+
+void PgScriptWriter::Finish() {
+    if (FCopying) FOut.append("\\.\n");
+    FOut.append("COMMIT;\n");
+    FFile->Write(FOut);
+    FFile->Commit();
+}

@@ -1,0 +1,212 @@
+#include "writers/TableExport.h"
+
+#include "table/FieldKinds.h"
+#include "table/MemoFile.h"
+#include "table/TablePage.h"
+#include "table/TablePass.h"
+#include "table/dbf1.h"
+#include "text/Lib1.h"
+#include "text/MultiByte.h"
+#include "writers/CellUtf8.h"
+#include "writers/ExportValues.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+bool MemoType(char type) {
+    return type == 'M' || type == 'G' || type == 'P' || type == 'W';
+}
+
+// The objects, pictures and blobs a memo file keeps: bytes, not text.
+bool ObjectType(char type) {
+    return type == 'G' || type == 'P' || type == 'W';
+}
+
+// A field's name in the cells' page: converted as its cells are, so that a
+// name in the DOS page reads as the letters it holds.
+std::string NameInCells(const Tdbf &dbf, int i, CodePage page) {
+    const std::string stored = dbf.FieldName(i);
+    if (page == CodePage::DosCyrillic) return OemToWin(stored);
+    if (const MultiByteDecoder *decoder = DecoderOf(page)) {
+        std::string name;
+        decoder->Append(stored, name);
+        return name;
+    }
+    return stored;
+}
+
+// The file's base name, without its extension, as UTF-8.
+std::string TableName(const std::string &path) {
+    return CellUtf8(CodePage::Utf8).Text(std::filesystem::path(path).stem().string());
+}
+
+// The pass's rows gathered into batches for the writer: a row's cells are
+// held until its marks come, then go into the batch with them. The pass
+// skips the object columns, whose bytes are read here from the memo file.
+class BatchSink : public PassSink {
+  public:
+    BatchSink(RowWriter &writer, const ExportSettings &settings, const Tdbf &dbf, MemoFile &memo,
+              std::vector<bool> objects)
+        : FWriter(writer), FSettings(settings), FDbf(dbf), FMemo(memo),
+          FObjects(std::move(objects)), FColumns(static_cast<int>(FObjects.size())),
+          FBatch(FColumns + (settings.Deleted == DeletedRows::Mark ? 1 : 0)) {}
+
+    bool Put(std::int32_t, int firstCol, const RecordRow &row) override {
+        if (FStopped) return false;
+        ObjectsUpTo(firstCol);
+        const std::uint32_t *ends = row.Ends();
+        const std::string_view text = row.Text();
+        for (int k = 0; k < row.Count(); ++k) {
+            const std::uint32_t from = k > 0 ? ends[k - 1] : 0;
+            FText.append(text.substr(from, ends[k] - from));
+            FEnds.push_back(FText.size());
+        }
+        return true;
+    }
+
+    void Step(std::int32_t, const RowMarks &marks) override {
+        ObjectsUpTo(FColumns);
+        if (!(marks.Deleted && FSettings.Deleted == DeletedRows::Skip)) {
+            if (FSettings.Deleted == DeletedRows::Mark) FBatch.AddCell(marks.Deleted ? "T" : "F");
+            for (int c = 0; c < FColumns && static_cast<std::size_t>(c) < FEnds.size(); ++c) {
+                const auto at = static_cast<std::size_t>(c);
+                const std::size_t from = c > 0 ? FEnds[at - 1] : 0;
+                const bool null = (at / 64 < marks.Nulls.size() &&
+                                   (marks.Nulls[at / 64] >> (at % 64) & 1) != 0) ||
+                                  (FObjects[at] && FObjectNull[at]);
+                FBatch.AddCell(std::string_view(FText).substr(from, FEnds[at] - from), null);
+            }
+            FBatch.EndRow(marks.Deleted);
+            ++FRows;
+        }
+        FText.clear();
+        FEnds.clear();
+        if (FBatch.Rows() >= FSettings.BatchRows || FBatch.TextBytes() >= kBatchBytes) Flush();
+    }
+
+    void Flush() {
+        if (FBatch.Rows() > 0) FWriter.Write(FBatch);
+        FBatch.Clear();
+        if (FSettings.Progress && !FSettings.Progress(FRows)) FStopped = true;
+    }
+    std::int64_t Rows() const { return FRows; }
+    bool Stopped() const { return FStopped; }
+
+  private:
+    // The object columns before column `col` that the row has no cell of
+    // yet, as the hexadecimal digits of their bytes; NULL for no object.
+    void ObjectsUpTo(int col) {
+        FObjectNull.resize(FObjects.size());
+        for (auto c = static_cast<int>(FEnds.size()); c < col; ++c) {
+            const auto at = static_cast<std::size_t>(c);
+            std::string_view bytes;
+            bool null = true;
+            if (FObjects[at] && !FDbf.IsNull(c)) {
+                std::uint8_t raw[256];
+                const std::size_t n = FDbf.GetFieldData(c, raw);
+                null = FMemo.ReadBytes({reinterpret_cast<const char *>(raw), n}, bytes) !=
+                       MemoStatus::Text;
+            }
+            FObjectNull[at] = null;
+            AppendHex(bytes, FText);
+            FEnds.push_back(FText.size());
+        }
+    }
+
+    // Memo text can make a batch of rows long: it goes once it holds this much.
+    static constexpr std::size_t kBatchBytes = std::size_t{8} << 20;
+    RowWriter &FWriter;
+    const ExportSettings &FSettings;
+    const Tdbf &FDbf;
+    MemoFile &FMemo;
+    std::vector<bool> FObjects, FObjectNull;
+    int FColumns;
+    ExportBatch FBatch;
+    std::string FText;
+    std::vector<std::size_t> FEnds;
+    std::int64_t FRows = 0;
+    bool FStopped = false;
+};
+
+// The name of the marks' column, unless a field has taken it.
+std::string MarkName(const std::vector<ExportColumn> &columns) {
+    for (const ExportColumn &c : columns)
+        if (c.Name == "DELETED") return "_DELETED";
+    return "DELETED";
+}
+
+} // namespace
+
+std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
+                             const ExportSettings &settings) {
+    Tdbf dbf;
+    dbf.FFileName = path;
+    if (!dbf.OpenShared() || !dbf.LooksLikeTable())
+        throw ExportError("the file cannot be read as a table");
+    const CodePage page = settings.Page ? *settings.Page : ChooseTablePage(path).Page;
+
+    ExportTable table;
+    table.Name = TableName(path);
+    table.Page = CellPage(page);
+    PassOptions options;
+    options.Oem = page == CodePage::DosCyrillic;
+    options.Decoder = DecoderOf(page);
+    options.Nulls = dbf.HoldsNulls();
+    const int count = std::max(dbf.FFieldCount, 0);
+    bool memos = false;
+    std::vector<bool> objects;
+    TDbfField def;
+    for (int i = 0; i < count; ++i) {
+        dbf.GetFieldDef(i, def);
+        ExportColumn column;
+        column.Name = NameInCells(dbf, i, page);
+        column.Type = def.FieldType;
+        column.Size = def.Size;
+        column.Decimals = def.Decimals;
+        const ValueKind kind = StoredKind(def, dbf.FLayout, dbf.FHeader.Version);
+        PassColumn pass;
+        pass.Size = def.Size;
+        pass.Kind = kind;
+        // Memo fields export the text their memo holds, as the memo view
+        // shows it, and objects their bytes, which the sink reads itself.
+        objects.push_back(ObjectType(def.FieldType));
+        if (objects.back()) {
+            pass.View = ColumnView::Skip;
+            pass.Kind = ValueKind::Text;
+            memos = true;
+        } else if (MemoType(def.FieldType)) {
+            pass.View = ColumnView::Memo;
+            pass.Kind = ValueKind::Text;
+            memos = true;
+        } else {
+            pass.View = kind != ValueKind::Text ? ColumnView::Value
+                        : options.Decoder       ? ColumnView::Decoded
+                                                : ColumnView::Text;
+        }
+        column.Kind = pass.Kind;
+        column.Binary = kind == ValueKind::Varbinary || objects.back();
+        table.Columns.push_back(std::move(column));
+        options.Columns.push_back(pass);
+    }
+    MemoFile memo;
+    if (memos) memo.Open(path, dbf.FHeader.Version);
+    options.Memo = &memo;
+
+    BatchSink sink(writer, settings, dbf, memo, std::move(objects));
+    if (settings.Deleted == DeletedRows::Mark) {
+        ExportColumn mark;
+        mark.Name = MarkName(table.Columns);
+        mark.Type = 'L';
+        mark.Size = 1;
+        table.Columns.insert(table.Columns.begin(), std::move(mark));
+    }
+    writer.Begin(table);
+    RunTablePass(dbf, options, sink);
+    if (!sink.Stopped()) sink.Flush();
+    dbf.Close();
+    if (sink.Stopped()) throw ExportStopped();
+    writer.Finish();
+    return sink.Rows();
+}

@@ -1,0 +1,39 @@
+// A table file exported through a writer without a window: the table read in
+// one pass, its cells as the viewer makes them (the page it would choose,
+// typed values, memo text, NULLs), handed over a batch at a time, so that no
+// more than a batch of its cells is ever held.
+#pragma once
+
+#include "text/CodePage.h"
+#include "writers/ExportRows.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+enum class DeletedRows : std::uint8_t {
+    Keep, // as the window shows them
+    Skip,
+    Mark, // kept, with a logical column of the marks first
+};
+
+struct ExportSettings {
+    std::optional<CodePage> Page; // none: the page the viewer would choose
+    DeletedRows Deleted = DeletedRows::Keep;
+    int BatchRows = 4096;
+    // Told the rows written so far after each batch; false stops the export,
+    // which then throws ExportStopped without finishing the writer.
+    std::function<bool(std::int64_t rows)> Progress;
+};
+
+class ExportStopped : public ExportError {
+  public:
+    ExportStopped() : ExportError("the export was stopped") {}
+};
+
+// Reads the table at path (bytes) and writes it, Begin to Finish. Throws
+// ExportError when the file is no table that can be read, and what the
+// writer throws; the rows written.
+std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
+                             const ExportSettings &settings = {});

@@ -1,0 +1,47 @@
+// The cells of a batch read as the typed values the outputs hold: each
+// writer maps these to its own types, so that a cell means the same in each.
+#pragma once
+
+#include "writers/CellUtf8.h"
+#include "writers/ExportRows.h"
+#include "writers/ExportValues.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TypedCell {
+    enum class Kind : std::uint8_t { Null, Text, Number, Date, Logical, Bytes };
+    Kind What = Kind::Null;
+    // Text: UTF-8; Number: the plain number; Bytes: the bytes. Valid until
+    // the same column of another row is read.
+    std::string_view Text;
+    CivilTime Time;     // Date: the date, with its time for a date-time
+    bool Truth = false; // Logical
+};
+
+// NUMERIC(precision, scale) that holds every value of a Decimal column.
+struct DecimalShape {
+    int Precision = 0, Scale = 0;
+};
+DecimalShape ShapeOf(const ExportColumn &column);
+
+class CellReader {
+  public:
+    explicit CellReader(const ExportTable &table);
+    ValueClass Class(int col) const { return FColumns[static_cast<std::size_t>(col)].Class; }
+    // A number no column of its class can hold (a fraction in a whole
+    // column, too many digits for the decimals, past a double's range) reads as NULL, as does a
+    // cell of no value of the column's class.
+    TypedCell Read(const ExportBatch &rows, int row, int col);
+
+  private:
+    struct Column {
+        ValueClass Class;
+        NumberMarks Marks;
+        DecimalShape Shape;
+        std::string Scratch;
+    };
+    CellUtf8 FUtf8;
+    std::vector<Column> FColumns;
+};
