@@ -1,0 +1,56 @@
+// What the formats that keep their keys in the leaves alone share (NDX, MDX,
+// CDX, IDX): where each leaf's keys start in the order, and the way down the
+// tree to a key.
+#pragma once
+
+#include "index/IndexTag.h"
+#include "index/PageReader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The ascending position of each leaf's first key: a few bytes a leaf, so
+// that a seek that ends on a leaf knows where it is in the order.
+class LeafPlaces {
+  public:
+    void Add(std::uint64_t page, std::uint32_t first) { FPlaces.emplace_back(page, first); }
+    void Finish();
+    std::optional<std::uint32_t> Of(std::uint64_t page) const;
+    std::size_t Count() const { return FPlaces.size(); }
+
+  private:
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> FPlaces;
+};
+
+// One page as a seek needs it: a leaf's keys, or a branch's keys and the
+// pages below (one more than the keys where the format keeps a last pointer).
+struct TreeNode {
+    bool Leaf = false;
+    std::vector<std::string> Keys;
+    std::vector<std::uint64_t> Children;
+};
+
+// A format's tree: how to read one of its pages.
+class BPlusTree : public TagTree {
+  public:
+    // reversed: the file keeps the keys in descending order.
+    BPlusTree(std::uint64_t root, KeyKind kind, bool reversed = false)
+        : FRoot(root), FKind(kind), FReversed(reversed) {}
+    std::optional<std::uint32_t> Bound(ByteSource &file, std::string_view target,
+                                       bool after) const override;
+    LeafPlaces Places;
+
+  protected:
+    virtual bool ReadNode(PageReader &pages, std::uint64_t at, TreeNode &node) const = 0;
+
+  private:
+    std::uint64_t FRoot;
+    KeyKind FKind;
+    bool FReversed;
+};
+
+// The deepest tree a walk follows: far past any real file's.
+inline constexpr int kMostLevels = 64;
