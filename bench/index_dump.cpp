@@ -110,17 +110,16 @@ int main(int argc, char **argv) {
                     upper = upper || p.Upper;
                 CompareKeys(tag, RecordKeys(dbf, table, *recipe, tag.KeyLength), upper, check);
             }
-            std::printf("    %-10s key %s%s%s | %c%u%s%s | %zu keys, wrong %u (past %u, twice %u, "
-                        "missing %u, keys %s %u), out of order %d, seek misses %d%s%s\n",
-                        tag.Name.c_str(), tag.KeyExpression.c_str(),
-                        tag.ForExpression.empty() ? "" : " FOR ", tag.ForExpression.c_str(),
-                        tag.KeyType, tag.KeyLength, tag.Unique ? " unique" : "",
-                        tag.Descending ? " descending" : "", tag.Order.size(), check.Wrong(),
-                        check.PastTable, check.Repeated, check.Missing,
-                        check.KeysCompared ? "differ" : "not compared", check.KeysDiffer,
-                        OutOfOrder(tag), SeekMisses(tag), tag.Problem == IndexProblem::None ? "" : ", ",
-                        tag.Problem == IndexProblem::None ? ""
-                                                          : IndexProblemText(tag.Problem, false));
+            std::printf(
+                "    %-10s key %s%s%s | %c%u%s%s | %zu keys, wrong %u (past %u, twice %u, "
+                "missing %u, keys %s %u), out of order %d, seek misses %d%s%s\n",
+                tag.Name.c_str(), tag.KeyExpression.c_str(),
+                tag.ForExpression.empty() ? "" : " FOR ", tag.ForExpression.c_str(), tag.KeyType,
+                tag.KeyLength, tag.Unique ? " unique" : "", tag.Descending ? " descending" : "",
+                tag.Order.size(), check.Wrong(), check.PastTable, check.Repeated, check.Missing,
+                check.KeysCompared ? "differ" : "not compared", check.KeysDiffer, OutOfOrder(tag),
+                SeekMisses(tag), tag.Problem == IndexProblem::None ? "" : ", ",
+                tag.Problem == IndexProblem::None ? "" : IndexProblemText(tag.Problem, false));
             if (verbose)
                 for (std::size_t i = 0; i < tag.Order.size() && i < 12; ++i)
                     std::printf("      %u %s\n", tag.Order[i], Shown(tag.Keys[i]).c_str());

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-void LeafPlaces::Finish() { std::sort(FPlaces.begin(), FPlaces.end()); }
+void LeafPlaces::Finish() {
+    std::sort(FPlaces.begin(), FPlaces.end());
+}
 
 std::optional<std::uint32_t> LeafPlaces::Of(std::uint64_t page) const {
     const auto it = std::lower_bound(FPlaces.begin(), FPlaces.end(),

@@ -15,7 +15,8 @@ IndexFileRead ReadCdx(ByteSource &file, const IndexReadOptions &options) {
     read.Problem = directory.Problem; // a directory read in part keeps the tags it gave
     for (std::size_t i = 0; i < directory.Order.size(); ++i) {
         std::string name = directory.Keys[i];
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
+            name.pop_back();
         IndexTag tag = ReadCompactTag(file, directory.Order[i], std::move(name), options);
         read.Tags.push_back(std::move(tag));
     }

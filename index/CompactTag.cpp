@@ -70,9 +70,8 @@ bool CompactTree::ReadNode(PageReader &pages, std::uint64_t at, TreeNode &node) 
     if (!p) return false;
     node.Leaf = (Le16(p) & kLeafNode) != 0;
     if (node.Leaf)
-        return ReadLeaf(p, true, [&](std::uint32_t, const std::string &key) {
-                   node.Keys.push_back(key);
-               }) ||
+        return ReadLeaf(p, true,
+                        [&](std::uint32_t, const std::string &key) { node.Keys.push_back(key); }) ||
                (pages.Fail(IndexProblem::BadPage), false);
     const std::uint16_t n = Le16(p + 2);
     const std::size_t entry = std::size_t{FKeyLength} + 8;

@@ -2,11 +2,11 @@
 
 #include "index/CdxReader.h"
 #include "index/IdxReader.h"
+#include "index/KeyExpression.h"
 #include "index/MdxReader.h"
 #include "index/NdxReader.h"
 #include "index/NtxReader.h"
 #include "index/PageReader.h"
-#include "index/KeyExpression.h"
 #include "table/FolderList.h"
 #include "table/dbf1.h"
 #include "text/PathParts.h"
@@ -23,20 +23,34 @@ std::string_view BaseName(std::string_view name) {
 // dBase IV and later name a production MDX; FoxPro's tables a structural CDX.
 bool DBaseIvOrLater(std::uint8_t version) {
     switch (version) {
-    case 0x04: case 0x05: case 0x07: case 0x43: case 0x63: case 0x7B: case 0x8B: case 0x8C:
-    case 0x8E: case 0xCB:
+    case 0x04:
+    case 0x05:
+    case 0x07:
+    case 0x43:
+    case 0x63:
+    case 0x7B:
+    case 0x8B:
+    case 0x8C:
+    case 0x8E:
+    case 0xCB:
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 IndexFileRead ReadFrom(ByteSource &source, IndexFormat format, const IndexReadOptions &options) {
     switch (format) {
-    case IndexFormat::Ndx: return ReadNdx(source, options);
-    case IndexFormat::Mdx: return ReadMdx(source, options);
-    case IndexFormat::Cdx: return ReadCdx(source, options);
-    case IndexFormat::Idx: return ReadIdx(source, options);
-    case IndexFormat::Ntx: return ReadNtx(source, options);
+    case IndexFormat::Ndx:
+        return ReadNdx(source, options);
+    case IndexFormat::Mdx:
+        return ReadMdx(source, options);
+    case IndexFormat::Cdx:
+        return ReadCdx(source, options);
+    case IndexFormat::Idx:
+        return ReadIdx(source, options);
+    case IndexFormat::Ntx:
+        return ReadNtx(source, options);
     }
     return {};
 }
@@ -60,9 +74,11 @@ std::optional<IndexFormat> FormatOfName(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
     const std::string_view ext = name.substr(dot + 1);
-    static constexpr std::pair<const char *, IndexFormat> kinds[] = {
-        {"ndx", IndexFormat::Ndx}, {"mdx", IndexFormat::Mdx}, {"cdx", IndexFormat::Cdx},
-        {"idx", IndexFormat::Idx}, {"ntx", IndexFormat::Ntx}};
+    static constexpr std::pair<const char *, IndexFormat> kinds[] = {{"ndx", IndexFormat::Ndx},
+                                                                     {"mdx", IndexFormat::Mdx},
+                                                                     {"cdx", IndexFormat::Cdx},
+                                                                     {"idx", IndexFormat::Idx},
+                                                                     {"ntx", IndexFormat::Ntx}};
     for (const auto &[e, f] : kinds)
         if (SameIgnoringCase(ext, e)) return f;
     return std::nullopt;
@@ -70,11 +86,16 @@ std::optional<IndexFormat> FormatOfName(std::string_view name) {
 
 const char *FormatName(IndexFormat format) {
     switch (format) {
-    case IndexFormat::Ndx: return "NDX";
-    case IndexFormat::Mdx: return "MDX";
-    case IndexFormat::Cdx: return "CDX";
-    case IndexFormat::Idx: return "IDX";
-    case IndexFormat::Ntx: return "NTX";
+    case IndexFormat::Ndx:
+        return "NDX";
+    case IndexFormat::Mdx:
+        return "MDX";
+    case IndexFormat::Cdx:
+        return "CDX";
+    case IndexFormat::Idx:
+        return "IDX";
+    case IndexFormat::Ntx:
+        return "NTX";
     }
     return "?";
 }
@@ -94,8 +115,8 @@ std::vector<FoundIndex> FindIndexFiles(const TableForIndexes &table) {
     }
     if (table.HasProduction) {
         // The header names one file: an MDX for dBase IV on, else a CDX.
-        const IndexFormat wanted = DBaseIvOrLater(table.Version) ? IndexFormat::Mdx
-                                                                 : IndexFormat::Cdx;
+        const IndexFormat wanted =
+            DBaseIvOrLater(table.Version) ? IndexFormat::Mdx : IndexFormat::Cdx;
         auto it = std::find_if(found.begin(), found.end(),
                                [&](const FoundIndex &f) { return f.Format == wanted; });
         if (it == found.end())

@@ -6,14 +6,14 @@
 
 enum class IndexProblem : std::uint8_t {
     None,
-    Missing,     // the file named by the table's header is not there
-    CannotOpen,  // the system refused to open or read it
-    TooShort,    // shorter than its header
-    BadHeader,   // a header no writer of the format makes
-    PastFile,    // a page or count reaches past the file's end
-    BadPage,     // a page whose counts or sizes cannot be so
-    Loop,        // a page met twice on one walk
-    TooDeep,     // a tree deeper than any real one
+    Missing,    // the file named by the table's header is not there
+    CannotOpen, // the system refused to open or read it
+    TooShort,   // shorter than its header
+    BadHeader,  // a header no writer of the format makes
+    PastFile,   // a page or count reaches past the file's end
+    BadPage,    // a page whose counts or sizes cannot be so
+    Loop,       // a page met twice on one walk
+    TooDeep,    // a tree deeper than any real one
 };
 
 // The reason in a few words, Russian or English.

@@ -15,7 +15,9 @@ double LeDouble(std::string_view key) {
     return v;
 }
 
-int Sign(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
+int Sign(double a, double b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 } // namespace
 
@@ -45,7 +47,8 @@ std::string BcdKey(double value) {
     std::string mantissa;
     for (const char *c = digits; *c && *c != 'e'; ++c)
         if (*c >= '0' && *c <= '9') mantissa += *c;
-    while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+    while (!mantissa.empty() && mantissa.back() == '0')
+        mantissa.pop_back();
     if (mantissa.empty()) exponent = 0;
     key[0] = static_cast<char>(0x34 + exponent);
     key[1] = static_cast<char>((mantissa.size() << 2) | 1 | (negative ? 0x80 : 0));
@@ -76,9 +79,12 @@ double FoxNumberValue(std::string_view key) {
 
 int CompareKey(KeyKind kind, std::string_view key, std::string_view target) {
     switch (kind) {
-    case KeyKind::Double: return Sign(LeDouble(key), LeDouble(target));
-    case KeyKind::Bcd: return Sign(BcdValue(key), BcdValue(target));
-    case KeyKind::Bytes: break;
+    case KeyKind::Double:
+        return Sign(LeDouble(key), LeDouble(target));
+    case KeyKind::Bcd:
+        return Sign(BcdValue(key), BcdValue(target));
+    case KeyKind::Bytes:
+        break;
     }
     const std::size_t n = std::min(key.size(), target.size());
     const int c = n ? std::memcmp(key.data(), target.data(), n) : 0;
@@ -119,8 +125,10 @@ std::optional<std::string> KeyForSeek(const IndexTag &tag, IndexFormat format,
         std::memcpy(key.data(), &value, 8);
         return key;
     }
-    case KeyKind::Bcd: return BcdKey(value);
-    case KeyKind::Bytes: break;
+    case KeyKind::Bcd:
+        return BcdKey(value);
+    case KeyKind::Bytes:
+        break;
     }
     if ((format == IndexFormat::Cdx || format == IndexFormat::Idx) && tag.KeyLength == 8)
         return FoxNumberKey(value);

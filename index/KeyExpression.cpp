@@ -24,7 +24,8 @@ class Parser {
 
   private:
     void Blanks() {
-        while (FAt < FText.size() && (FText[FAt] == ' ' || FText[FAt] == '\t')) ++FAt;
+        while (FAt < FText.size() && (FText[FAt] == ' ' || FText[FAt] == '\t'))
+            ++FAt;
     }
     bool Take(std::string_view s) {
         Blanks();

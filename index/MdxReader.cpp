@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr std::uint64_t kUnit = 512;        // block numbers count these
-constexpr std::uint64_t kTagTable = 544;    // the first tag entry
-constexpr std::uint8_t kDescending = 0x08;  // key format bits
+constexpr std::uint64_t kUnit = 512;       // block numbers count these
+constexpr std::uint64_t kTagTable = 544;   // the first tag entry
+constexpr std::uint8_t kDescending = 0x08; // key format bits
 constexpr std::uint8_t kUniqueFormat = 0x40;
 
 struct MdxShape {
@@ -104,9 +104,10 @@ IndexTag ReadTag(ByteSource &file, std::uint64_t header, std::uint32_t block, st
     tag.KeyExpression = TextField(h + 24, 220);
     tag.Unique = h[23] != 0 || (format & kUniqueFormat) != 0;
     tag.Descending = (format & kDescending) != 0;
-    tag.Kind = tag.KeyType == 'N' ? KeyKind::Bcd : tag.KeyType == 'D' ? KeyKind::Double
-                                                                        : KeyKind::Bytes;
-    const bool sized = tag.KeyType == 'N' ? shape.KeyLength == 12
+    tag.Kind = tag.KeyType == 'N'   ? KeyKind::Bcd
+               : tag.KeyType == 'D' ? KeyKind::Double
+                                    : KeyKind::Bytes;
+    const bool sized = tag.KeyType == 'N'   ? shape.KeyLength == 12
                        : tag.KeyType == 'D' ? shape.KeyLength == 8
                                             : tag.KeyType == 'C';
     if (!sized || root == 0 || shape.KeyLength == 0 || shape.Group < shape.KeyLength + 4 ||

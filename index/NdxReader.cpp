@@ -2,7 +2,6 @@
 
 #include "index/BPlusTree.h"
 
-
 namespace {
 
 constexpr std::size_t kBlock = 512;
@@ -27,7 +26,7 @@ bool NdxTree::ReadNode(PageReader &pages, std::uint64_t at, TreeNode &node) cons
     if (!p) return false;
     const std::uint32_t n = Le32(p);
     if (n > FShape.MostKeys) return pages.Fail(IndexProblem::BadPage), false;
-    node.Leaf = n == 0 || Le32(p + 4) == 0;
+    node.Leaf = Le32(p + 4) == 0; // a branch of one child has no key
     for (std::uint32_t i = 0; i < n; ++i)
         node.Keys.emplace_back(reinterpret_cast<const char *>(p + 4 + i * FShape.Group + 8),
                                FShape.KeyLength);
@@ -54,7 +53,7 @@ struct NdxWalk {
         if (!p) return false;
         const std::uint32_t n = Le32(p);
         if (n > Tree.FShape.MostKeys) return Pages.Fail(IndexProblem::BadPage), false;
-        if (n && Le32(p + 4) != 0) {
+        if (Le32(p + 4) != 0) {
             TreeNode node; // a branch: its children, copied before the walk reads on
             if (!Tree.ReadNode(Pages, at, node)) return false;
             for (const std::uint64_t child : node.Children)
@@ -86,8 +85,9 @@ IndexFileRead ReadNdx(ByteSource &file, const IndexReadOptions &options) {
         return read;
     }
     const std::uint32_t root = Le32(h);
-    const NdxShape shape{Le16(h + 12), Le16(h + 18),
-                         static_cast<std::uint32_t>(Le16(h + 18) ? (kBlock - 4) / Le16(h + 18) : 0)};
+    const NdxShape shape{
+        Le16(h + 12), Le16(h + 18),
+        static_cast<std::uint32_t>(Le16(h + 18) ? (kBlock - 4) / Le16(h + 18) : 0)};
     const std::uint16_t numeric = Le16(h + 16);
     if (root == 0 || shape.KeyLength == 0 || shape.KeyLength > 100 ||
         shape.Group < shape.KeyLength + 8 || shape.Group > kBlock - 8 || numeric > 1 ||

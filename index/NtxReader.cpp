@@ -64,7 +64,9 @@ bool Leaf(const std::uint8_t *p, const NtxPage &page) {
     return true;
 }
 
-std::uint64_t PlaceKey(std::uint64_t at, std::uint16_t item) { return at << 12 | item; }
+std::uint64_t PlaceKey(std::uint64_t at, std::uint16_t item) {
+    return at << 12 | item;
+}
 
 NtxTree::Found NtxTree::BoundIn(PageReader &pages, std::uint64_t at, std::string_view target,
                                 bool after, int level) const {
@@ -109,8 +111,8 @@ struct NtxWalk {
 
     void Emit(const std::uint8_t *item) {
         Tag.Order.push_back(Le32(item + 4));
-        if (Keys) Tag.Keys.emplace_back(reinterpret_cast<const char *>(item + 8),
-                                        Tree.FShape.KeyLength);
+        if (Keys)
+            Tag.Keys.emplace_back(reinterpret_cast<const char *>(item + 8), Tree.FShape.KeyLength);
     }
 
     // In key order: each item's child before the item, the last child last.

@@ -13,7 +13,9 @@ bool MemorySource::Read(std::uint64_t at, void *dest, std::size_t n) {
     return true;
 }
 
-FileSource::~FileSource() { ::close(FHandle); }
+FileSource::~FileSource() {
+    ::close(FHandle);
+}
 
 std::unique_ptr<FileSource> FileSource::Open(const std::string &path, IndexProblem &why) {
     // Non-blocking, so that a FIFO named like an index cannot hold the open up.
@@ -88,7 +90,9 @@ std::string TextField(const std::uint8_t *p, std::size_t n) {
     const auto *end = static_cast<const std::uint8_t *>(std::memchr(p, 0, n));
     std::size_t len = end ? static_cast<std::size_t>(end - p) : n;
     std::size_t from = 0;
-    while (from < len && p[from] <= ' ') ++from;
-    while (len > from && p[len - 1] <= ' ') --len;
+    while (from < len && p[from] <= ' ')
+        ++from;
+    while (len > from && p[len - 1] <= ' ')
+        --len;
     return std::string(reinterpret_cast<const char *>(p) + from, len - from);
 }
