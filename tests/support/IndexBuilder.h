@@ -129,12 +129,13 @@ struct MdxTag {
 };
 struct Mdx {
     std::vector<MdxTag> Tags;
+    std::size_t Block = 1024; // a multiple of 512
     Bytes Build() const {
-        constexpr std::size_t block = 1024;
+        const std::size_t block = Block;
         Bytes b(block, 0);
         b[0] = 2;
-        Put16(b, 20, 2);
-        Put16(b, 22, block);
+        Put16(b, 20, static_cast<std::uint32_t>(block / 512));
+        Put16(b, 22, static_cast<std::uint32_t>(block));
         b[24] = 1;
         b[25] = 48;
         b[26] = 32;
@@ -178,7 +179,7 @@ struct Mdx {
             b[header + 8] = format;
             b[header + 9] = static_cast<std::uint8_t>(tag.Type);
             Put16(b, header + 12, tag.KeyLength);
-            Put16(b, header + 14, (block - 8) / group - 1);
+            Put16(b, header + 14, static_cast<std::uint32_t>((block - 8) / group - 1));
             Put16(b, header + 18, group);
             b[header + 23] = tag.Unique ? 1 : 0;
             PutText(b, header + 24, tag.Expression);
@@ -198,9 +199,11 @@ struct CompactTag {
     std::size_t PerNode = 3;
     std::vector<Entry> Keys; // ascending, each KeyLength bytes
 
-    // Writes the tag, its header at the end of b; the header's offset.
-    std::size_t Write(Bytes &b, std::uint8_t extraFlags = 0) const {
-        const std::size_t header = NewPage(b, 1024);
+    // Writes the tag, its header at headerAt or else at the end of b; the
+    // header's offset.
+    std::size_t Write(Bytes &b, std::uint8_t extraFlags = 0,
+                      std::size_t headerAt = SIZE_MAX) const {
+        const std::size_t header = headerAt == SIZE_MAX ? NewPage(b, 1024) : headerAt;
         constexpr unsigned recBits = 24, dupBits = 8, trailBits = 8, width = 5;
         std::vector<Built> leaves;
         std::vector<std::size_t> leafAt;
@@ -290,8 +293,8 @@ struct Cdx {
     std::vector<CompactTag> Tags;
     Bytes Build() const {
         Bytes b;
-        // The directory's place first, its tags after it, then the directory
-        // itself once their headers' offsets are known.
+        // The directory's header first, its tags after it, then the
+        // directory's leaf once their headers' offsets are known.
         b.resize(1024, 0);
         std::vector<Entry> names;
         for (const CompactTag &t : Tags)
@@ -301,8 +304,7 @@ struct Cdx {
         directory.KeyLength = 10;
         directory.PerNode = 100;
         directory.Keys = names;
-        const std::size_t header = directory.Write(b, 0xC0);
-        std::memcpy(b.data(), b.data() + header, 1024); // the directory's header at 0
+        directory.Write(b, 0xC0, 0);
         return b;
     }
 };
