@@ -147,6 +147,8 @@ IndexTag ReadCompactTag(ByteSource &file, std::uint64_t header, std::string name
     }
     // Text keys end in blanks, the others (numbers, dates, binary) in NULs.
     auto tree = std::make_shared<CompactTree>(root, tag.KeyLength, tag.KeyType == 'C' ? ' ' : '\0');
+    if (options.WalkTag && !options.WalkTag(tag.Name)) return tag;
+    tag.Walked = true;
     WalkLeaves(pages, *tree, root, tag, keys || options.Keys);
     tag.Problem = pages.Problem;
     tag.Order.shrink_to_fit();

@@ -86,6 +86,11 @@ IndexFileRead ReadIdx(ByteSource &file, const IndexReadOptions &options) {
         read.Problem = IndexProblem::BadHeader;
         return read;
     }
+    if (options.WalkTag && !options.WalkTag(tag.Name)) {
+        read.Tags.push_back(std::move(tag));
+        return read;
+    }
+    tag.Walked = true;
     auto tree = std::make_shared<IdxTree>(root, tag.KeyLength);
     WalkLeaves(pages, *tree, root, tag, options.Keys);
     tag.Problem = pages.Problem;

@@ -182,9 +182,11 @@ IndexFileRead ReadIndexBytes(std::span<const std::uint8_t> bytes, IndexFormat fo
     return read;
 }
 
-std::vector<IndexFileRead> ReadTableIndexes(const TableForIndexes &table, bool keys) {
+std::vector<IndexFileRead> ReadTableIndexes(const TableForIndexes &table, bool keys,
+                                            std::function<bool(const std::string &)> walkTag) {
     IndexReadOptions options;
     options.Keys = keys;
+    options.WalkTag = std::move(walkTag);
     options.FieldTypeOf = [&table](std::string_view expression) {
         return KeyFieldType(table, expression);
     };

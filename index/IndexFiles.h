@@ -54,5 +54,8 @@ IndexFileRead ReadIndexBytes(std::span<const std::uint8_t> bytes, IndexFormat fo
                              const IndexReadOptions &options);
 
 // Every index file of the table, read; a missing or unreadable one is
-// listed with its problem. Keys are read only when asked.
-std::vector<IndexFileRead> ReadTableIndexes(const TableForIndexes &table, bool keys = false);
+// listed with its problem. Keys are read only when asked; walkTag, when
+// set, names the tags whose orders are walked (see IndexReadOptions).
+std::vector<IndexFileRead>
+ReadTableIndexes(const TableForIndexes &table, bool keys = false,
+                 std::function<bool(const std::string &name)> walkTag = {});

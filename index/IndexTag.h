@@ -47,6 +47,7 @@ struct IndexTag {
     std::vector<std::string> Keys;
     // Why the tag could not be read whole (None when it was).
     IndexProblem Problem = IndexProblem::None;
+    bool Walked = false; // its order read (see IndexReadOptions::WalkTag)
 
     // The position in Order of the first key that starts with `prefix`
     // (laid out as the tag's keys are: see KeyForSeek), found down the
@@ -67,6 +68,10 @@ struct IndexReadOptions {
     // The type letter of the table's field a key expression names alone
     // (0 when it names none): some formats do not store their key's type.
     std::function<char(std::string_view expression)> FieldTypeOf;
+    // Which tags to walk, by name (single-tag files may give an empty one);
+    // all when unset. A tag not walked has its header's facts alone, and
+    // costs no read of its pages: a file can be read again for one tag.
+    std::function<bool(const std::string &name)> WalkTag;
     // Opens the file again for a seek (the tags keep it, not the file).
     std::function<std::unique_ptr<ByteSource>()> Reopen;
 };

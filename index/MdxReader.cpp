@@ -118,6 +118,8 @@ IndexTag ReadTag(ByteSource &file, std::uint64_t header, std::uint32_t block, st
     // The file keeps a descending tag's keys in descending order: the walk
     // gives the order shown, and a seek compares the other way round.
     auto tree = std::make_shared<MdxTree>(root * kUnit, tag.Kind, tag.Descending, shape);
+    if (options.WalkTag && !options.WalkTag(tag.Name)) return tag;
+    tag.Walked = true;
     MdxWalk{pages, *tree, tag, options.Keys}.Walk(root * kUnit, 0);
     tag.Problem = pages.Problem;
     tag.Order.shrink_to_fit();

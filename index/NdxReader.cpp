@@ -103,13 +103,18 @@ IndexFileRead ReadNdx(ByteSource &file, const IndexReadOptions &options) {
     const char hint = options.FieldTypeOf ? options.FieldTypeOf(tag.KeyExpression) : 0;
     tag.KeyType = numeric ? (hint == 'D' ? 'D' : 'N') : 'C';
     auto tree = std::make_shared<NdxTree>(std::uint64_t{root} * kBlock, tag.Kind, shape);
+    tag.Reopen = options.Reopen;
+    if (options.WalkTag && !options.WalkTag(tag.Name)) {
+        read.Tags.push_back(std::move(tag));
+        return read;
+    }
+    tag.Walked = true;
     pages.Visit(0);
     NdxWalk{pages, *tree, tag, options.Keys}.Walk(std::uint64_t{root} * kBlock, 0);
     tag.Problem = pages.Problem;
     tag.Order.shrink_to_fit();
     tree->Places.Finish();
     tag.Tree = std::move(tree);
-    tag.Reopen = options.Reopen;
     read.Tags.push_back(std::move(tag));
     return read;
 }

@@ -185,6 +185,11 @@ IndexFileRead ReadNtx(ByteSource &file, const IndexReadOptions &options) {
     const char hint = options.FieldTypeOf ? options.FieldTypeOf(tag.KeyExpression) : 0;
     tag.KeyType = hint ? hint : 'C';
     tag.Reopen = options.Reopen;
+    if (options.WalkTag && !options.WalkTag(tag.Name)) {
+        read.Tags.push_back(std::move(tag));
+        return read;
+    }
+    tag.Walked = true;
     auto tree = std::make_shared<NtxTree>(root, shape);
     pages.Visit(0);
     NtxWalk{pages, *tree, tag, options.Keys}.Walk(root, 0);

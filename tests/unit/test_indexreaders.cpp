@@ -410,3 +410,26 @@ TEST(IndexReaders, DamagedFilesGiveAReason) {
         EXPECT_LT(read.Tags[0].Order.size(), kNames.size() + 1) << c.what;
     }
 }
+
+// A tag left unwalked keeps its header's facts and costs no read of its
+// pages: even a damaged tree gives no problem until it is walked.
+TEST(IndexReaders, TagsNotAskedForAreNotWalked) {
+    ib::CompactTag a = Compact("A", kNames, 10), b = Compact("B", kNames, 10);
+    b.Expression = "UPPER(NAME)";
+    ib::Cdx cdx;
+    cdx.Tags = {a, b};
+    ib::Bytes bytes = cdx.Build();
+    ib::Put32(bytes, 1024 + 1024 + 8, 1024 + 1024); // tag A's first leaf links to itself
+    IndexReadOptions options;
+    options.WalkTag = [](const std::string &name) { return name == "B"; };
+    const IndexFileRead read = ReadIndexBytes(bytes, IndexFormat::Cdx, options);
+    ASSERT_EQ(read.Tags.size(), 2u);
+    EXPECT_FALSE(read.Tags[0].Walked);
+    EXPECT_TRUE(read.Tags[0].Order.empty());
+    EXPECT_EQ(read.Tags[0].Problem, IndexProblem::None);
+    EXPECT_TRUE(read.Tags[1].Walked);
+    EXPECT_EQ(read.Tags[1].KeyExpression, "UPPER(NAME)");
+    EXPECT_EQ(read.Tags[1].Order.size(), kNames.size());
+    options.WalkTag = nullptr;
+    EXPECT_EQ(ReadIndexBytes(bytes, IndexFormat::Cdx, options).Tags[0].Problem, IndexProblem::Loop);
+}
