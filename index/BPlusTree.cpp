@@ -6,6 +6,7 @@
 
 void LeafPlaces::Finish() {
     std::sort(FPlaces.begin(), FPlaces.end());
+    FPlaces.shrink_to_fit();
 }
 
 std::optional<std::uint32_t> LeafPlaces::Of(std::uint64_t page) const {

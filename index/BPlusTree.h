@@ -20,6 +20,7 @@ class LeafPlaces {
     void Finish();
     std::optional<std::uint32_t> Of(std::uint64_t page) const;
     std::size_t Count() const { return FPlaces.size(); }
+    std::size_t Bytes() const { return FPlaces.capacity() * sizeof(FPlaces[0]); }
 
   private:
     std::vector<std::pair<std::uint64_t, std::uint32_t>> FPlaces;
@@ -41,6 +42,7 @@ class BPlusTree : public TagTree {
         : FRoot(root), FKind(kind), FReversed(reversed) {}
     std::optional<std::uint32_t> Bound(ByteSource &file, std::string_view target,
                                        bool after) const override;
+    std::size_t Bytes() const override { return Places.Bytes(); }
     LeafPlaces Places;
 
   protected:

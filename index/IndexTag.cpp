@@ -2,6 +2,10 @@
 
 #include "index/PageReader.h"
 
+std::size_t IndexTag::OrderBytes() const {
+    return Order.capacity() * sizeof(std::uint32_t) + (Tree ? Tree->Bytes() : 0);
+}
+
 std::optional<std::uint32_t> IndexTag::Seek(std::string_view prefix) const {
     if (!Tree || !Reopen) return std::nullopt;
     const std::unique_ptr<ByteSource> file = Reopen();

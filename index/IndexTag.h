@@ -31,6 +31,8 @@ class TagTree {
     // target goes; nullopt when the pages cannot be read.
     virtual std::optional<std::uint32_t> Bound(ByteSource &file, std::string_view target,
                                                bool after) const = 0;
+    // What it keeps in memory, in bytes (the positions of its leaves).
+    virtual std::size_t Bytes() const = 0;
 };
 
 struct IndexTag {
@@ -53,6 +55,8 @@ struct IndexTag {
     // (laid out as the tag's keys are: see KeyForSeek), found down the
     // tree; nullopt when no key starts so or the file cannot be read now.
     std::optional<std::uint32_t> Seek(std::string_view prefix) const;
+    // What the order and the tree cost in memory, keys not counted.
+    std::size_t OrderBytes() const;
 
     // Set by the readers: the tree, whether Order is its order turned round
     // (a descending tag whose file keeps its keys ascending), and how to

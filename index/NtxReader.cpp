@@ -26,6 +26,7 @@ class NtxTree : public TagTree {
     NtxTree(std::uint64_t root, NtxShape shape) : FRoot(root), FShape(shape) {}
     std::optional<std::uint32_t> Bound(ByteSource &file, std::string_view target,
                                        bool after) const override;
+    std::size_t Bytes() const override { return Places.Bytes(); }
     // The page at `at`, its items checked to lie in it; nullptr when it cannot be read.
     const std::uint8_t *Read(PageReader &pages, std::uint64_t at, NtxPage &page) const;
     // Positions: a leaf's first key's, and each key's of a branch.
