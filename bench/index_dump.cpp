@@ -6,6 +6,7 @@
 #include "index/IndexFiles.h"
 #include "index/KeyCompare.h"
 #include "index/KeyExpression.h"
+#include "index/RecordKeys.h"
 #include "table/dbf1.h"
 
 #include <cstdio>
@@ -13,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> RecordKeys(Tdbf &dbf, const TableForIndexes &table,
-                                    const KeyRecipe &recipe, std::size_t keyLength) {
-    std::vector<std::string> keys;
-    dbf.Seek(0);
-    while (dbf.Next()) {
-        const auto *rec = reinterpret_cast<const char *>(dbf.RecordBytes());
-        const std::string_view record(rec + 1, dbf.FHeader.RecordSize - 1u);
-        keys.push_back(KeyOfRecord(recipe, table, record, keyLength));
-    }
-    return keys;
-}
 
 // Pairs of neighbours out of the tag's order (read from the keys).
 int OutOfOrder(const IndexTag &tag) {
@@ -103,13 +92,8 @@ int main(int argc, char **argv) {
                                                        : IndexProblemText(file.Problem, false));
         for (const IndexTag &tag : file.Tags) {
             TagCheck check = CheckTag(tag, table.RecordCount);
-            const auto recipe = RecogniseKey(table, tag.KeyExpression);
-            if (recipe && tag.KeyType == 'C') {
-                bool upper = false;
-                for (const auto &p : recipe->Parts)
-                    upper = upper || p.Upper;
-                CompareKeys(tag, RecordKeys(dbf, table, *recipe, tag.KeyLength), upper, check);
-            }
+            if (const auto keys = RecordKeys(dbf, table, tag))
+                CompareKeys(tag, keys->Keys, keys->Upper, check);
             std::printf(
                 "    %-10s key %s%s%s | %c%u%s%s | %zu keys, wrong %u (past %u, twice %u, "
                 "missing %u, keys %s %u), out of order %d, seek misses %d%s%s\n",

@@ -3,6 +3,7 @@
 // and counts their makers' notes give.
 #include "index/IndexCheck.h"
 #include "index/IndexFiles.h"
+#include "index/RecordKeys.h"
 #include "table/dbf1.h"
 
 #include <gtest/gtest.h>
@@ -60,4 +61,63 @@ TEST(RealIndexes, OrdersAndCountsTheirNotesGive) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].Problem, IndexProblem::None);
     EXPECT_TRUE(files[0].Tags.empty());
+}
+
+namespace {
+
+TagCheck Checked(const std::string &table, const std::string &index) {
+    Tdbf dbf;
+    dbf.FFileName = std::string(kFolder) + "/" + table;
+    dbf.OpenShared();
+    const TableForIndexes facts = TableFacts(dbf);
+    IndexReadOptions options;
+    options.Keys = true;
+    const IndexFileRead read =
+        ReadIndexFile(std::string(kFolder) + "/" + index, IndexFormat::Ntx, options);
+    EXPECT_EQ(read.Tags.size(), 1u) << index;
+    if (read.Tags.empty()) return {};
+    TagCheck check = CheckTag(read.Tags[0], facts.RecordCount);
+    if (const auto keys = RecordKeys(dbf, facts, read.Tags[0]))
+        CompareKeys(read.Tags[0], keys->Keys, keys->Upper, check);
+    return check;
+}
+
+} // namespace
+
+// Stale indexes: two appends the index missed; a tag whose keys are all one
+// state while the table holds fifty.
+TEST(RealIndexes, StaleIndexesAreSaid) {
+    if (!std::filesystem::exists(kFolder)) GTEST_SKIP() << "no real tables on this machine";
+    const TagCheck orders =
+        Checked("xsharp/TypedSDK-Explorer/Orders.dbf", "xsharp/TypedSDK-Explorer/Ordcust.ntx");
+    EXPECT_EQ(orders.Missing, 2u);
+    const TagCheck state =
+        Checked("xsharp/rdd-tests-dbfs/TEST10K.DBF", "xsharp/rdd-tests-dbfs/10kState.ntx");
+    EXPECT_TRUE(state.KeysCompared);
+    EXPECT_GT(state.KeysDiffer, 9000u);
+    const TagCheck name =
+        Checked("xsharp/rdd-tests-dbfs/TEST10K.DBF", "xsharp/rdd-tests-dbfs/10kName.xxx");
+    EXPECT_TRUE(name.KeysCompared);
+    EXPECT_EQ(name.Wrong(), 0u);
+}
+
+// Every index file beside every real table reads whole.
+TEST(RealIndexes, EveryFileReadsWhole) {
+    if (!std::filesystem::exists(kFolder)) GTEST_SKIP() << "no real tables on this machine";
+    std::size_t tags = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(kFolder)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".dbf" && ext != ".DBF") continue;
+        Tdbf dbf;
+        dbf.FFileName = entry.path().string();
+        dbf.OpenShared();
+        for (const IndexFileRead &file : ReadTableIndexes(TableFacts(dbf))) {
+            EXPECT_EQ(file.Problem, IndexProblem::None) << file.Path;
+            for (const IndexTag &tag : file.Tags) {
+                EXPECT_EQ(tag.Problem, IndexProblem::None) << file.Path << " " << tag.Name;
+                ++tags;
+            }
+        }
+    }
+    EXPECT_GT(tags, 100u);
 }
