@@ -112,23 +112,29 @@ void ReadAll(const std::string &path) {
 
 void SixteenTags(const std::string &dir) {
     const std::string t16 = dir + "/t16.dbf", plain = dir + "/p1m.dbf";
-    Figures without, listed, walked;
+    Figures plainRead, without, listed, alone, walked;
     std::size_t tags = 0;
     for (int run = 0; run < kRuns; ++run) {
-        without.v.push_back(Ms([&] { ReadAll(plain); }));
+        plainRead.v.push_back(Ms([&] { ReadAll(plain); }));
+        without.v.push_back(Ms([&] { ReadAll(t16); }));
         listed.v.push_back(Ms([&] {
             ReadAll(t16);
             tags = ReadTableIndexes(Facts(t16), false, [](const std::string &) { return false; })
                        .front()
                        .Tags.size();
         }));
+        alone.v.push_back(Ms([&] {
+            ReadTableIndexes(Facts(t16), false, [](const std::string &) { return false; });
+        }));
         walked.v.push_back(Ms([&] { ReadTableIndexes(Facts(t16)); }));
     }
-    std::printf("a 1M-record table: read alone median %.1f ms; read and its %zu-tag CDX listed "
-                "%.1f ms (%.2f x)\n",
-                without.Median(), tags, listed.Median(), listed.Median() / without.Median());
-    std::printf("  all %zu tags of that CDX walked (16M keys): median %.1f ms\n", tags,
-                walked.Median());
+    std::printf("a 1M-record table: read alone median %.1f ms (the same records without an "
+                "index: %.1f ms); read and its %zu-tag CDX listed %.1f ms (%.2f x)\n",
+                without.Median(), plainRead.Median(), tags, listed.Median(),
+                listed.Median() / without.Median());
+    std::printf("  its tags listed alone (headers, no walk): median %.2f ms; all %zu walked (16M "
+                "keys): median %.1f ms\n",
+                alone.Median(), tags, walked.Median());
 }
 
 } // namespace
