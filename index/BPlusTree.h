@@ -6,6 +6,7 @@
 #include "index/IndexTag.h"
 #include "index/PageReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ class BPlusTree : public TagTree {
     std::optional<std::uint32_t> Bound(ByteSource &file, std::string_view target,
                                        bool after) const override;
     std::size_t Bytes() const override { return Places.Bytes(); }
+    // Whether the file keeps the keys in descending order, once a walk has told.
+    void SetReversed(bool reversed) { FReversed = reversed; }
     LeafPlaces Places;
 
   protected:
@@ -53,6 +56,21 @@ class BPlusTree : public TagTree {
     KeyKind FKind;
     bool FReversed;
 };
+
+// A descending tag walked: whether its file keeps the keys descending (the
+// walk gave the order shown; a seek compares the other way round) or
+// ascending (the order is turned round), told by the first and last keys
+// the walk met (firstToLast: their comparison). Writers do either.
+template <class Tree> void TurnDescending(IndexTag &tag, Tree &tree, int firstToLast) {
+    if (!tag.Descending) return;
+    if (firstToLast > 0) {
+        tree.SetReversed(true);
+        return;
+    }
+    std::reverse(tag.Order.begin(), tag.Order.end());
+    std::reverse(tag.Keys.begin(), tag.Keys.end());
+    tag.TurnedRound = true;
+}
 
 // The deepest tree a walk follows: far past any real file's.
 inline constexpr int kMostLevels = 64;

@@ -1,6 +1,7 @@
 #include "index/MdxReader.h"
 
 #include "index/BPlusTree.h"
+#include "index/KeyCompare.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct MdxWalk {
     MdxTree &Tree;
     IndexTag &Tag;
     bool Keys;
+    std::string First, Last; // the first and last keys met
 
     bool Walk(std::uint64_t at, int level) {
         if (level >= kMostLevels) return Pages.Fail(IndexProblem::TooDeep), false;
@@ -73,6 +75,15 @@ struct MdxWalk {
             return true;
         }
         Tree.Places.Add(at, static_cast<std::uint32_t>(Tag.Order.size()));
+        if (n) {
+            const auto key = [&](std::uint32_t i) {
+                return std::string(
+                    reinterpret_cast<const char *>(p + 8 + i * Tree.FShape.Group + 4),
+                    Tree.FShape.KeyLength);
+            };
+            if (Tag.Order.empty()) First = key(0);
+            Last = key(n - 1);
+        }
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint8_t *entry = p + 8 + i * Tree.FShape.Group;
             Tag.Order.push_back(Le32(entry));
@@ -115,13 +126,13 @@ IndexTag ReadTag(ByteSource &file, std::uint64_t header, std::uint32_t block, st
         tag.Problem = IndexProblem::BadHeader;
         return tag;
     }
-    // The file keeps a descending tag's keys in descending order: the walk
-    // gives the order shown, and a seek compares the other way round.
-    auto tree = std::make_shared<MdxTree>(root * kUnit, tag.Kind, tag.Descending, shape);
+    auto tree = std::make_shared<MdxTree>(root * kUnit, tag.Kind, false, shape);
     if (options.WalkTag && !options.WalkTag(tag.Name)) return tag;
     tag.Walked = true;
-    MdxWalk{pages, *tree, tag, options.Keys}.Walk(root * kUnit, 0);
+    MdxWalk walk{pages, *tree, tag, options.Keys, {}, {}};
+    walk.Walk(root * kUnit, 0);
     tag.Problem = pages.Problem;
+    TurnDescending(tag, *tree, CompareKey(tag.Kind, walk.First, walk.Last));
     tag.Order.shrink_to_fit();
     tree->Places.Finish();
     tag.Tree = std::move(tree);

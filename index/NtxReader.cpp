@@ -32,6 +32,8 @@ class NtxTree : public TagTree {
     // Positions: a leaf's first key's, and each key's of a branch.
     LeafPlaces Places;
     std::uint32_t Total = 0;
+    bool Reversed = false; // the file keeps the keys descending
+    void SetReversed(bool reversed) { Reversed = reversed; }
     const std::uint64_t FRoot;
     const NtxShape FShape;
 
@@ -82,7 +84,8 @@ NtxTree::Found NtxTree::BoundIn(PageReader &pages, std::uint64_t at, std::string
     for (; i < page.Count; ++i) {
         const std::string_view key(reinterpret_cast<const char *>(copy.data() + page.Items[i] + 8),
                                    FShape.KeyLength);
-        const int c = CompareKey(KeyKind::Bytes, key, target);
+        const int c = Reversed ? -CompareKey(KeyKind::Bytes, key, target)
+                               : CompareKey(KeyKind::Bytes, key, target);
         if (after ? c > 0 : c >= 0) break;
     }
     // Keys below item i's child come before it: the first passing one may be there.
@@ -109,8 +112,13 @@ struct NtxWalk {
     NtxTree &Tree;
     IndexTag &Tag;
     bool Keys;
+    std::string First, Last; // a descending tag's first and last keys met
 
     void Emit(const std::uint8_t *item) {
+        if (Tag.Descending) {
+            Last.assign(reinterpret_cast<const char *>(item + 8), Tree.FShape.KeyLength);
+            if (Tag.Order.empty()) First = Last;
+        }
         Tag.Order.push_back(Le32(item + 4));
         if (Keys)
             Tag.Keys.emplace_back(reinterpret_cast<const char *>(item + 8), Tree.FShape.KeyLength);
@@ -193,18 +201,14 @@ IndexFileRead ReadNtx(ByteSource &file, const IndexReadOptions &options) {
     tag.Walked = true;
     auto tree = std::make_shared<NtxTree>(root, shape);
     pages.Visit(0);
-    NtxWalk{pages, *tree, tag, options.Keys}.Walk(root, 0);
+    NtxWalk walk{pages, *tree, tag, options.Keys, {}, {}};
+    walk.Walk(root, 0);
     tag.Problem = pages.Problem;
     tag.Order.shrink_to_fit();
     tree->Places.Finish();
     tree->Total = static_cast<std::uint32_t>(tag.Order.size());
+    TurnDescending(tag, *tree, CompareKey(KeyKind::Bytes, walk.First, walk.Last));
     tag.Tree = std::move(tree);
-    // The file keeps a descending tag's keys ascending, as it keeps any other.
-    if (tag.Descending) {
-        std::reverse(tag.Order.begin(), tag.Order.end());
-        std::reverse(tag.Keys.begin(), tag.Keys.end());
-        tag.TurnedRound = true;
-    }
     read.Tags.push_back(std::move(tag));
     return read;
 }

@@ -139,7 +139,7 @@ TEST(MdxReader, TagsOfTextPackedNumbersAndDates) {
     ib::MdxTag name = MdxTagOf("NAME", "UPPER(NAME)", 'C', 12);
     name.Keys = InKeyOrder(Padded(kNames, 12));
     ib::MdxTag down = MdxTagOf("DOWN", "NAME", 'C', 12, true);
-    down.Keys = InKeyOrder(Padded(kNames, 12), KeyKind::Bytes, true);
+    down.Keys = InKeyOrder(Padded(kNames, 12), KeyKind::Bytes, true); // kept descending
     const std::vector<long long> amounts = {15, -3, 1200, 0, 10, 20, -40, 99999, 7, 15};
     std::vector<std::string> packed;
     for (long long v : amounts)
@@ -290,14 +290,34 @@ TEST(NtxReader, KeysInBranchesComeBetweenTheirChildren) {
     EXPECT_EQ(tag.Order, Records(ntx.Keys));
     EXPECT_EQ(tag.Keys, KeysOf(ntx.Keys));
     ExpectSeeks(tag, kPrefixes);
+}
 
-    ntx.Descending = true;
-    const ib::Bytes downBytes = ntx.Build();
-    const IndexFileRead down = Read(downBytes, IndexFormat::Ntx);
-    std::vector<std::uint32_t> reversed = Records(ntx.Keys);
-    std::reverse(reversed.begin(), reversed.end());
-    EXPECT_EQ(down.Tags[0].Order, reversed);
-    ExpectSeeks(down.Tags[0], kPrefixes);
+// Writers keep a descending tag's keys either way round in the file: the
+// order shown is descending both ways, and a seek finds the first key of it.
+TEST(IndexReaders, DescendingTagsKeptEitherWayRound) {
+    const std::vector<ib::Entry> up = InKeyOrder(Padded(kNames, 10));
+    const std::vector<ib::Entry> down = InKeyOrder(Padded(kNames, 10), KeyKind::Bytes, true);
+    for (const std::vector<ib::Entry> *stored : {&up, &down}) {
+        ib::Ntx ntx;
+        ntx.Descending = true;
+        ntx.MostItems = 2;
+        ntx.Keys = *stored;
+        ib::Mdx mdx;
+        ib::MdxTag tag = MdxTagOf("DOWN", "NAME", 'C', 10, true);
+        tag.Keys = *stored;
+        mdx.Tags = {tag};
+        const ib::Bytes ntxBytes = ntx.Build(), mdxBytes = mdx.Build();
+        for (const IndexFileRead &read :
+             {Read(ntxBytes, IndexFormat::Ntx), Read(mdxBytes, IndexFormat::Mdx)}) {
+            ASSERT_EQ(read.Tags.size(), 1u);
+            const IndexTag &t = read.Tags[0];
+            EXPECT_TRUE(t.Descending);
+            EXPECT_EQ(t.Problem, IndexProblem::None);
+            // Ties keep the order the file gives them: compare the keys.
+            EXPECT_EQ(t.Keys, KeysOf(down)) << FormatName(read.Format);
+            ExpectSeeks(t, kPrefixes);
+        }
+    }
 }
 
 // Clipper writes a negative number's digits complemented, so that the text
