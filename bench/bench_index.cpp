@@ -55,7 +55,7 @@ void OpenAndWalk(const std::string &dir, const char *table, const char *index, I
         }));
     std::printf("open and walk a tag of %zu keys (%s, %s): median %.1f ms, best %.1f ms; "
                 "%.2f x the first sort by NAME\n",
-                keys, FormatName(format), table, open.Median(), open.Best(),
+                keys, IndexFormatName(format), table, open.Median(), open.Best(),
                 open.Median() / sortMs);
     std::printf("  its order in memory: %zu bytes, %.2f bytes a key\n", bytes,
                 keys ? static_cast<double>(bytes) / static_cast<double>(keys) : 0.0);

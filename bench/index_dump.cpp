@@ -86,7 +86,7 @@ int main(int argc, char **argv) {
         else // any other extension is taken for an NTX, as Clipper would open it
             files.push_back(ReadIndexFile(path, IndexFormat::Ntx, options));
     for (const IndexFileRead &file : files) {
-        std::printf("  %s %s: %zu tags%s%s\n", FormatName(file.Format), file.Path.c_str(),
+        std::printf("  %s %s: %zu tags%s%s\n", IndexFormatName(file.Format), file.Path.c_str(),
                     file.Tags.size(), file.Problem == IndexProblem::None ? "" : ", ",
                     file.Problem == IndexProblem::None ? ""
                                                        : IndexProblemText(file.Problem, false));

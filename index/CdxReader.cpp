@@ -7,7 +7,8 @@ IndexFileRead ReadCdx(ByteSource &file, const IndexReadOptions &options) {
     IndexFileRead read;
     read.Format = IndexFormat::Cdx;
     IndexReadOptions plain; // the directory's keys are names: no type to ask for
-    IndexTag directory = ReadCompactTag(file, 0, {}, plain, true);
+    PageReader::FileWalks walks;
+    IndexTag directory = ReadCompactTag(file, 0, {}, plain, true, &walks);
     if (directory.Order.empty() && directory.Problem != IndexProblem::None) {
         read.Problem = directory.Problem;
         return read;
@@ -17,7 +18,8 @@ IndexFileRead ReadCdx(ByteSource &file, const IndexReadOptions &options) {
         std::string name = directory.Keys[i];
         while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
             name.pop_back();
-        IndexTag tag = ReadCompactTag(file, directory.Order[i], std::move(name), options);
+        IndexTag tag =
+            ReadCompactTag(file, directory.Order[i], std::move(name), options, false, &walks);
         read.Tags.push_back(std::move(tag));
     }
     return read;

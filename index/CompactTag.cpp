@@ -116,11 +116,12 @@ void WalkLeaves(PageReader &pages, CompactTree &tree, std::uint64_t root, IndexT
 } // namespace
 
 IndexTag ReadCompactTag(ByteSource &file, std::uint64_t header, std::string name,
-                        const IndexReadOptions &options, bool keys) {
+                        const IndexReadOptions &options, bool keys, PageReader::FileWalks *walks) {
     IndexTag tag;
     tag.Name = std::move(name);
     tag.Reopen = options.Reopen;
-    PageReader pages(file);
+    PageReader::FileWalks alone;
+    PageReader pages(file, walks ? *walks : alone);
     const std::uint8_t *h = pages.Bytes(header, 2 * kNode);
     if (!h) {
         tag.Problem = pages.Problem == IndexProblem::PastFile && header == 0

@@ -84,7 +84,7 @@ std::optional<IndexFormat> FormatOfName(std::string_view name) {
     return std::nullopt;
 }
 
-const char *FormatName(IndexFormat format) {
+const char *IndexFormatName(IndexFormat format) {
     switch (format) {
     case IndexFormat::Ndx:
         return "NDX";

@@ -42,7 +42,7 @@ std::vector<FoundIndex> FindIndexFiles(const TableForIndexes &table);
 
 // The format an extension names (ndx, mdx, cdx, idx, ntx, any case).
 std::optional<IndexFormat> FormatOfName(std::string_view name);
-const char *FormatName(IndexFormat format);
+const char *IndexFormatName(IndexFormat format);
 
 // Reads one index file of any format; a file that cannot be opened gives an
 // IndexFileRead with its problem and no tags. Single-tag files without a

@@ -14,6 +14,7 @@ enum class IndexProblem : std::uint8_t {
     BadPage,    // a page whose counts or sizes cannot be so
     Loop,       // a page met twice on one walk
     TooDeep,    // a tree deeper than any real one
+    Shared,     // a page another tag of the file walked already
 };
 
 // The reason in a few words, Russian or English.

@@ -97,11 +97,11 @@ struct MdxWalk {
 
 // One tag from its header block; the problem says why it is not whole.
 IndexTag ReadTag(ByteSource &file, std::uint64_t header, std::uint32_t block, std::string name,
-                 const IndexReadOptions &options) {
+                 const IndexReadOptions &options, PageReader::FileWalks &walks) {
     IndexTag tag;
     tag.Name = std::move(name);
     tag.Reopen = options.Reopen;
-    PageReader pages(file);
+    PageReader pages(file, walks);
     const std::uint8_t *h = pages.Bytes(header, kUnit);
     if (!h) {
         tag.Problem = pages.Problem;
@@ -158,6 +158,7 @@ IndexFileRead ReadMdx(ByteSource &file, const IndexReadOptions &options) {
         read.Problem = IndexProblem::BadHeader;
         return read;
     }
+    PageReader::FileWalks walks;
     for (std::uint16_t t = 0; t < tags; ++t) {
         const std::uint8_t *e = pages.Bytes(kTagTable + std::uint64_t{t} * entryLength, 32);
         if (!e) {
@@ -166,7 +167,7 @@ IndexFileRead ReadMdx(ByteSource &file, const IndexReadOptions &options) {
         }
         const std::uint64_t header = std::uint64_t{Le32(e)} * kUnit;
         std::string name = TextField(e + 4, 11);
-        read.Tags.push_back(ReadTag(file, header, block, std::move(name), options));
+        read.Tags.push_back(ReadTag(file, header, block, std::move(name), options, walks));
     }
     return read;
 }

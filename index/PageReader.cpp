@@ -68,6 +68,12 @@ const std::uint8_t *PageReader::Bytes(std::uint64_t at, std::size_t n) {
     return FBuffer.data();
 }
 
+PageReader::PageReader(ByteSource &source, FileWalks &walks, std::size_t chunk)
+    : PageReader(source, chunk) {
+    walks.Visited.resize(FVisited.size());
+    FWalks = &walks;
+}
+
 bool PageReader::Visit(std::uint64_t at) {
     if (at % 512 != 0) {
         Fail(IndexProblem::BadPage);
@@ -83,6 +89,13 @@ bool PageReader::Visit(std::uint64_t at) {
         return false;
     }
     FVisited[page] = true;
+    if (FWalks) {
+        if (FWalks->Visited[page]) {
+            Fail(IndexProblem::Shared);
+            return false;
+        }
+        FWalks->Visited[page] = true;
+    }
     return true;
 }
 

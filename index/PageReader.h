@@ -53,6 +53,12 @@ class FileSource : public ByteSource {
 class PageReader {
   public:
     explicit PageReader(ByteSource &source, std::size_t chunk = 64 * 1024);
+    // Pages the walks of a file's other tags were on: no two tags share a
+    // page, so that a file's walks together visit each page once at most.
+    struct FileWalks {
+        std::vector<bool> Visited;
+    };
+    PageReader(ByteSource &source, FileWalks &walks, std::size_t chunk = 64 * 1024);
 
     // The n bytes at `at`, valid until the next call; nullptr (and the
     // problem set) when they lie past the file or cannot be read.
@@ -74,6 +80,7 @@ class PageReader {
     std::vector<std::uint8_t> FBuffer;
     std::uint64_t FStart = 0;
     std::vector<bool> FVisited; // one bit a 512-byte page
+    FileWalks *FWalks = nullptr;
 };
 
 // Little- and big-endian fields of a page.

@@ -291,14 +291,18 @@ struct CompactTag {
 // A compound CDX: the tag directory (a compact tag of the names) at 0.
 struct Cdx {
     std::vector<CompactTag> Tags;
+    mutable std::vector<std::size_t> HeaderAt; // each tag's, as Build wrote them
     Bytes Build() const {
         Bytes b;
         // The directory's header first, its tags after it, then the
         // directory's leaf once their headers' offsets are known.
         b.resize(1024, 0);
         std::vector<Entry> names;
-        for (const CompactTag &t : Tags)
-            names.emplace_back(Padded(t.Name, 10), static_cast<std::uint32_t>(t.Write(b)));
+        HeaderAt.clear();
+        for (const CompactTag &t : Tags) {
+            HeaderAt.push_back(t.Write(b));
+            names.emplace_back(Padded(t.Name, 10), static_cast<std::uint32_t>(HeaderAt.back()));
+        }
         std::sort(names.begin(), names.end());
         CompactTag directory;
         directory.KeyLength = 10;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace ib = index_builder;
@@ -314,7 +315,7 @@ TEST(IndexReaders, DescendingTagsKeptEitherWayRound) {
             EXPECT_TRUE(t.Descending);
             EXPECT_EQ(t.Problem, IndexProblem::None);
             // Ties keep the order the file gives them: compare the keys.
-            EXPECT_EQ(t.Keys, KeysOf(down)) << FormatName(read.Format);
+            EXPECT_EQ(t.Keys, KeysOf(down)) << IndexFormatName(read.Format);
             ExpectSeeks(t, kPrefixes);
         }
     }
@@ -420,6 +421,17 @@ TEST(IndexReaders, DamagedFilesGiveAReason) {
     for (std::size_t t = 1; t < many.Tags.size(); ++t)
         EXPECT_NE(many.Tags[t].Problem, IndexProblem::None);
     EXPECT_EQ(many.Tags[0].Order, Records(mdx.Tags[0].Keys));
+
+    // Two tags of one file sharing a tree: the second says so, and the
+    // file's walks together stay within its pages.
+    ib::Cdx two;
+    two.Tags = {Compact("A", kNames, 10), Compact("B", kNames, 10)};
+    ib::Bytes shared = two.Build();
+    std::memcpy(shared.data() + two.HeaderAt[1], shared.data() + two.HeaderAt[0], 4);
+    const IndexFileRead sharing = Read(shared, IndexFormat::Cdx);
+    ASSERT_EQ(sharing.Tags.size(), 2u);
+    EXPECT_EQ(sharing.Tags[0].Problem, IndexProblem::None);
+    EXPECT_EQ(sharing.Tags[1].Problem, IndexProblem::Shared);
 
     for (const Case &c : cases) {
         const IndexFileRead read = Read(c.bytes, c.format);
