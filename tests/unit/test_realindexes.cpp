@@ -3,6 +3,7 @@
 // and counts their makers' notes give.
 #include "index/IndexCheck.h"
 #include "index/IndexFiles.h"
+#include "index/KeyCompare.h"
 #include "index/RecordKeys.h"
 #include "table/dbf1.h"
 
@@ -37,6 +38,14 @@ TEST(RealIndexes, OrdersAndCountsTheirNotesGive) {
     auto files = IndexesOf("jdbfdriver/TEST.DBF", facts);
     ASSERT_NE(TagNamed(files, "TEST1"), nullptr);
     EXPECT_EQ(TagNamed(files, "TEST1")->Order, (std::vector<std::uint32_t>{3, 1, 2}));
+    const IndexTag *test2 = TagNamed(files, "TEST2");
+    ASSERT_NE(test2, nullptr);
+    for (const auto &[value, record] :
+         {std::pair<const char *, std::uint32_t>{"10", 1}, {"15", 3}, {"20", 2}}) {
+        const auto at = test2->Seek(*KeyForSeek(*test2, IndexFormat::Mdx, value));
+        ASSERT_TRUE(at) << value;
+        EXPECT_EQ(test2->Order[*at], record) << value;
+    }
 
     files = IndexesOf("dbd-xbase/rooms.dbf", facts);
     for (const auto &[tag, keys] : {std::pair<const char *, std::size_t>{"AUDIO", 13},
