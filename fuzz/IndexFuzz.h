@@ -15,9 +15,13 @@ inline int FuzzIndex(const std::uint8_t *data, std::size_t size, IndexFormat for
     // Some expressions taken for a number field, so that both paddings are met.
     options.FieldTypeOf = [](std::string_view e) { return e.size() % 2 ? 'N' : 'C'; };
     const IndexFileRead read = ReadIndexBytes(std::span(data, size), format, options);
+    // Seeks in the first tags only: a directory of hundreds of tags would
+    // spend the fuzzer's time on seeks that all take the same path.
+    std::size_t sought = 0;
     for (const IndexTag &tag : read.Tags) {
         if (tag.Keys.size() != tag.Order.size()) std::abort();
         CheckTag(tag, 1000);
+        if (++sought > 8) continue;
         std::vector<std::string> targets = {
             std::string(reinterpret_cast<const char *>(data), std::min<std::size_t>(size, 3))};
         if (!tag.Keys.empty()) {
