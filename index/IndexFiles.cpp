@@ -78,7 +78,9 @@ std::optional<IndexFormat> FormatOfName(std::string_view name) {
                                                                      {"mdx", IndexFormat::Mdx},
                                                                      {"cdx", IndexFormat::Cdx},
                                                                      {"idx", IndexFormat::Idx},
-                                                                     {"ntx", IndexFormat::Ntx}};
+                                                                     {"ntx", IndexFormat::Ntx},
+                                                                     // a database container's
+                                                                     {"dcx", IndexFormat::Cdx}};
     for (const auto &[e, f] : kinds)
         if (SameIgnoringCase(ext, e)) return f;
     return std::nullopt;
@@ -127,8 +129,12 @@ std::vector<FoundIndex> FindIndexFiles(const TableForIndexes &table) {
             it->Production = true;
             std::rotate(found.begin(), it, it + 1);
         } else {
+            // A database container (.dbc) keeps its structural index in a .dcx.
+            const bool container = SameIgnoringCase(parts.Name.substr(base.size()), ".dbc");
             const BesideTable beside =
-                NameBesideTable(table.Path, wanted == IndexFormat::Mdx ? ".mdx" : ".cdx");
+                NameBesideTable(table.Path, wanted == IndexFormat::Mdx ? ".mdx"
+                                            : container                ? ".dcx"
+                                                                       : ".cdx");
             found.insert(found.begin(), {beside.Folder + beside.Name, wanted, true, false});
         }
     }

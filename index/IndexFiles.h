@@ -40,7 +40,8 @@ struct FoundIndex {
 // others by name.
 std::vector<FoundIndex> FindIndexFiles(const TableForIndexes &table);
 
-// The format an extension names (ndx, mdx, cdx, idx, ntx, any case).
+// The format an extension names (ndx, mdx, cdx, idx, ntx, any case; dcx, a
+// database container's structural index, is a CDX).
 std::optional<IndexFormat> FormatOfName(std::string_view name);
 const char *IndexFormatName(IndexFormat format);
 

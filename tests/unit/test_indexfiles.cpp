@@ -90,6 +90,19 @@ TEST(IndexFiles, AProductionIndexTheHeaderNamesButIsNotThere) {
         EXPECT_STREQ(IndexProblemText(reads[0].Problem), "файла нет");
     }
     EXPECT_TRUE(ReadTableIndexes(Table(table, 0x30, false)).empty());
+
+    // A database container's structural index is a .dcx, in any case.
+    const std::string container = dir.Write("Sales.DBC", {});
+    auto reads = ReadTableIndexes(Table(container, 0x30, true));
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(fs::path(reads[0].Path).filename(), "Sales.DCX");
+    EXPECT_EQ(reads[0].Problem, IndexProblem::Missing);
+    dir.Write("sales.dcx", SmallCdx());
+    reads = ReadTableIndexes(Table(container, 0x30, true));
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].Format, IndexFormat::Cdx);
+    ASSERT_EQ(reads[0].Tags.size(), 1u);
+    EXPECT_EQ(reads[0].Tags[0].Order, (std::vector<std::uint32_t>{2, 3, 1}));
 }
 
 TEST(IndexFiles, AFolderNamedLikeAnIndexCannotBeOpened) {
