@@ -101,6 +101,7 @@ void WalkLeaves(PageReader &pages, CompactTree &tree, std::uint64_t root, IndexT
         const std::uint8_t *p = pages.Bytes(at, kNode);
         if (!p) return;
         if (!(Le16(p) & kLeafNode)) return pages.Fail(IndexProblem::BadPage);
+        if (!pages.Room(tag.Order.size(), Le16(p + 2))) return;
         tree.Places.Add(at, static_cast<std::uint32_t>(tag.Order.size()));
         const bool whole = tree.ReadLeaf(p, keys, [&](std::uint32_t recno, const std::string &key) {
             tag.Order.push_back(recno);
@@ -122,6 +123,7 @@ IndexTag ReadCompactTag(ByteSource &file, std::uint64_t header, std::string name
     tag.Reopen = options.Reopen;
     PageReader::FileWalks alone;
     PageReader pages(file, walks ? *walks : alone);
+    pages.MostKeys = options.MostKeys;
     const std::uint8_t *h = pages.Bytes(header, 2 * kNode);
     if (!h) {
         tag.Problem = pages.Problem == IndexProblem::PastFile && header == 0

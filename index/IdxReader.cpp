@@ -47,6 +47,7 @@ void WalkLeaves(PageReader &pages, IdxTree &tree, std::uint64_t root, IndexTag &
         TreeNode node;
         if (!tree.ReadNode(pages, at, node)) return;
         if (!node.Leaf) return pages.Fail(IndexProblem::BadPage);
+        if (!pages.Room(tag.Order.size(), node.Keys.size())) return;
         tree.Places.Add(at, static_cast<std::uint32_t>(tag.Order.size()));
         for (std::size_t i = 0; i < node.Keys.size(); ++i) {
             tag.Order.push_back(static_cast<std::uint32_t>(node.Children[i]));
@@ -64,6 +65,7 @@ IndexFileRead ReadIdx(ByteSource &file, const IndexReadOptions &options) {
     IndexFileRead read;
     read.Format = IndexFormat::Idx;
     PageReader pages(file);
+    pages.MostKeys = options.MostKeys;
     const std::uint8_t *h = pages.Bytes(0, kNode);
     if (!h) {
         read.Problem = IndexProblem::TooShort;

@@ -193,6 +193,11 @@ std::vector<IndexFileRead> ReadTableIndexes(const TableForIndexes &table, bool k
     IndexReadOptions options;
     options.Keys = keys;
     options.WalkTag = std::move(walkTag);
+    // Room for a tag that lies about its table, not for one that packs a key
+    // in every byte of a damaged file.
+    options.MostKeys =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(table.RecordCount, 0)) * 2 +
+        (std::uint64_t{1} << 20);
     options.FieldTypeOf = [&table](std::string_view expression) {
         return KeyFieldType(table, expression);
     };

@@ -20,6 +20,8 @@ const char *IndexProblemText(IndexProblem problem, bool russian) {
         return russian ? "страницы ссылаются по кругу" : "pages refer in a loop";
     case IndexProblem::TooDeep:
         return russian ? "слишком глубокое дерево" : "a tree too deep";
+    case IndexProblem::TooMany:
+        return russian ? "ключей больше, чем может быть" : "more keys than there can be";
     case IndexProblem::Shared:
         return russian ? "страницы другого тега" : "pages of another tag";
     }

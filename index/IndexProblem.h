@@ -15,6 +15,7 @@ enum class IndexProblem : std::uint8_t {
     Loop,       // a page met twice on one walk
     TooDeep,    // a tree deeper than any real one
     Shared,     // a page another tag of the file walked already
+    TooMany,    // more keys than the reader was told a tag can hold
 };
 
 // The reason in a few words, Russian or English.

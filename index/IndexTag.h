@@ -76,6 +76,9 @@ struct IndexReadOptions {
     // all when unset. A tag not walked has its header's facts alone, and
     // costs no read of its pages: a file can be read again for one tag.
     std::function<bool(const std::string &name)> WalkTag;
+    // The most keys a tag's order takes: a damaged file can pack a key in
+    // every byte, and its order would outgrow the memory.
+    std::uint64_t MostKeys = 0xFFFFFFFFu;
     // Opens the file again for a seek (the tags keep it, not the file).
     std::function<std::unique_ptr<ByteSource>()> Reopen;
 };

@@ -74,6 +74,7 @@ struct MdxWalk {
                 if (!Walk(child, level + 1)) return false;
             return true;
         }
+        if (!Pages.Room(Tag.Order.size(), n)) return false;
         Tree.Places.Add(at, static_cast<std::uint32_t>(Tag.Order.size()));
         if (n) {
             const auto key = [&](std::uint32_t i) {
@@ -102,6 +103,7 @@ IndexTag ReadTag(ByteSource &file, std::uint64_t header, std::uint32_t block, st
     tag.Name = std::move(name);
     tag.Reopen = options.Reopen;
     PageReader pages(file, walks);
+    pages.MostKeys = options.MostKeys;
     const std::uint8_t *h = pages.Bytes(header, kUnit);
     if (!h) {
         tag.Problem = pages.Problem;

@@ -60,6 +60,7 @@ struct NdxWalk {
                 if (!Walk(child, level + 1)) return false;
             return true;
         }
+        if (!Pages.Room(Tag.Order.size(), n)) return false;
         Tree.Places.Add(at, static_cast<std::uint32_t>(Tag.Order.size()));
         const std::uint16_t group = Tree.FShape.Group;
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -79,6 +80,7 @@ IndexFileRead ReadNdx(ByteSource &file, const IndexReadOptions &options) {
     IndexFileRead read;
     read.Format = IndexFormat::Ndx;
     PageReader pages(file);
+    pages.MostKeys = options.MostKeys;
     const std::uint8_t *h = pages.Bytes(0, kBlock);
     if (!h) {
         read.Problem = IndexProblem::TooShort;

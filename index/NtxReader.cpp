@@ -132,6 +132,7 @@ struct NtxWalk {
         const std::uint8_t *p = Tree.Read(Pages, at, page);
         if (!p) return false;
         if (Leaf(p, page)) {
+            if (!Pages.Room(Tag.Order.size(), page.Count)) return false;
             Tree.Places.Add(PlaceKey(at, 0), static_cast<std::uint32_t>(Tag.Order.size()));
             for (std::uint16_t i = 0; i < page.Count; ++i)
                 Emit(p + page.Items[i]);
@@ -143,6 +144,7 @@ struct NtxWalk {
             if (const std::uint32_t child = Le32(item))
                 if (!Walk(child, level + 1)) return false;
             if (i == page.Count) break;
+            if (!Pages.Room(Tag.Order.size(), 1)) return false;
             Tree.Places.Add(PlaceKey(at, i), static_cast<std::uint32_t>(Tag.Order.size()));
             Emit(item);
         }
@@ -168,6 +170,7 @@ IndexFileRead ReadNtx(ByteSource &file, const IndexReadOptions &options) {
     IndexFileRead read;
     read.Format = IndexFormat::Ntx;
     PageReader pages(file, 64 * 1024);
+    pages.MostKeys = options.MostKeys;
     const std::uint8_t *h = pages.Bytes(0, kPage);
     if (!h) {
         read.Problem = IndexProblem::TooShort;

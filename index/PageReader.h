@@ -69,6 +69,13 @@ class PageReader {
     std::uint64_t Size() const { return FSource.Size(); }
 
     IndexProblem Problem = IndexProblem::None;
+    // Whether an order of `have` keys may take `more` (TooMany set when not).
+    bool Room(std::size_t have, std::size_t more) {
+        if (have + more <= MostKeys) return true;
+        Fail(IndexProblem::TooMany);
+        return false;
+    }
+    std::uint64_t MostKeys = 0xFFFFFFFFu;
     // Keeps the first problem met: later ones follow from it.
     void Fail(IndexProblem why) {
         if (Problem == IndexProblem::None) Problem = why;

@@ -433,6 +433,18 @@ TEST(IndexReaders, DamagedFilesGiveAReason) {
     EXPECT_EQ(sharing.Tags[0].Problem, IndexProblem::None);
     EXPECT_EQ(sharing.Tags[1].Problem, IndexProblem::Shared);
 
+    // More keys than the reader was told a tag can hold: what fits is kept.
+    IndexReadOptions few;
+    few.MostKeys = 10;
+    for (const auto &[bytes, format] : {std::pair{&good, IndexFormat::Ndx},
+                                        {&ntxGood, IndexFormat::Ntx},
+                                        {&cdxGood, IndexFormat::Cdx}}) {
+        const IndexFileRead read = ReadIndexBytes(*bytes, format, few);
+        ASSERT_EQ(read.Tags.size(), 1u);
+        EXPECT_EQ(read.Tags[0].Problem, IndexProblem::TooMany) << IndexFormatName(format);
+        EXPECT_LE(read.Tags[0].Order.size(), 10u);
+    }
+
     for (const Case &c : cases) {
         const IndexFileRead read = Read(c.bytes, c.format);
         EXPECT_EQ(read.Problem, c.file) << c.what;
