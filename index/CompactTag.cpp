@@ -90,9 +90,10 @@ void WalkLeaves(PageReader &pages, CompactTree &tree, std::uint64_t root, IndexT
     std::uint64_t at = root;
     for (int level = 0;; ++level) {
         if (level >= kMostLevels) return pages.Fail(IndexProblem::TooDeep);
+        const std::uint8_t *p = pages.Bytes(at, kNode);
+        if (!p) return;
+        if (Le16(p) & kLeafNode) break;
         TreeNode node;
-        if (!pages.Bytes(at, kNode)) return;
-        if (Le16(pages.Bytes(at, kNode)) & kLeafNode) break;
         if (!tree.ReadNode(pages, at, node)) return;
         at = node.Children.front();
     }
