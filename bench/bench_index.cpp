@@ -7,7 +7,8 @@
 // DIR holds the tables dbfgen writes with their indexes (the same seed, so
 // the same records): n1m.dbf (--records 1000000 --index ndx), c1m.dbf (1M,
 // --index cdx), c10m.dbf (10M, --index cdx), t16.dbf (1M, --index cdx16)
-// and p1m.dbf (1M, no index). Figures are medians of five runs.
+// and p1m.dbf (1M, no index); n10m.dbf (10M, --index ndx) when there is one.
+// Figures are medians of five runs.
 #include "Timing.h"
 #include "index/IndexFiles.h"
 #include "sort/RowSort.h"
@@ -77,12 +78,13 @@ double FirstSort(const std::string &path) {
     return sort.Median();
 }
 
-void Seeks(const std::string &dir) {
-    const std::string path = dir + "/c10m.cdx";
-    const IndexFileRead read = ReadIndexFile(path, IndexFormat::Cdx, {});
+void Seeks(const std::string &dir, const char *table, const char *index, IndexFormat format) {
+    const std::string path = dir + "/" + index;
+    if (!std::filesystem::exists(path)) return;
+    const IndexFileRead read = ReadIndexFile(path, format, {});
     if (read.Tags.empty()) return;
     const IndexTag &tag = read.Tags[0];
-    const std::vector<std::string> names = Names(dir + "/c10m.dbf", 200000);
+    const std::vector<std::string> names = Names(dir + "/" + table, 200000);
     std::mt19937 random(1);
     std::vector<double> us;
     std::size_t found = 0;
@@ -96,9 +98,9 @@ void Seeks(const std::string &dir) {
                 .count());
     }
     Figures f{us};
-    std::printf("seek on a tag of %zu keys (CDX): median %.1f us, best %.1f us over %zu seeks "
+    std::printf("seek on a tag of %zu keys (%s): median %.1f us, best %.1f us over %zu seeks "
                 "(%zu found), the file opened for each\n",
-                tag.Order.size(), f.Median(), f.Best(), us.size(), found);
+                tag.Order.size(), IndexFormatName(format), f.Median(), f.Best(), us.size(), found);
 }
 
 // The table's pass over its records, as the load reads them.
@@ -154,7 +156,8 @@ int main(int argc, char **argv) {
     const double sortMs = FirstSort(dir + "/n1m.dbf");
     OpenAndWalk(dir, "n1m.dbf", "n1m.ndx", IndexFormat::Ndx, sortMs);
     OpenAndWalk(dir, "c1m.dbf", "c1m.cdx", IndexFormat::Cdx, sortMs);
-    Seeks(dir);
+    Seeks(dir, "c10m.dbf", "c10m.cdx", IndexFormat::Cdx);
+    Seeks(dir, "n10m.dbf", "n10m.ndx", IndexFormat::Ndx);
     SixteenTags(dir);
     return 0;
 }
