@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
                                                        : IndexProblemText(file.Problem, false));
         for (const IndexTag &tag : file.Tags) {
             TagCheck check = CheckTag(tag, table.RecordCount);
-            if (const auto keys = RecordKeys(dbf, table, tag))
+            if (const auto keys = RecordKeys(dbf, table, tag, file.Format))
                 CompareKeys(tag, keys->Keys, keys->Upper, check);
             std::printf(
                 "    %-10s key %s%s%s | %c%u%s%s | %zu keys, wrong %u (past %u, twice %u, "

@@ -1,5 +1,7 @@
 #include "index/IndexCheck.h"
 
+#include "index/KeyCompare.h"
+
 namespace {
 
 bool SameKey(const std::string &a, const std::string &b, bool upper) {
@@ -42,6 +44,10 @@ void CompareKeys(const IndexTag &tag, const std::vector<std::string> &recordKeys
     for (std::size_t i = 0; i < tag.Order.size(); ++i) {
         const std::uint32_t r = tag.Order[i];
         if (r == 0 || r > recordKeys.size()) continue; // counted as past the table
-        if (!SameKey(tag.Keys[i], recordKeys[r - 1], upper)) ++check.KeysDiffer;
+        const std::string &made = recordKeys[r - 1];
+        if (made.empty()) continue;
+        const bool same = tag.Kind == KeyKind::Bytes ? SameKey(tag.Keys[i], made, upper)
+                                                     : CompareKey(tag.Kind, tag.Keys[i], made) == 0;
+        if (!same) ++check.KeysDiffer;
     }
 }

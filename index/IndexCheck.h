@@ -23,7 +23,8 @@ struct TagCheck {
 TagCheck CheckTag(const IndexTag &tag, std::int64_t recordCount);
 
 // Compares the tag's keys (read with them) with recordKeys[r - 1], the key
-// record r gives; bytes 0x80 and up are passed over where the key upper-cases
-// (their capitals depend on the code page).
+// record r gives (an empty one is not compared); numbers by value, text byte
+// by byte, passing over bytes 0x80 and up where the key upper-cases (their
+// capitals depend on the code page).
 void CompareKeys(const IndexTag &tag, const std::vector<std::string> &recordKeys, bool upper,
                  TagCheck &check);

@@ -65,7 +65,7 @@ TableForIndexes TableFacts(const Tdbf &dbf) {
     t.RecordCount = dbf.FHeader.RecordCount;
     for (std::int32_t i = 0; i < dbf.FFieldCount; ++i) {
         const TDbfField &f = dbf.Fields()[i];
-        t.Fields.push_back({dbf.FieldName(i), f.FieldType, f.Offset, f.Size});
+        t.Fields.push_back({dbf.FieldName(i), f.FieldType, f.Offset, f.Size, f.Decimals});
     }
     return t;
 }

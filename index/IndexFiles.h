@@ -25,6 +25,7 @@ struct TableForIndexes {
         char Type;
         std::uint32_t Offset; // in the record, after the deletion byte
         std::uint8_t Size;
+        std::uint8_t Decimals;
     };
     std::vector<Field> Fields;
 };

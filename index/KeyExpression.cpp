@@ -85,6 +85,12 @@ std::optional<KeyRecipe> RecogniseKey(const TableForIndexes &table, std::string_
     return recipe;
 }
 
+std::optional<std::size_t> KeyField(const TableForIndexes &table, std::string_view expression) {
+    const auto recipe = Parser(table, expression).Whole();
+    if (!recipe || recipe->Parts.size() != 1 || recipe->Parts.front().Upper) return std::nullopt;
+    return recipe->Parts.front().Field;
+}
+
 char KeyFieldType(const TableForIndexes &table, std::string_view expression) {
     const auto recipe = Parser(table, expression).Whole();
     if (!recipe || recipe->Parts.size() != 1) return 0;

@@ -26,6 +26,8 @@ std::optional<KeyRecipe> RecogniseKey(const TableForIndexes &table, std::string_
 // The type letter of the one field an expression names (alone, or under
 // UPPER or TRIM); 0 when it names no single field.
 char KeyFieldType(const TableForIndexes &table, std::string_view expression);
+// The field an expression names alone (with or without an alias).
+std::optional<std::size_t> KeyField(const TableForIndexes &table, std::string_view expression);
 
 // The key a record gives (its bytes after the deletion byte), blank-padded
 // or cut to the key's length.

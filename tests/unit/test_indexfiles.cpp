@@ -2,7 +2,11 @@
 // the key expressions a key can be made from.
 #include "index/IndexCheck.h"
 #include "index/IndexFiles.h"
+#include "index/KeyCompare.h"
 #include "index/KeyExpression.h"
+#include "index/RecordKeys.h"
+#include "table/dbf1.h"
+#include "tests/support/DbfBuilder.h"
 #include "tests/support/IndexBuilder.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +41,7 @@ TableForIndexes Table(const std::string &path, std::uint8_t version, bool produc
     t.Version = version;
     t.HasProduction = production;
     t.RecordCount = 3;
-    t.Fields = {{"NAME", 'C', 0, 6}, {"CITY", 'C', 6, 4}, {"AMOUNT", 'N', 10, 5}};
+    t.Fields = {{"NAME", 'C', 0, 6, 0}, {"CITY", 'C', 6, 4, 0}, {"AMOUNT", 'N', 10, 5, 0}};
     return t;
 }
 
@@ -192,4 +196,66 @@ TEST(KeyExpression, RecognisedFormsAndTheKeysTheyMake) {
     EXPECT_EQ(KeyFieldType(t, "AMOUNT"), 'N');
     EXPECT_EQ(KeyFieldType(t, "upper(city)"), 'C');
     EXPECT_EQ(KeyFieldType(t, "NAME+CITY"), 0);
+}
+
+// Number and date keys made from their records in each format's own form:
+// one record changed after the index was written is the one key that differs.
+TEST(RecordKeys, NumbersAndDatesInEachFormatsForm) {
+    Folder dir;
+    DbfBuilder table;
+    table.Add("AMOUNT", 8, 'N').Add("BORN", 8, 'D');
+    const std::vector<std::pair<double, const char *>> values = {
+        {12.5, "19990101"}, {-3.25, "20240229"}, {0, "        "}, {1200, "18991231"}};
+    for (const auto &[v, d] : values) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%8.2f", v);
+        table.Record({text, d});
+    }
+    const std::string path = (dir.Path / "t.dbf").string();
+    std::string bytes = table.Bytes();
+    bytes[32 + 17] = 2; // AMOUNT's decimals
+    WriteFileBytes(path, bytes);
+    Tdbf dbf;
+    dbf.FFileName = path;
+    dbf.OpenShared();
+    const TableForIndexes facts = TableFacts(dbf);
+    // The index's keys as each format writes them, record 2's from another value.
+    const auto keyOf = [&](IndexFormat f, bool date, std::size_t r) -> std::string {
+        const double v = r == 1 ? 99.0 : values[r].first;
+        const double day = static_cast<double>(JulianDay(r == 1 ? "20000101" : values[r].second));
+        switch (f) {
+        case IndexFormat::Ndx:
+            return ib::NdxNumber(date ? day : v);
+        case IndexFormat::Mdx:
+            return date ? ib::NdxNumber(day) : BcdKey(v);
+        case IndexFormat::Cdx:
+            return FoxNumberKey(date ? day : v);
+        default:
+            return date ? std::string(r == 1 ? "20000101" : values[r].second)
+                        : ib::NtxNumber(v, 8, 2);
+        }
+    };
+    for (const IndexFormat f :
+         {IndexFormat::Ndx, IndexFormat::Mdx, IndexFormat::Cdx, IndexFormat::Ntx}) {
+        for (const bool date : {false, true}) {
+            IndexTag tag;
+            tag.KeyExpression = date ? "BORN" : "amount";
+            tag.KeyType = date ? 'D' : 'N';
+            tag.KeyLength = 8;
+            tag.Kind = f == IndexFormat::Ndx || (f == IndexFormat::Mdx && date) ? KeyKind::Double
+                       : f == IndexFormat::Mdx                                  ? KeyKind::Bcd
+                                                                                : KeyKind::Bytes;
+            for (std::size_t r = 0; r < values.size(); ++r) {
+                tag.Order.push_back(static_cast<std::uint32_t>(r + 1));
+                tag.Keys.push_back(keyOf(f, date, r));
+            }
+            const auto made = RecordKeys(dbf, facts, tag, f);
+            ASSERT_TRUE(made) << IndexFormatName(f);
+            TagCheck check = CheckTag(tag, 4);
+            CompareKeys(tag, made->Keys, made->Upper, check);
+            EXPECT_TRUE(check.KeysCompared);
+            // Record 3's blank date gives no key to compare.
+            EXPECT_EQ(check.KeysDiffer, 1u) << IndexFormatName(f) << (date ? " date" : " number");
+        }
+    }
 }

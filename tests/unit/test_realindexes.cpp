@@ -86,7 +86,7 @@ TagCheck Checked(const std::string &table, const std::string &index) {
     EXPECT_EQ(read.Tags.size(), 1u) << index;
     if (read.Tags.empty()) return {};
     TagCheck check = CheckTag(read.Tags[0], facts.RecordCount);
-    if (const auto keys = RecordKeys(dbf, facts, read.Tags[0]))
+    if (const auto keys = RecordKeys(dbf, facts, read.Tags[0], IndexFormat::Ntx))
         CompareKeys(read.Tags[0], keys->Keys, keys->Upper, check);
     return check;
 }
