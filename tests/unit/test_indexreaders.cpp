@@ -436,9 +436,15 @@ TEST(IndexReaders, DamagedFilesGiveAReason) {
     // More keys than the reader was told a tag can hold: what fits is kept.
     IndexReadOptions few;
     few.MostKeys = 10;
+    const ib::Bytes mdxGood = mdx.Build();
+    ib::Idx idx;
+    idx.Keys = InKeyOrder(Padded(kNames, 10));
+    const ib::Bytes idxGood = idx.Build();
     for (const auto &[bytes, format] : {std::pair{&good, IndexFormat::Ndx},
                                         {&ntxGood, IndexFormat::Ntx},
-                                        {&cdxGood, IndexFormat::Cdx}}) {
+                                        {&cdxGood, IndexFormat::Cdx},
+                                        {&mdxGood, IndexFormat::Mdx},
+                                        {&idxGood, IndexFormat::Idx}}) {
         const IndexFileRead read = ReadIndexBytes(*bytes, format, few);
         ASSERT_EQ(read.Tags.size(), 1u);
         EXPECT_EQ(read.Tags[0].Problem, IndexProblem::TooMany) << IndexFormatName(format);
