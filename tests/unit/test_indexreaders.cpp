@@ -483,3 +483,25 @@ TEST(IndexReaders, TagsNotAskedForAreNotWalked) {
     options.WalkTag = nullptr;
     EXPECT_EQ(ReadIndexBytes(bytes, IndexFormat::Cdx, options).Tags[0].Problem, IndexProblem::Loop);
 }
+
+// An index of an empty table: one empty leaf, no problem, no key to find.
+TEST(IndexReaders, EmptyTagsInEveryFormat) {
+    ib::Mdx mdx;
+    mdx.Tags = {MdxTagOf("NAME", "NAME", 'C', 10)};
+    ib::Cdx cdx;
+    cdx.Tags = {Compact("NAME", {}, 10)};
+    ib::Bytes compact;
+    Compact("", {}, 10).Write(compact);
+    const std::vector<std::pair<ib::Bytes, IndexFormat>> files = {
+        {ib::Ndx{}.Build(), IndexFormat::Ndx}, {mdx.Build(), IndexFormat::Mdx},
+        {cdx.Build(), IndexFormat::Cdx},       {compact, IndexFormat::Idx},
+        {ib::Idx{}.Build(), IndexFormat::Idx}, {ib::Ntx{}.Build(), IndexFormat::Ntx}};
+    for (const auto &[bytes, format] : files) {
+        const IndexFileRead read = Read(bytes, format);
+        ASSERT_EQ(read.Tags.size(), 1u) << IndexFormatName(format);
+        EXPECT_EQ(read.Tags[0].Problem, IndexProblem::None) << IndexFormatName(format);
+        EXPECT_TRUE(read.Tags[0].Walked);
+        EXPECT_TRUE(read.Tags[0].Order.empty()) << IndexFormatName(format);
+        EXPECT_FALSE(read.Tags[0].Seek("A")) << IndexFormatName(format);
+    }
+}
