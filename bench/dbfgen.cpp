@@ -13,8 +13,15 @@
 // written beside the table (OUT with .dbt or .fpt): OEM text of about
 // --memo-bytes bytes a memo (200 by default) in lines ended by CR LF.
 //
+// With --index the table's index is written beside it (OUT with .ndx or
+// .cdx): ndx, an NDX keyed on NAME; cdx, a structural CDX with a tag on
+// NAME; cdx16, a structural CDX of 16 tags, the eight text columns each
+// ascending and descending. The header then says it has a structural index.
+//
 // The output depends only on the options: a fixed-seed generator and a fixed
 // header date make it byte-for-byte reproducible.
+#include "IndexWriter.h"
+
 #include <array>
 #include <bit>
 #include <charconv>
@@ -462,7 +469,44 @@ struct Options {
     Memo memo = Memo::None;
     std::int64_t memoBytes = 200;
     bool vfp = false;
+    std::string index; // "", ndx, cdx or cdx16
 };
+
+// Writes the index --index asks for beside the table.
+int WriteIndex(const Options &o, const std::vector<Field> &keyed,
+               const std::vector<std::string> &columns, std::int64_t records) {
+    std::string path = o.out;
+    const auto slash = path.rfind('/'), dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.resize(dot);
+    path += o.index == "ndx" ? ".ndx" : ".cdx";
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
+    if (!f) {
+        std::perror(path.c_str());
+        return 1;
+    }
+    std::vector<index_writer::KeyColumn> keys;
+    for (std::size_t c = 0; c < keyed.size(); ++c)
+        keys.push_back(
+            {columns[c].data(), kFields[keyed[c]].size, static_cast<std::uint32_t>(records)});
+    bool ok = false;
+    if (o.index == "ndx") {
+        ok = index_writer::WriteNdx(f.get(), "NAME", keys[0]);
+    } else {
+        std::vector<index_writer::CdxTag> tags;
+        for (std::size_t c = 0; c < keyed.size(); ++c) {
+            const std::string name = kFields[keyed[c]].name;
+            tags.push_back({name, name, &keys[c], false});
+            if (o.index == "cdx16") tags.push_back({name + "_D", name, &keys[c], true});
+        }
+        ok = index_writer::WriteCdx(f.get(), tags);
+    }
+    ok = std::fclose(f.release()) == 0 && ok;
+    if (!ok) {
+        std::perror(path.c_str());
+        return 1;
+    }
+    return 0;
+}
 
 bool ParseNumber(const char *s, std::int64_t &v) {
     const char *end = s + std::strlen(s);
@@ -482,6 +526,11 @@ bool ParseArgs(int argc, char **argv, Options &o) {
         else if (a == "--memo" && i + 1 < argc &&
                  (argv[i + 1] == std::string_view("dbt") || argv[i + 1] == std::string_view("fpt")))
             o.memo = argv[++i] == std::string_view("dbt") ? Memo::Dbt : Memo::Fpt;
+        else if (a == "--index" && i + 1 < argc &&
+                 (argv[i + 1] == std::string_view("ndx") ||
+                  argv[i + 1] == std::string_view("cdx") ||
+                  argv[i + 1] == std::string_view("cdx16")))
+            o.index = argv[++i];
         else if (a == "--memo-bytes" && hasValue && v > 0 && v <= (64 << 20))
             o.memoBytes = v, ++i;
         else if (a == "--records" && hasValue)
@@ -504,7 +553,8 @@ int main(int argc, char **argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr, "usage: dbfgen OUT.dbf [--records N] [--deleted-every K] "
-                             "[--seed S] [--sample] [--memo dbt|fpt] [--memo-bytes N] [--vfp]\n");
+                             "[--seed S] [--sample] [--memo dbt|fpt] [--memo-bytes N] [--vfp] "
+                             "[--index ndx|cdx|cdx16]\n");
         return 2;
     }
     const std::int64_t records = o.records.value_or(o.sample ? 40 : 1'000'000);
@@ -543,6 +593,16 @@ int main(int argc, char **argv) {
     // a screenful of long cells, so every record has one.
     const bool someBlank = o.memoBytes <= 1024;
 
+    // The keyed columns' bytes, record after record, for the index.
+    std::vector<Field> keyed;
+    if (o.index == "cdx16")
+        keyed = {NAME, CITY, B1, B2, B4, B8, NOTE, ADDR};
+    else if (!o.index.empty())
+        keyed = {NAME};
+    std::vector<std::string> columns(keyed.size());
+    for (std::size_t c = 0; c < keyed.size(); ++c)
+        columns[c].reserve(static_cast<std::size_t>(records) * kFields[keyed[c]].size);
+
     // Records are built straight into a large block that is written whole.
     constexpr std::size_t kPerBlock = 1 << 15;
     std::vector<char> block(kPerBlock * recordSize);
@@ -554,6 +614,8 @@ int main(int argc, char **argv) {
             FillRecord(rec, rng, words);
             if (o.sample) SampleValues(rec, done, words);
             if (o.vfp) PutVfpValues(rec, rng);
+            for (std::size_t c = 0; c < keyed.size(); ++c)
+                columns[c].append(rec + kOffset[keyed[c]], kFields[keyed[c]].size);
             if (!memos) continue;
             char pointer[kMemoFieldSize + 1];
             if (someBlank && done % 10 == 9) {
@@ -571,10 +633,15 @@ int main(int argc, char **argv) {
         std::perror(memoPath.c_str());
         return 1;
     }
+    if (!o.index.empty()) {
+        const unsigned char structural = 0x01; // byte 28: a structural index
+        ok = ok && (o.index == "ndx" || (std::fseek(file.get(), 28, SEEK_SET) == 0 &&
+                                         std::fwrite(&structural, 1, 1, file.get()) == 1));
+    }
     ok = std::fclose(file.release()) == 0 && ok;
     if (!ok) {
         std::perror(o.out);
         return 1;
     }
-    return 0;
+    return keyed.empty() ? 0 : WriteIndex(o, keyed, columns, records);
 }

@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 fuzzers=("$@")
-[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(fuzz_reader fuzz_memo fuzz_pagechoice fuzz_load fuzz_window)
+[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(fuzz_reader fuzz_memo fuzz_pagechoice fuzz_load fuzz_window
+                                     fuzz_ndx fuzz_mdx fuzz_cdx fuzz_idx fuzz_ntx)
 
 built=$SECONDS
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
