@@ -19,9 +19,10 @@ packages=(
     fonts-wqy-microhei fonts-tlwg-loma-otf
 )
 if [ "${1:-}" != viewer ]; then
+    # lld links the test programs, which skip the program's link-time optimisation.
     packages+=(
         xvfb xauth xdotool xclip imagemagick x11-utils
-        clang libclang-rt-14-dev clang-format-14
+        clang libclang-rt-14-dev clang-format-14 lld
         fakeroot file binutils lintian desktop-file-utils appstream strace
     )
 fi

@@ -27,7 +27,9 @@ bash scripts/check-format.sh
 step_done "format check"
 # Every build here, the fuzzers' too, treats a warning as an error.
 export DBFVIEW_WERROR=ON
-bash scripts/build.sh build -DDBFVIEW_WERROR=ON
+# Only the program links with link-time optimisation; the benchmarks, which
+# are not run here, link plainly, as the test programs do.
+bash scripts/build.sh build -DDBFVIEW_WERROR=ON -DDBFVIEW_BENCH_LTO=OFF
 step_done "build"
 (cd build && ctest --output-on-failure --timeout 300 -j "$jobs") | tee -a "$log"
 step_done "tests"

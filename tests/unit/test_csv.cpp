@@ -356,7 +356,8 @@ TEST(SafeFile, ALinkKeepsPointingAtTheFileItReplaces) {
 
 TEST(SafeFile, ALongNameStillGetsItsPassingFile) {
     TempDir dir;
-    const std::string name = std::string(251, 'n') + ".csv"; // the longest a name may be
+    std::string name(251, 'n'); // with ".csv", the longest a name may be
+    name += ".csv";
     SafeFile file((dir / name).string());
     file.Write("x");
     file.Commit();

@@ -108,7 +108,10 @@ std::string OurDigits(double mag) {
     char digits[18];
     int e = 0;
     SignificantDigits(mag, digits, e);
-    return std::string(digits, 18) + " e" + std::to_string(e);
+    std::string text(digits, 18);
+    text += " e";
+    text += std::to_string(e);
+    return text;
 }
 
 TEST(SignificantDigits, AreThoseOfPrintfForEveryKindOfDouble) {
