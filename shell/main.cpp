@@ -8,7 +8,6 @@
 #include "shell/ViewerProcess.h"
 #include "shell/WindowPlace.h"
 #include "window/MessageBoxes.h"
-#include "window/NumberSeparators.h"
 #include "window/Params.h"
 #include "window/TForm1.h"
 
@@ -184,10 +183,10 @@ int main(int argc, char *argv[]) {
         if (chosen.empty()) return 0;
         SetParamBytes({ParamBytes(0), chosen});
     }
-    MemorySetting();                   // read at start, like the command line
-    TakeSeparators(QLocale::system()); // as Qt knows the user's locale, installed or not
+    MemorySetting(); // read at start, like the command line
     SetApplicationTitle(QString());
     TForm1 Form1;
+    Form1.TakeSeparators(QLocale::system()); // as Qt knows the user's locale, installed or not
     UseDesktopOpening(Form1);
     DressWindow(Form1);
     SafeCall(&Form1, [&] { Form1.FormCreate(&Form1); });

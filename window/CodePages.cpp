@@ -91,7 +91,7 @@ void TForm1::UsePage(CodePage page) {
     }
     ComboBox1->setToolTip(PageToolTip());
     Grid->SetTextPage(CellPage(page));
-    WriteSeparatorsFor(CellPage(page));
+    if (FLocaleSeparators) FNumbers = WithSeparators(FNumbers, *FLocaleSeparators, CellPage(page));
     ShowFieldNames();
 }
 

@@ -61,7 +61,7 @@ bool TForm1::ApplyRowOrder(bool cancellable) {
             PassProgress progress(count, PassProgress::Kind::Sort, cancellable);
             if (!SortRows(
                     rows, SortKindOf(FSortCol), Grid->TextPage(), FSortDirection < 0,
-                    SortSeparators{DecimalSeparator, ThousandSeparator},
+                    SortSeparators{FNumbers.DecimalSeparator, FNumbers.ThousandSeparator},
                     [this](std::uint32_t r) {
                         return Grid->StoredCell(FSortCol, static_cast<int>(r));
                     },

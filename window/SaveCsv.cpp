@@ -66,13 +66,14 @@ struct ExactCells {
 };
 
 // Row 0 (the field names) and shown rows 1..rows, cells 0..cols-1 of each in
-// the form of its column, after a column of the deletion marks if asked for;
-// false when the save was cancelled.
+// the form of its column (numbers read under the cells' number format), after a
+// column of the deletion marks if asked for; false when the save was cancelled.
 bool WriteRows(const StringGrid &grid, const std::vector<CsvForm> &forms, const ExactCells &exact,
-               int rows, const CsvTarget &target, SafeFile &file, PassProgress &progress) {
+               const NumberFormat &numbers, int rows, const CsvTarget &target, SafeFile &file,
+               PassProgress &progress) {
     const auto cols = static_cast<int>(forms.size());
     const CsvFields fields(grid.TextPage());
-    const CsvSeparators separators{DecimalSeparator, ThousandSeparator};
+    const CsvSeparators separators{numbers.DecimalSeparator, numbers.ThousandSeparator};
     std::string block, scratch;
     block.reserve(kBlock + kBlock / 4);
     if (target.Bom) block = "\xEF\xBB\xBF";
@@ -152,9 +153,9 @@ void TForm1::SaveCsvClick(QObject *) {
                                 ? stored ? CsvForm::StoredNumber : CsvForm::Number
                                 : CsvForm::Text);
         }
-        const ExactDoubles doubles(TablePath(), doubleFields, FLastDataRow);
+        const ExactDoubles doubles(TablePath(), doubleFields, FLastDataRow, FNumbers);
         exact.Doubles = &doubles;
-        if (WriteRows(*Grid, forms, exact, rows, *target, file, progress)) file.Commit();
+        if (WriteRows(*Grid, forms, exact, FNumbers, rows, *target, file, progress)) file.Commit();
     } catch (const SafeFileError &e) {
         throw UserError(SaveCsv::tr("Не удалось сохранить файл %1: %2.")
                             .arg(Readable(target->Path), QString::fromLocal8Bit(e.what()))

@@ -7,14 +7,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "grid/StringGrid.h"
 #include "sort/RowSort.h"
 #include "text/CodePage.h"
+#include "text/NumberFormat.h"
 #include "text/PageChoice.h"
 #include "text/ValueText.h"
+#include "window/NumberSeparators.h"
 
 class MemoFile;
 class TableStream;
@@ -146,6 +149,14 @@ class TForm1 : public QWidget {
     std::vector<std::uint8_t> AsValue() const;
     // The table's path as bytes; the caption shows it in a readable form.
     const std::string &TablePath() const { return FTablePath; }
+    // How number cells are written: the decimals label steps NumberDigits, and
+    // the separators are a full stop and a comma until TakeSeparators.
+    const NumberFormat &Numbers() const { return FNumbers; }
+    void SetNumbers(const NumberFormat &numbers) { FNumbers = numbers; }
+    // Takes the decimal and group separators of the locale (the program's
+    // start gives the user's): from then on they are written as bytes of the
+    // page the cells are in, whenever the page changes.
+    void TakeSeparators(const QLocale &locale);
 
   signals:
     // The caption now names the table (also when it reads as before).
@@ -266,6 +277,8 @@ class TForm1 : public QWidget {
     bool HoldsNumbers(int col) const;
 
     CodePage FPage = CodePage::DosCyrillic;
+    NumberFormat FNumbers;
+    std::optional<LocaleSeparators> FLocaleSeparators; // the user's, once taken
     CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;
     PageChoice FPageChoice;        // the page the load chose, and why
     bool FPageChosen = false;      // by the user, after the load

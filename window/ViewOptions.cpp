@@ -143,11 +143,11 @@ void TForm1::FitValueColumn(int col) {
 
 void TForm1::Label2MouseDown(QObject *, Qt::MouseButton Button) {
     // The digits themselves are the state; the label only shows them.
-    int n = NumberDigits;
+    int n = FNumbers.NumberDigits;
     if (Button == Qt::LeftButton) ++n;
     if (Button == Qt::RightButton) --n;
     if (n >= 0 && n <= 7) {
         Label2->setText(QString::number(n));
-        NumberDigits = n;
+        FNumbers.NumberDigits = n;
     }
 }

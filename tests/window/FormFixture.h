@@ -19,9 +19,12 @@
 #include <memory>
 
 // The whole table read, as once its streaming is over.
-inline std::unique_ptr<TForm1> LoadForm(const QStringList &args) {
+// Numbers are written as given (by default, as no locale was taken).
+inline std::unique_ptr<TForm1> LoadForm(const QStringList &args,
+                                        const NumberFormat &numbers = NumberFormat{}) {
     SetParams(QStringList{"dbfview"} + args);
     auto form = std::make_unique<TForm1>();
+    form->SetNumbers(numbers);
     DressWindow(*form);
     form->FormCreate(form.get());
     form->FinishLoad();
@@ -47,8 +50,9 @@ inline std::unique_ptr<TForm1> LoadFormBytes(const std::string &path) {
     return form;
 }
 
-inline std::unique_ptr<TForm1> LoadForm(const std::filesystem::path &table) {
-    return LoadForm(QStringList{QString::fromStdString(table.string())});
+inline std::unique_ptr<TForm1> LoadForm(const std::filesystem::path &table,
+                                        const NumberFormat &numbers = NumberFormat{}) {
+    return LoadForm(QStringList{QString::fromStdString(table.string())}, numbers);
 }
 
 // Column col shown as the context menu's view item says, as a user chooses it.
