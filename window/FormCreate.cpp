@@ -58,14 +58,15 @@ void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) 
         }
     }
     FHoldsNulls = !FNoTable && dbf.HoldsNulls();
+    FTableVersion = dbf.FHeader.Version;
     // A count that cannot be the table's gives the rows of the records the
     // file holds; the grid keeps at least one row.
     Grid->SetRowCount(FNoTable ? 1 : RecordsToShow(dbf) + 1);
     FRecordRows = Grid->RowCount() - 1;
     GridClick(Grid); // the position label, and its width for the widest position
     // The page the text reads in, decided once from what the table says of
-    // itself and what its text shows.
-    const PageChoice page = ChooseTablePage(path);
+    // itself and what its text shows, read through the pass's own reader.
+    const PageChoice page = ChooseTablePage(dbf);
     FPageChoice = page;
     // A page the user chose stays through a reading again.
     if (!again) FPageChosen = false;

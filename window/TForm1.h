@@ -280,11 +280,12 @@ class TForm1 : public QWidget {
     NumberFormat FNumbers;
     std::optional<LocaleSeparators> FLocaleSeparators; // the user's, once taken
     CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;
-    PageChoice FPageChoice;        // the page the load chose, and why
-    bool FPageChosen = false;      // by the user, after the load
-    bool FMenuByKeyboard = false;  // the context menu asked for with the Menu key
-    std::vector<TColumn> FColumns; // one per field
-    bool FHoldsNulls = false;      // the rows carry NULL marks of their cells
+    PageChoice FPageChoice;         // the page the load chose, and why
+    bool FPageChosen = false;       // by the user, after the load
+    bool FMenuByKeyboard = false;   // the context menu asked for with the Menu key
+    std::vector<TColumn> FColumns;  // one per field
+    bool FHoldsNulls = false;       // the rows carry NULL marks of their cells
+    std::uint8_t FTableVersion = 0; // the header's version byte, as the load read it
     bool FTerminated = false;
     bool FNoTable = false;  // the file was not read as a table: no rows, no columns
     std::string FTablePath; // as bytes: a name need not be text

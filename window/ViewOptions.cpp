@@ -35,14 +35,9 @@ bool MemoFileBeside(const std::string &tablePath) {
 }
 
 // Why the memo view shows "???" for every memo: no memo file beside the
-// table, or one that cannot be read. Empty when the memo file opens, or when
-// the table itself cannot be read, which the load has told already.
-QString MemoFileTrouble(const std::string &tablePath) {
-    Tdbf dbf;
-    dbf.FFileName = tablePath;
-    if (!dbf.OpenShared()) return {};
-    const std::uint8_t version = dbf.FHeader.Version;
-    dbf.Close();
+// table, or one that cannot be read; empty when the memo file opens. The
+// version byte, which names the memo file's kind, is the load's.
+QString MemoFileTrouble(const std::string &tablePath, std::uint8_t version) {
     MemoFile memo;
     if (memo.Open(tablePath, version)) return {};
     const QString name = QString::fromStdString(ReadableFileName(MemoFileName(tablePath, version)));
@@ -118,7 +113,7 @@ void TForm1::NMClick(QObject *) {
     // Told once per table, after the cells it speaks of are painted.
     const QByteArray table = QByteArray::fromStdString(TablePath());
     if (!column || !column->AsMemo || property(kMemoFileTold).toByteArray() == table) return;
-    const QString trouble = MemoFileTrouble(TablePath());
+    const QString trouble = MemoFileTrouble(TablePath(), FTableVersion);
     if (trouble.isEmpty()) return;
     setProperty(kMemoFileTold, table);
     FMessages << trouble;
