@@ -69,9 +69,10 @@ step_done "sanitized build"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Each test program's run in one process is taken here shuffled only: in
-# order it ran above, and under the sanitizers a whole run costs a minute.
-(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs" -E '_whole$') | tee -a "$log"
+# Each test runs once here, in its program's shuffled shards: the tests one
+# by one (named Suite.Test) and the programs whole ran above already.
+(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs" -E '[.]|_whole$|_shuffled$') |
+    tee -a "$log"
 step_done "sanitized tests"
 
 echo "== fuzzers"
