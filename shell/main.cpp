@@ -3,12 +3,13 @@
 #include "shell/CommandLine.h"
 #include "shell/Descriptors.h"
 #include "shell/DesktopWindow.h"
+#include "shell/Params.h"
 #include "shell/TableDialog.h"
 #include "shell/Translations.h"
 #include "shell/ViewerProcess.h"
 #include "shell/WindowPlace.h"
+#include "window/HandlerGuard.h"
 #include "window/MessageBoxes.h"
-#include "window/Params.h"
 #include "window/TForm1.h"
 
 #include <QApplication>
@@ -189,6 +190,7 @@ int main(int argc, char *argv[]) {
     Form1.TakeSeparators(QLocale::system()); // as Qt knows the user's locale, installed or not
     UseDesktopOpening(Form1);
     DressWindow(Form1);
+    Form1.SetStartTable(ParamBytes(1));
     SafeCall(&Form1, [&] { Form1.FormCreate(&Form1); });
     if (Form1.Terminated()) return 0;
     KeepWindowPlace(Form1); // only a window that is shown has a place worth keeping

@@ -8,7 +8,6 @@
 #include "text/FileNameText.h"
 #include "window/MessageBoxes.h"
 #include "window/Messages.h"
-#include "window/Params.h"
 #include "window/TableStream.h"
 
 #include <QFile>
@@ -17,7 +16,7 @@
 #include <utility>
 
 void TForm1::FormCreate(QObject *) {
-    const std::string path = ParamBytes(1);
+    const std::string &path = FStartTable;
     if (path.empty()) {
         FTerminated = true;
         return;

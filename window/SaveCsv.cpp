@@ -4,14 +4,14 @@
 #include "window/TForm1.h"
 
 #include "table/ExactDoubles.h"
-#include "table/SafeFile.h"
-#include "text/CsvText.h"
 #include "text/FileNameText.h"
 #include "text/NumberText.h"
 #include "text/PathParts.h"
 #include "window/CsvDialog.h"
 #include "window/MessageBoxes.h"
 #include "window/PassProgress.h"
+#include "writers/CsvText.h"
+#include "writers/SafeFile.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

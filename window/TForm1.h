@@ -149,6 +149,9 @@ class TForm1 : public QWidget {
     std::vector<std::uint8_t> AsValue() const;
     // The table's path as bytes; the caption shows it in a readable form.
     const std::string &TablePath() const { return FTablePath; }
+    // The table FormCreate loads, as the command line names it (the shell
+    // reads the command line); without one FormCreate ends the program.
+    void SetStartTable(std::string path) { FStartTable = std::move(path); }
     // How number cells are written: the decimals label steps NumberDigits, and
     // the separators are a full stop and a comma until TakeSeparators.
     const NumberFormat &Numbers() const { return FNumbers; }
@@ -287,8 +290,9 @@ class TForm1 : public QWidget {
     bool FHoldsNulls = false;       // the rows carry NULL marks of their cells
     std::uint8_t FTableVersion = 0; // the header's version byte, as the load read it
     bool FTerminated = false;
-    bool FNoTable = false;  // the file was not read as a table: no rows, no columns
-    std::string FTablePath; // as bytes: a name need not be text
+    bool FNoTable = false;   // the file was not read as a table: no rows, no columns
+    std::string FTablePath;  // as bytes: a name need not be text
+    std::string FStartTable; // the command line's table, for FormCreate
     QStringList FMessages;
     int FLastDataRow = 0; // the last grid row the load or a refresh wrote
     int FRecordRows = 0;  // the rows of records the header gives, fixed at the load

@@ -8,7 +8,7 @@
 #include "table/dbf1.h"
 #include "text/FileNameText.h"
 #include "text/NumberText.h"
-#include "window/MessageBoxes.h"
+#include "window/HandlerGuard.h"
 
 #include <QAction>
 #include <QLabel>

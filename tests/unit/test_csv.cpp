@@ -1,7 +1,7 @@
 // Cells as CSV fields, and the file that is written beside its target and
 // renamed over it only when whole.
-#include "table/SafeFile.h"
-#include "text/CsvText.h"
+#include "writers/CsvText.h"
+#include "writers/SafeFile.h"
 
 #include "tests/support/DbfBuilder.h"
 

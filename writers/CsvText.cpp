@@ -1,4 +1,4 @@
-#include "text/CsvText.h"
+#include "writers/CsvText.h"
 
 #include "text/ValueText.h"
 
