@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that every source is formatted, builds with
+# Installs what is missing, checks that every source is formatted and that
+# every include points down the layers, builds with
 # warnings as errors, and runs every test through CTest, then the package's
 # test (it installs the package: skipped, saying why, without root or sudo);
 # then the same tests again in an AddressSanitizer + UndefinedBehaviorSanitizer
@@ -24,7 +25,8 @@ jobs=$(($(nproc) + 2))
 bash scripts/setup.sh
 step_done "setup"
 bash scripts/check-format.sh
-step_done "format check"
+bash scripts/check-layers.sh
+step_done "format and layer checks"
 # Every build here, the fuzzers' too, treats a warning as an error.
 export DBFVIEW_WERROR=ON
 # Only the program links with link-time optimisation; the benchmarks, which
