@@ -22,7 +22,7 @@ if [ "${1:-}" != viewer ]; then
     # lld links the test programs, which skip the program's link-time optimisation.
     packages+=(
         xvfb xauth xdotool xclip imagemagick x11-utils
-        clang libclang-rt-14-dev clang-format-14 lld
+        clang libclang-rt-14-dev clang-format-14 cmake-format lld
         fakeroot file binutils lintian desktop-file-utils appstream strace
     )
 fi
