@@ -127,9 +127,7 @@ std::vector<std::string> InPage(const std::vector<std::string> &utf8, CodePage p
 
 // Amounts as NumberToText writes them, many of them repeated prices.
 std::vector<std::string> NumberCells(std::size_t n, std::mt19937 &random) {
-    DecimalSeparator = ',';
-    ThousandSeparator = ' ';
-    NumberDigits = 2;
+    const NumberFormat format{2, 16, ',', ' '};
     std::vector<std::string> cells;
     cells.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -137,7 +135,7 @@ std::vector<std::string> NumberCells(std::size_t n, std::mt19937 &random) {
         const double v = pick == 0  ? 0.0
                          : pick < 5 ? static_cast<double>(random() % 100) * 9.99
                                     : static_cast<double>(random() % 200'000'000) / 100 - 500'000;
-        cells.push_back(NumberToText(v));
+        cells.push_back(NumberToText(v, format));
     }
     return cells;
 }

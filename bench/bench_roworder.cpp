@@ -7,7 +7,6 @@
 // --views-only times the searches under each view alone, for tables too big
 // to sort over and over.
 #include "bench/Timing.h"
-#include "window/Params.h"
 #include "window/TForm1.h"
 
 #include <QApplication>
@@ -66,8 +65,8 @@ int main(int argc, char **argv) {
     }
     int qargc = 1;
     QApplication app(qargc, argv);
-    SetParams({"bench_roworder", QString::fromLocal8Bit(table)});
     TForm1 form;
+    form.SetStartTable(table);
     const double load = Ms([&] {
         form.FormCreate(&form);
         form.FinishLoad();

@@ -17,7 +17,6 @@
 #include "table/ValuesAhead.h"
 #include "window/CsvDialog.h"
 #include "window/PageList.h"
-#include "window/Params.h"
 #include "window/TForm1.h"
 
 #include <QApplication>
@@ -155,6 +154,7 @@ void SaveSection(TForm1 &form, const char *table, int runs) {
 
 // A refresh and the rest of it that would stream in, read at once.
 TForm1 *gForm = nullptr;
+std::string gTable; // the table each load opens
 void Whole(const std::function<void()> &refresh) {
     refresh();
     gForm->FinishLoad();
@@ -171,6 +171,7 @@ int StreamedLoad() {
     };
     if (const char *slice = std::getenv("BENCH_SLICE_MS")) TForm1::StreamSliceMs = std::atof(slice);
     TForm1 form;
+    form.SetStartTable(gTable);
     form.FormCreate(&form);
     const double first = since(start);
     form.resize(1280, 900);
@@ -245,10 +246,11 @@ int main(int argc, char **argv) {
     }
     int qargc = 1;
     QApplication app(qargc, argv);
-    SetParams({"bench_window", QString::fromLocal8Bit(table)});
+    gTable = table;
     if (streamed) return StreamedLoad();
 
     TForm1 form;
+    form.SetStartTable(gTable);
     gForm = &form;
     // The first screen, then the rest at once: the load as it was before
     // the table streamed in.

@@ -6,7 +6,6 @@
 #include "fuzz/MemTable.h"
 #include "table/ValuesAhead.h"
 #include "window/PageList.h"
-#include "window/Params.h"
 #include "window/TForm1.h"
 
 #include <QAction>
@@ -29,12 +28,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static MemTable table;
-    SetParams({"dbfview", QString::fromStdString(table.Hold(data, size))});
+    const std::string path = table.Hold(data, size);
     // The load streamed in steps of a few records, a refresh in the midst
     // of it on some tables, and the rest read at once.
     TForm1::FirstRecords = size > 0 ? data[0] % 4 : 1;
     TForm1::StreamSliceMs = 0;
     TForm1 form;
+    form.SetStartTable(path);
     form.FormCreate(&form);
     for (int step = 0; step < 3 && form.Loading(); ++step)
         QCoreApplication::processEvents();

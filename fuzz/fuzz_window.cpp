@@ -20,8 +20,7 @@
 #include "table/MemoFile.h"
 #include "table/ValuesAhead.h"
 #include "window/CsvDialog.h"
-#include "window/MessageBoxes.h"
-#include "window/Params.h"
+#include "window/HandlerGuard.h"
 #include "window/TForm1.h"
 
 #include <QAction>
@@ -161,10 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     gCsv = CsvTarget{gFolder->Path("t.csv"), bool(c0 & 32), bool(c0 & 64)};
 
-    SetParams({"dbfview", QString::fromStdString(tablePath)});
     TForm1::FirstRecords = c0 & 3;
     TForm1::StreamSliceMs = 0;
     TForm1 form;
+    form.SetStartTable(tablePath);
     form.FormCreate(&form);
     Events();
     if (c0 & 4 && form.Loading()) form.RadioButton2->click();

@@ -37,10 +37,6 @@ TableColumn *OpenTable::Column(int col) {
     return col >= 0 && static_cast<std::size_t>(col) < FColumns.size() ? &FColumns[col] : nullptr;
 }
 
-CellSeparators OpenTable::Separators() const {
-    return FSeparators ? *FSeparators : CellSeparators{DecimalSeparator, ThousandSeparator};
-}
-
 int OpenTable::ShownRecordRows() const {
     if (FOrder.Ordered()) return static_cast<int>(FOrder.Listed());
     return std::max(0, std::min(FShownRows, FRowsRead));

@@ -11,10 +11,10 @@
 #include "model/RowOrder.h"
 #include "model/TableColumn.h"
 #include "text/CodePage.h"
+#include "text/NumberFormat.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,12 +32,6 @@ struct RowView {
     bool Filtering() const { return FilterOn && !FilterQuery.empty(); }
     // The filter or the hiding leaves rows out.
     bool RowsHidden() const { return Filtering() || HideDeleted; }
-};
-
-// The separators of the number texts in the cells, single bytes of their page.
-struct CellSeparators {
-    char Decimal = '.';
-    char Thousand = ' ';
 };
 
 class OpenTable final : public CellSource {
@@ -91,9 +85,11 @@ class OpenTable final : public CellSource {
     // The columns a row's cells are scanned over: the fields, at least one.
     int ColCount() const { return FColumns.empty() ? 1 : static_cast<int>(FColumns.size()); }
 
-    // The separators of number texts: the user's until set.
-    CellSeparators Separators() const;
-    void SetSeparators(CellSeparators separators) { FSeparators = separators; }
+    // How the number cells are written: the number view's decimals
+    // (NumberDigits), the digits a text carries and the separators, single
+    // bytes of the cells' page. Sort and CSV read numbers back under it.
+    const NumberFormat &Numbers() const { return FNumbers; }
+    void SetNumbers(const NumberFormat &numbers) { FNumbers = numbers; }
 
     // ---- counts ----
     // The last stored row a pass has written so far (while it streams in,
@@ -125,7 +121,7 @@ class OpenTable final : public CellSource {
     std::unique_ptr<CellStore> FCells;
     std::vector<TableColumn> FColumns;
     CodePage FPage = CodePage::Win1251;
-    std::optional<CellSeparators> FSeparators;
+    NumberFormat FNumbers;
     bool FHoldsNulls = false;
     int FRowsRead = 0;
     int FRecordRows = 0;

@@ -30,12 +30,13 @@ bool OrderRows(OpenTable &table, JobProgress &progress) {
         const auto count = static_cast<std::int64_t>(rows.size());
         progress.Begin(JobProgress::Job::Sort, count);
         const TableColumn *column = table.Column(view.SortCol);
-        const CellSeparators separators = table.Separators();
+        const NumberFormat &numbers = table.Numbers();
         const int col = view.SortCol;
         const CellStore &cells = table.Cells();
         if (!SortRows(
                 rows, column ? column->SortsAs() : SortKind::Text, table.Page(),
-                view.SortDirection < 0, SortSeparators{separators.Decimal, separators.Thousand},
+                view.SortDirection < 0,
+                SortSeparators{numbers.DecimalSeparator, numbers.ThousandSeparator},
                 [&cells, col](std::uint32_t r) { return cells.Get(col, static_cast<int>(r)); },
                 [&](int permille) { return progress.At(count * permille / 1000); }))
             return false;

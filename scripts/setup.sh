@@ -21,9 +21,10 @@ packages=(
     libxlsxwriter-dev libsqlite3-dev
 )
 if [ "${1:-}" != viewer ]; then
+    # lld links the test programs, which skip the program's link-time optimisation.
     packages+=(
         xvfb xauth xdotool xclip imagemagick x11-utils
-        clang libclang-rt-14-dev clang-format-14
+        clang libclang-rt-14-dev clang-format-14 cmake-format lld
         fakeroot file binutils lintian desktop-file-utils appstream strace
         # The exports read back by their own readers.
         python3-openpyxl postgresql

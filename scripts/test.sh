@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that every source is formatted, builds with
+# Installs what is missing, checks that every source is formatted and that
+# every include points down the layers, builds with
 # warnings as errors, and runs every test through CTest, then the package's
 # test (it installs the package: skipped, saying why, without root or sudo);
 # then the same tests again in an AddressSanitizer + UndefinedBehaviorSanitizer
@@ -24,10 +25,13 @@ jobs=$(($(nproc) + 2))
 bash scripts/setup.sh
 step_done "setup"
 bash scripts/check-format.sh
-step_done "format check"
+bash scripts/check-layers.sh
+step_done "format and layer checks"
 # Every build here, the fuzzers' too, treats a warning as an error.
 export DBFVIEW_WERROR=ON
-bash scripts/build.sh build -DDBFVIEW_WERROR=ON
+# Only the program links with link-time optimisation; the benchmarks, which
+# are not run here, link plainly, as the test programs do.
+bash scripts/build.sh build -DDBFVIEW_WERROR=ON -DDBFVIEW_BENCH_LTO=OFF
 step_done "build"
 (cd build && ctest --output-on-failure --timeout 300 -j "$jobs") | tee -a "$log"
 step_done "tests"
@@ -67,9 +71,10 @@ step_done "sanitized build"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Each test program's run in one process is taken here shuffled only: in
-# order it ran above, and under the sanitizers a whole run costs a minute.
-(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs" -E '_whole$') | tee -a "$log"
+# Each test runs once here, in its program's shuffled shards: the tests one
+# by one (named Suite.Test) and the programs whole ran above already.
+(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs" -E '[.]|_whole$|_shuffled$') |
+    tee -a "$log"
 step_done "sanitized tests"
 
 echo "== fuzzers"

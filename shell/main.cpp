@@ -3,13 +3,13 @@
 #include "shell/CommandLine.h"
 #include "shell/Descriptors.h"
 #include "shell/DesktopWindow.h"
+#include "shell/Params.h"
 #include "shell/TableDialog.h"
 #include "shell/Translations.h"
 #include "shell/ViewerProcess.h"
 #include "shell/WindowPlace.h"
+#include "window/HandlerGuard.h"
 #include "window/MessageBoxes.h"
-#include "window/NumberSeparators.h"
-#include "window/Params.h"
 #include "window/TForm1.h"
 
 #include <QApplication>
@@ -184,12 +184,13 @@ int main(int argc, char *argv[]) {
         if (chosen.empty()) return 0;
         SetParamBytes({ParamBytes(0), chosen});
     }
-    MemorySetting();                   // read at start, like the command line
-    TakeSeparators(QLocale::system()); // as Qt knows the user's locale, installed or not
+    MemorySetting(); // read at start, like the command line
     SetApplicationTitle(QString());
     TForm1 Form1;
+    Form1.TakeSeparators(QLocale::system()); // as Qt knows the user's locale, installed or not
     UseDesktopOpening(Form1);
     DressWindow(Form1);
+    Form1.SetStartTable(ParamBytes(1));
     SafeCall(&Form1, [&] { Form1.FormCreate(&Form1); });
     if (Form1.Terminated()) return 0;
     KeepWindowPlace(Form1); // only a window that is shown has a place worth keeping

@@ -5,7 +5,7 @@
 #include "text/ValueText.h"
 
 ExactDoubles::ExactDoubles(const std::string &path, const std::vector<int> &fields,
-                           std::int32_t records) {
+                           std::int32_t records, const NumberFormat &format) {
     Tdbf dbf;
     dbf.FFileName = path;
     FColumns.resize(fields.size());
@@ -35,7 +35,7 @@ ExactDoubles::ExactDoubles(const std::string &path, const std::vector<int> &fiel
             // Read as a double of no decimals: its shortest text.
             const char *end =
                 ValueChars(ValueKind::Double, reinterpret_cast<const std::uint8_t *>(bytes.data()),
-                           static_cast<std::int32_t>(bytes.size()), 0, text);
+                           static_cast<std::int32_t>(bytes.size()), 0, format, text);
             c.Text.append(text, static_cast<std::size_t>(end - text));
             c.Ends.push_back(static_cast<std::uint32_t>(c.Text.size()));
         }

@@ -3,6 +3,8 @@
 // to the field's decimals, a file written for programs wants them whole.
 #pragma once
 
+#include "text/NumberFormat.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,11 +15,12 @@ class ExactDoubles {
   public:
     // Reads the given fields of the first `records` records of the table at
     // path (bytes); a field that is no longer a double with decimals there
-    // (the table rewritten since) is not read.
-    ExactDoubles(const std::string &path, const std::vector<int> &fields, std::int32_t records);
+    // (the table rewritten since) is not read. The texts take the format's
+    // separators, as the cells have them.
+    ExactDoubles(const std::string &path, const std::vector<int> &fields, std::int32_t records,
+                 const NumberFormat &format);
 
-    // The text of fields[k] in record `record` (from 1), in the user's
-    // separators as the cells have it; none where the table gave none (a
+    // The text of fields[k] in record `record` (from 1); none where the table gave none (a
     // NULL, a record past its end, a field not read).
     std::optional<std::string_view> Text(std::size_t k, std::int32_t record) const;
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,12 +124,10 @@ std::string Sample(Tdbf &table, const std::string &path, std::vector<std::size_t
 
 } // namespace
 
-PageChoice ChooseTablePage(const std::string &path) {
-    Tdbf table;
-    table.FFileName = path;
-    const bool opened = table.OpenShared();
+PageChoice ChooseTablePage(const Tdbf &table) {
     // Nothing read: no table to speak of, whatever lies beside the name.
     if (table.FHeaderBytes == 0) return {};
+    const std::string &path = table.FFileName;
 
     const std::optional<std::string> cpg = ReadCpg(path);
     PageChoiceInput in;
@@ -139,9 +138,15 @@ PageChoice ChooseTablePage(const std::string &path) {
     if (header && table.FLayout != TDbfLayout::DBase2 && table.FHeaderBytes > kLanguageByteAt)
         in.LanguageByte = table.FHeader.Reserved[kLanguageByteAt - offsetof(TDbfHeader, Reserved)];
     if (header) in.DriverName = table.FLanguageDriver;
-    const std::string sample = opened ? Sample(table, path, in.FieldEnds) : std::string();
+    const std::unique_ptr<Tdbf> records = table.Alongside();
+    const std::string sample = records ? Sample(*records, path, in.FieldEnds) : std::string();
     in.Sample = sample;
-    const PageChoice choice = ChoosePage(in);
-    table.Close();
-    return choice;
+    return ChoosePage(in);
+}
+
+PageChoice ChooseTablePage(const std::string &path) {
+    Tdbf table;
+    table.FFileName = path;
+    table.OpenShared();
+    return ChooseTablePage(table);
 }

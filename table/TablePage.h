@@ -8,6 +8,13 @@
 
 #include <string>
 
-// What ChoosePage decides for the table at path (bytes); the default for a
-// table that cannot be read.
+class Tdbf;
+
+// What ChoosePage decides for the table `table` has open (FFileName names it,
+// and the .cpg and memo file beside it), its records read through a reader
+// alongside it from where it stands: a pass about to start chooses from its
+// own reader, without opening the file again. The default for a table that
+// could not be read.
+PageChoice ChooseTablePage(const Tdbf &table);
+// The same for the table at path (bytes), opened for the choice alone.
 PageChoice ChooseTablePage(const std::string &path);

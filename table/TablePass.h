@@ -40,6 +40,7 @@ struct PassOptions {
     std::vector<PassColumn> Columns; // one per grid column
     MemoFile *Memo = nullptr;        // for the memo views; none reads as missing
     bool Nulls = false;              // the table can hold NULLs
+    NumberFormat Numbers;            // how the number views and typed values are written
 };
 
 // A row's marks beside its cells: the deletion mark, and its NULL cells as

@@ -48,7 +48,7 @@ char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
         std::uint8_t raw[256] = {};
         dbf.GetFieldData(i, raw);
         try {
-            return RawNumberChars(raw, c.Size, out);
+            return RawNumberChars(raw, c.Size, o.Numbers, out);
         } catch (const std::exception &) {
             return std::copy_n("???", 3, out);
         }
@@ -57,7 +57,8 @@ char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
     const std::string_view bytes = dbf.FieldBytes(i);
     return ValueChars(c.Kind, reinterpret_cast<const std::uint8_t *>(bytes.data()),
                       static_cast<std::int32_t>(bytes.size()),
-                      i < dbf.FFieldCount && dbf.Fields() ? dbf.Fields()[i].Decimals : 0, out);
+                      i < dbf.FFieldCount && dbf.Fields() ? dbf.Fields()[i].Decimals : 0, o.Numbers,
+                      out);
 }
 
 namespace {

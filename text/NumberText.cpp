@@ -10,11 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-std::int32_t NumberDigits = 2;
-std::int32_t NumberPrecision = 16;
-char DecimalSeparator = '.';
-char ThousandSeparator = ',';
-
 namespace {
 
 // 5^0 to 5^27: 5^27 times a 53-bit mantissa still fits 128 bits.
@@ -107,10 +102,10 @@ std::uint64_t DividedRounded(std::uint64_t n, int cut) {
 // The fixed-point text of a short expansion, written straight from its
 // integer: what the general path gives when no digit is lost to the
 // precision, which is all that is checked here. Nothing written when false.
-bool ExactFixed(double x, double mag, int places, char *&p) {
+bool ExactFixed(double x, double mag, int places, const NumberFormat &format, char *&p) {
     unsigned __int128 wide;
     int fraction;
-    if (places > 18 || NumberPrecision > 18 || !ExactDecimal(mag, wide, fraction) ||
+    if (places > 18 || format.NumberPrecision > 18 || !ExactDecimal(mag, wide, fraction) ||
         wide >> 64 != 0)
         return false;
     const auto n = static_cast<std::uint64_t>(wide);
@@ -119,7 +114,7 @@ bool ExactFixed(double x, double mag, int places, char *&p) {
     const int length = DigitCount(n);
     if (length > 18) return false;
     const int e = length - fraction;
-    if (e + places >= NumberPrecision) return false;
+    if (e + places >= format.NumberPrecision) return false;
     std::uint64_t q; // the value times 10^places, rounded half up
     if (fraction > places) {
         const int cut = fraction - places;
@@ -130,9 +125,9 @@ bool ExactFixed(double x, double mag, int places, char *&p) {
     }
     if (x < 0 && q != 0) *p++ = '-';
     const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(places)];
-    p = GroupedChars(q / unit, ThousandSeparator, p);
+    p = GroupedChars(q / unit, format.ThousandSeparator, p);
     if (places > 0) {
-        *p++ = DecimalSeparator;
+        *p++ = format.DecimalSeparator;
         p = FixedDigits(q % unit, places, p);
     }
     return true;
@@ -152,27 +147,27 @@ void SignificantDigits(double mag, char (&digits)[18], int &e) {
     e = std::atoi(buf + 20) + 1;
 }
 
-char *NumberChars(double x, char *out) {
+char *NumberChars(double x, const NumberFormat &format, char *out) {
     if (std::isnan(x)) throw EInvalidOp();
     if (std::fabs(x) < 1e-8) return out;
     if (std::isinf(x)) {
         std::memcpy(out, "INF", 3);
         return out + 3;
     }
-    return FixedChars(x, NumberDigits, out);
+    return FixedChars(x, format.NumberDigits, format, out);
 }
 
-char *FixedChars(double x, int decimals, char *out) {
+char *FixedChars(double x, int decimals, const NumberFormat &format, char *out) {
     const double mag = std::fabs(x);
     // The room the caller gives holds at most this many decimals.
     const int places = std::clamp(decimals, 0, kMostPlaces);
     char *p = out;
-    if (places == decimals && ExactFixed(x, mag, places, p)) return p;
+    if (places == decimals && ExactFixed(x, mag, places, format, p)) return p;
 
     char digits[18];
     int e;
     SignificantDigits(mag, digits, e);
-    const int k = std::min({e + decimals, NumberPrecision, 17});
+    const int k = std::min({e + decimals, format.NumberPrecision, 17});
     char kept[18]; // the significant digits that survive rounding
     int kn = 0;
     if (k >= 0) {
@@ -196,13 +191,13 @@ char *FixedChars(double x, int decimals, char *out) {
     const bool zero = std::all_of(kept, kept + kn, [](char c) { return c == '0'; });
     if (x < 0 && !zero) *p++ = '-';
 
-    if (!zero && e > NumberPrecision) {
+    if (!zero && e > format.NumberPrecision) {
         int last = kn - 1;
         while (kept[last] == '0')
             --last;
         *p++ = kept[0];
         if (last > 0) {
-            *p++ = DecimalSeparator;
+            *p++ = format.DecimalSeparator;
             std::memcpy(p, kept + 1, static_cast<std::size_t>(last));
             p += last;
         }
@@ -216,23 +211,24 @@ char *FixedChars(double x, int decimals, char *out) {
     const int intDigits = zero ? 0 : std::max(e, 0);
     if (intDigits == 0) *p++ = '0';
     for (int i = 0; i < intDigits; ++i) {
-        if (i > 0 && (intDigits - i) % 3 == 0) *p++ = ThousandSeparator;
+        if (i > 0 && (intDigits - i) % 3 == 0) *p++ = format.ThousandSeparator;
         *p++ = digitAt(i);
     }
     if (places > 0) {
-        *p++ = DecimalSeparator;
+        *p++ = format.DecimalSeparator;
         for (int i = 0; i < places; ++i)
             *p++ = digitAt(e + i);
     }
     return p;
 }
 
-std::string NumberToText(double x) {
+std::string NumberToText(double x, const NumberFormat &format) {
     char text[kNumberRoom];
-    return std::string(text, NumberChars(x, text));
+    return std::string(text, NumberChars(x, format, text));
 }
 
-char *RawNumberChars(const std::uint8_t *raw, std::int32_t size, char *out) {
+char *RawNumberChars(const std::uint8_t *raw, std::int32_t size, const NumberFormat &format,
+                     char *out) {
     switch (size) {
     case 1:
         return std::to_chars(out, out + kNumberRoom, raw[0]).ptr;
@@ -249,14 +245,15 @@ char *RawNumberChars(const std::uint8_t *raw, std::int32_t size, char *out) {
     case 8: {
         double v;
         std::memcpy(&v, raw, 8);
-        return NumberChars(v, out);
+        return NumberChars(v, format, out);
     }
     default:
         return out;
     }
 }
 
-void RawNumberText(const std::uint8_t *raw, std::int32_t size, std::string &out) {
+void RawNumberText(const std::uint8_t *raw, std::int32_t size, const NumberFormat &format,
+                   std::string &out) {
     char text[kNumberRoom];
-    out.assign(text, RawNumberChars(raw, size, text));
+    out.assign(text, RawNumberChars(raw, size, format, text));
 }

@@ -91,7 +91,7 @@ char *Marks(char *p) {
 // decimals, whose maker wrote them whole: the shortest text that reads back
 // as the same double, fixed point from 1e-5 up to 1e16, the exponent form
 // ("1e-07") elsewhere; with the user's separators, as the other numbers.
-char *ShortestOrMarks(double v, char *out) {
+char *ShortestOrMarks(double v, const NumberFormat &format, char *out) {
     if (!std::isfinite(v)) return Marks(out);
     if (v == 0) { // -0 too
         *out = '0';
@@ -110,11 +110,11 @@ char *ShortestOrMarks(double v, char *out) {
     while (p < end && *p >= '0' && *p <= '9')
         ++p;
     for (const char *d = digits; d < p; ++d) {
-        if (d > digits && (p - d) % 3 == 0) *out++ = ThousandSeparator;
+        if (d > digits && (p - d) % 3 == 0) *out++ = format.ThousandSeparator;
         *out++ = *d;
     }
     for (; p < end; ++p)
-        *out++ = *p == '.' ? DecimalSeparator : *p;
+        *out++ = *p == '.' ? format.DecimalSeparator : *p;
     return out;
 }
 
@@ -140,14 +140,14 @@ int DaysIn(int y, int m) {
 
 // Currency as exact text, grouped and separated as NumberToText does, with
 // four decimals always.
-char *CurrencyChars(std::int64_t v, char *out) {
+char *CurrencyChars(std::int64_t v, const NumberFormat &format, char *out) {
     // The magnitude as unsigned, so that the least 64-bit value has one too.
     const bool negative = v < 0;
     const std::uint64_t mag =
         negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     if (negative) *out++ = '-';
-    out = GroupedChars(mag / 10000, ThousandSeparator, out);
-    *out++ = DecimalSeparator;
+    out = GroupedChars(mag / 10000, format.ThousandSeparator, out);
+    *out++ = format.DecimalSeparator;
     return FixedDigits(mag % 10000, 4, out);
 }
 
@@ -161,7 +161,7 @@ char *SignedChars(std::int32_t v, char *out) {
 } // namespace
 
 void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int decimals,
-               std::string &out) {
+               const NumberFormat &format, std::string &out) {
     // A field lying past its record has no bytes at all, and no pointer either.
     const std::size_t n = size > 0 && raw ? static_cast<std::size_t>(size) : 0;
     if (kind == ValueKind::Text || kind == ValueKind::Varying) {
@@ -177,7 +177,7 @@ void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int d
         return;
     }
     char text[kValueRoom];
-    out.assign(text, ValueChars(kind, raw, size, decimals, text));
+    out.assign(text, ValueChars(kind, raw, size, decimals, format, text));
 }
 
 bool FormattedKind(ValueKind kind) {
@@ -194,7 +194,7 @@ char *HexChars(const std::uint8_t *raw, std::size_t n, char *out) {
 }
 
 char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int decimals,
-                 char *out) {
+                 const NumberFormat &format, char *out) {
     if (size <= 0 || !raw) size = 0;
     // The usual sizes copied as whole words; a shorter field padded with zeros.
     std::uint8_t b[8] = {};
@@ -223,20 +223,20 @@ char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int
         // Visual FoxPro's doubles with decimals: fixed point with the field's
         // own, as the number view writes its numbers, but never blank.
         const double v = LittleEndian<double>(b);
-        if (decimals <= 0 || !std::isfinite(v)) return ShortestOrMarks(v, out);
-        return FixedChars(v, decimals, out);
+        if (decimals <= 0 || !std::isfinite(v)) return ShortestOrMarks(v, format, out);
+        return FixedChars(v, decimals, format, out);
     }
     case ValueKind::DoubleFlip: {
         std::uint64_t bits = BigEndian(b, 8);
         bits = bits >> 63 ? bits & ~(std::uint64_t{1} << 63) : ~bits;
-        return ShortestOrMarks(std::bit_cast<double>(bits), out);
+        return ShortestOrMarks(std::bit_cast<double>(bits), format, out);
     }
     case ValueKind::MemoBlock: {
         const std::uint32_t block = LittleEndian<std::uint32_t>(b);
         return block ? UnsignedChars(block, out) : out;
     }
     case ValueKind::Currency:
-        return CurrencyChars(LittleEndian<std::int64_t>(b), out);
+        return CurrencyChars(LittleEndian<std::int64_t>(b), format, out);
     case ValueKind::DateTime: {
         const std::int32_t day = LittleEndian<std::int32_t>(b);
         const std::int32_t ms = LittleEndian<std::int32_t>(b + 4);

@@ -3,6 +3,8 @@
 // dBase 7, and the dates of D fields.
 #pragma once
 
+#include "text/NumberFormat.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,10 +27,11 @@ enum class ValueKind : std::uint8_t {
 
 // The cell text of a value (Varying: the bytes as they are); raw holds at least size bytes (a
 // shorter field reads as if padded with zeros), decimals is the field's decimal count (for
-// Double: of 0, the shortest text that reads back as the double). Numbers that cannot be shown (a
-// NaN, an infinity) give "???"; dates that cannot be give an empty cell.
+// Double: of 0, the shortest text that reads back as the double), written with the format's
+// separators. Numbers that cannot be shown (a NaN, an infinity) give "???"; dates that cannot be
+// give an empty cell.
 void ValueText(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int decimals,
-               std::string &out);
+               const NumberFormat &format, std::string &out);
 // Whether ValueChars makes the kind's text from a field of its own size; not
 // for Text, Varying and Varbinary, whose text is as long as their value.
 bool FormattedKind(ValueKind kind);
@@ -36,6 +39,6 @@ bool FormattedKind(ValueKind kind);
 // with room for kValueRoom bytes; the end of it.
 constexpr std::size_t kValueRoom = 64;
 char *ValueChars(ValueKind kind, const std::uint8_t *raw, std::int32_t size, int decimals,
-                 char *out);
+                 const NumberFormat &format, char *out);
 // The n bytes at raw as upper-case hexadecimal digits, two a byte, at out; the end.
 char *HexChars(const std::uint8_t *raw, std::size_t n, char *out);

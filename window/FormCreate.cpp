@@ -10,7 +10,6 @@
 #include "text/FileNameText.h"
 #include "window/MessageBoxes.h"
 #include "window/Messages.h"
-#include "window/Params.h"
 #include "window/TableStream.h"
 
 #include <QFile>
@@ -21,7 +20,7 @@
 #include <utility>
 
 void TForm1::FormCreate(QObject *) {
-    const std::string path = ParamBytes(1);
+    const std::string &path = FStartTable;
     if (path.empty()) {
         FTerminated = true;
         return;
@@ -59,6 +58,7 @@ void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) 
         }
     }
     FTable.SetHoldsNulls(!FNoTable && dbf.HoldsNulls());
+    FTableVersion = dbf.FHeader.Version;
     // A count that cannot be the table's gives the rows of the records the
     // file holds.
     FTable.SetRecordRows(FNoTable ? 0 : std::clamp(RecordsToShow(dbf), 0, INT32_MAX - 1));
@@ -67,8 +67,8 @@ void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) 
     Grid->viewport()->update();
     GridClick(Grid); // the position label, and its width for the widest position
     // The page the text reads in, decided once from what the table says of
-    // itself and what its text shows.
-    const PageChoice page = ChooseTablePage(path);
+    // itself and what its text shows, read through the pass's own reader.
+    const PageChoice page = ChooseTablePage(dbf);
     FPageChoice = page;
     // A page the user chose stays through a reading again.
     if (!again) FPageChosen = false;

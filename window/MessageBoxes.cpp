@@ -164,18 +164,3 @@ void ShowErrorLater(QWidget *owner, const QString &text) {
         pending = false;
     }
 }
-
-void ShowCaughtError(QWidget *owner, bool later) {
-    QString text;
-    try {
-        throw;
-    } catch (const std::exception &e) {
-        text = PlainErrorText(&e);
-    } catch (...) {
-        text = PlainErrorText(nullptr);
-    }
-    if (later)
-        ShowErrorLater(owner, text);
-    else
-        ShowError(owner, text);
-}

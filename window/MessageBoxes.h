@@ -1,5 +1,4 @@
-// The boxes the window shows, and the guard that keeps an exception of one of
-// its handlers from ending the program: the handler ends, a box says why.
+// The boxes the window shows: messages, errors, and where dialogs go.
 #pragma once
 
 #include <QRect>
@@ -7,7 +6,6 @@
 
 #include <exception>
 #include <stdexcept>
-#include <utility>
 
 class QWidget;
 
@@ -47,26 +45,3 @@ QRect CentredFrame(const QRect &over, const QSize &size, const QRect &screen);
 void ShowError(QWidget *owner, const QString &text);
 // The same once the event loop is back, for errors met while painting.
 void ShowErrorLater(QWidget *owner, const QString &text);
-
-// Inside a catch block: the box for the exception being handled, at once or
-// (later) once the event loop is back.
-void ShowCaughtError(QWidget *owner, bool later);
-
-// Runs one event handler; an exception ends that handler only, and its box
-// is shown at once.
-template <class F> void SafeCall(QWidget *owner, F &&handler) {
-    try {
-        std::forward<F>(handler)();
-    } catch (...) {
-        ShowCaughtError(owner, false);
-    }
-}
-
-// For handlers that run inside a paint: the box waits for the event loop.
-template <class F> void SafeCallLater(QWidget *owner, F &&handler) {
-    try {
-        std::forward<F>(handler)();
-    } catch (...) {
-        ShowCaughtError(owner, true);
-    }
-}

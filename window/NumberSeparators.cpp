@@ -1,13 +1,8 @@
 #include "window/NumberSeparators.h"
 
-#include "text/NumberText.h"
-
-#include <optional>
-#include <string>
+#include "window/TForm1.h"
 
 namespace {
-
-std::optional<std::u16string> TakenDecimal, TakenGroup;
 
 char ByteOf(const std::u16string &separator, CodePage page, char otherwise) {
     std::string bytes;
@@ -17,19 +12,18 @@ char ByteOf(const std::u16string &separator, CodePage page, char otherwise) {
 
 } // namespace
 
-void TakeSeparators(const QLocale &locale) {
-    TakenDecimal = locale.decimalPoint().toStdU16String();
-    TakenGroup = locale.groupSeparator().toStdU16String();
-    WriteSeparatorsFor(CodePage::Win1251);
+LocaleSeparators SeparatorsOf(const QLocale &locale) {
+    return {locale.decimalPoint().toStdU16String(), locale.groupSeparator().toStdU16String()};
 }
 
-void ForgetSeparators() {
-    TakenDecimal.reset();
-    TakenGroup.reset();
+NumberFormat WithSeparators(NumberFormat format, const LocaleSeparators &separators,
+                            CodePage page) {
+    format.DecimalSeparator = ByteOf(separators.Decimal, page, '.');
+    format.ThousandSeparator = ByteOf(separators.Group, page, ' ');
+    return format;
 }
 
-void WriteSeparatorsFor(CodePage page) {
-    if (!TakenDecimal || !TakenGroup) return;
-    DecimalSeparator = ByteOf(*TakenDecimal, page, '.');
-    ThousandSeparator = ByteOf(*TakenGroup, page, ' ');
+void TForm1::TakeSeparators(const QLocale &locale) {
+    FLocaleSeparators = SeparatorsOf(locale);
+    FTable.SetNumbers(WithSeparators(FTable.Numbers(), *FLocaleSeparators, CellPage(FPage)));
 }

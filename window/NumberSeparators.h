@@ -3,15 +3,16 @@
 #pragma once
 
 #include "text/CodePage.h"
+#include "text/NumberFormat.h"
 
 #include <QLocale>
 
-// Takes the decimal and group separators of the locale (the program's start
-// gives the user's); until then the bytes the number text holds are kept.
-void TakeSeparators(const QLocale &locale);
-// Writes the separators taken as bytes of the page: a separator the page
-// cannot write in one byte becomes a blank (group) or a full stop (decimal).
-void WriteSeparatorsFor(CodePage page);
-// Forgets the separators taken: the bytes the number text holds are kept
-// again, as before any TakeSeparators (a test that took a locale's ends so).
-void ForgetSeparators();
+#include <string>
+
+struct LocaleSeparators {
+    std::u16string Decimal, Group;
+};
+LocaleSeparators SeparatorsOf(const QLocale &locale);
+// The format with the separators written as bytes of the page: a separator the
+// page cannot write in one byte becomes a blank (group) or a full stop (decimal).
+NumberFormat WithSeparators(NumberFormat format, const LocaleSeparators &separators, CodePage page);

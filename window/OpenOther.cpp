@@ -2,6 +2,7 @@
 
 #include "text/FileNameText.h"
 #include "text/PathParts.h"
+#include "window/HandlerGuard.h"
 #include "window/MessageBoxes.h"
 #include "window/TForm1.h"
 

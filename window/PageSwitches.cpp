@@ -66,7 +66,8 @@ void TForm1::UsePage(CodePage page) {
     ComboBox1->setToolTip(PageToolTip());
     FTable.SetPage(CellPage(page));
     Grid->viewport()->update();
-    WriteSeparatorsFor(CellPage(page));
+    if (FLocaleSeparators)
+        FTable.SetNumbers(WithSeparators(FTable.Numbers(), *FLocaleSeparators, CellPage(page)));
     ShowFieldNames();
 }
 

@@ -18,6 +18,7 @@ PassOptions TForm1::PassSetup(const Tdbf &dbf, MemoFile &memo) const {
     // bytes and read in its page when shown.
     options.Oem = FPage == CodePage::DosCyrillic;
     options.Decoder = DecoderOf(FPage);
+    options.Numbers = FTable.Numbers();
     options.Columns.assign(static_cast<std::size_t>(FTable.ColCount()), PassColumn{});
     // Only the fields known at the load, and only while their size is what it
     // was: a table rewritten with another structure must not be misread.

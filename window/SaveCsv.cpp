@@ -2,13 +2,13 @@
 // table gives the rows; here are the dialog, the file and its progress.
 #include "window/TForm1.h"
 
-#include "model/CsvRows.h"
-#include "table/SafeFile.h"
 #include "text/FileNameText.h"
 #include "text/PathParts.h"
 #include "window/CsvDialog.h"
 #include "window/MessageBoxes.h"
 #include "window/PassProgress.h"
+#include "writers/CsvRows.h"
+#include "writers/SafeFile.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -60,7 +60,8 @@ void TForm1::SaveCsvClick(QObject *) {
         // Up until the file is on the disk, which can take a while of its own.
         PassProgress progress(ShownRecordRows(), PassProgress::Kind::Save);
         const CsvColumns columns = CsvColumnsOf(FTable);
-        const ExactDoubles doubles(TablePath(), columns.DoubleFields, FTable.RowsRead());
+        const ExactDoubles doubles(TablePath(), columns.DoubleFields, FTable.RowsRead(),
+                                   FTable.Numbers());
         JobWindow steps(progress);
         if (WriteCsvRows(
                 FTable, columns, &doubles, {target->Bom, target->DeletedMarks},

@@ -3,7 +3,7 @@
 #include "window/PageList.h"
 
 #include "text/FileNameText.h"
-#include "window/MessageBoxes.h"
+#include "window/HandlerGuard.h"
 #include "window/Pictures.h"
 #include "window/TableStream.h"
 

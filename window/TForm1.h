@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "model/Search.h"
 #include "sort/RowSort.h"
 #include "text/CodePage.h"
+#include "text/NumberFormat.h"
 #include "text/PageChoice.h"
 #include "text/ValueText.h"
+#include "window/NumberSeparators.h"
 
 class MemoFile;
 class TableStream;
@@ -150,6 +153,17 @@ class TForm1 : public QWidget {
     std::vector<std::uint8_t> AsValue() const;
     // The table's path as bytes; the caption shows it in a readable form.
     const std::string &TablePath() const { return FTablePath; }
+    // The table FormCreate loads, as the command line names it (the shell
+    // reads the command line); without one FormCreate ends the program.
+    void SetStartTable(std::string path) { FStartTable = std::move(path); }
+    // How number cells are written: the decimals label steps NumberDigits, and
+    // the separators are a full stop and a comma until TakeSeparators.
+    const NumberFormat &Numbers() const { return FTable.Numbers(); }
+    void SetNumbers(const NumberFormat &numbers) { FTable.SetNumbers(numbers); }
+    // Takes the decimal and group separators of the locale (the program's
+    // start gives the user's): from then on they are written as bytes of the
+    // page the cells are in, whenever the page changes.
+    void TakeSeparators(const QLocale &locale);
 
   signals:
     // The caption now names the table (also when it reads as before).
@@ -245,15 +259,18 @@ class TForm1 : public QWidget {
     void FitValueColumn(int col);
 
     CodePage FPage = CodePage::DosCyrillic;
+    std::optional<LocaleSeparators> FLocaleSeparators; // the user's, once taken
     CodePage FDosPage = CodePage::DosCyrillic, FWinPage = CodePage::Win1251;
-    PageChoice FPageChoice;       // the page the load chose, and why
-    bool FPageChosen = false;     // by the user, after the load
-    bool FMenuByKeyboard = false; // the context menu asked for with the Menu key
+    PageChoice FPageChoice;         // the page the load chose, and why
+    bool FPageChosen = false;       // by the user, after the load
+    bool FMenuByKeyboard = false;   // the context menu asked for with the Menu key
+    std::uint8_t FTableVersion = 0; // the header's version byte, as the load read it
     // The open table: before the pass that writes it, which ends first.
     OpenTable FTable;
     bool FTerminated = false;
-    bool FNoTable = false;  // the file was not read as a table: no rows, no columns
-    std::string FTablePath; // as bytes: a name need not be text
+    bool FNoTable = false;   // the file was not read as a table: no rows, no columns
+    std::string FTablePath;  // as bytes: a name need not be text
+    std::string FStartTable; // the command line's table, for FormCreate
     QStringList FMessages;
     double FScale = 1.0;                  // the layout's size over its design size
     std::unique_ptr<TableStream> FStream; // the pass streaming in, if any

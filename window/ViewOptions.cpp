@@ -8,7 +8,7 @@
 #include "table/dbf1.h"
 #include "text/FileNameText.h"
 #include "text/NumberText.h"
-#include "window/MessageBoxes.h"
+#include "window/HandlerGuard.h"
 
 #include <QAction>
 #include <QLabel>
@@ -35,14 +35,9 @@ bool MemoFileBeside(const std::string &tablePath) {
 }
 
 // Why the memo view shows "???" for every memo: no memo file beside the
-// table, or one that cannot be read. Empty when the memo file opens, or when
-// the table itself cannot be read, which the load has told already.
-QString MemoFileTrouble(const std::string &tablePath) {
-    Tdbf dbf;
-    dbf.FFileName = tablePath;
-    if (!dbf.OpenShared()) return {};
-    const std::uint8_t version = dbf.FHeader.Version;
-    dbf.Close();
+// table, or one that cannot be read; empty when the memo file opens. The
+// version byte, which names the memo file's kind, is the load's.
+QString MemoFileTrouble(const std::string &tablePath, std::uint8_t version) {
     MemoFile memo;
     if (memo.Open(tablePath, version)) return {};
     const QString name = QString::fromStdString(ReadableFileName(MemoFileName(tablePath, version)));
@@ -118,7 +113,7 @@ void TForm1::MemoTextClick(QObject *) {
     // Told once per table, after the cells it speaks of are painted.
     const QByteArray table = QByteArray::fromStdString(TablePath());
     if (!column || !column->AsMemo || property(kMemoFileTold).toByteArray() == table) return;
-    const QString trouble = MemoFileTrouble(TablePath());
+    const QString trouble = MemoFileTrouble(TablePath(), FTableVersion);
     if (trouble.isEmpty()) return;
     setProperty(kMemoFileTold, table);
     FMessages << trouble;
@@ -144,11 +139,13 @@ void TForm1::FitValueColumn(int col) {
 
 void TForm1::Label2MouseDown(QObject *, Qt::MouseButton Button) {
     // The digits themselves are the state; the label only shows them.
-    int n = NumberDigits;
+    NumberFormat numbers = FTable.Numbers();
+    int n = numbers.NumberDigits;
     if (Button == Qt::LeftButton) ++n;
     if (Button == Qt::RightButton) --n;
     if (n >= 0 && n <= 7) {
         Label2->setText(QString::number(n));
-        NumberDigits = n;
+        numbers.NumberDigits = n;
+        FTable.SetNumbers(numbers);
     }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "text/CodePage.h"
+#include "text/NumberFormat.h"
 #include "text/ValueText.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ struct ExportTable {
     std::string Name;                  // the target table's name: the file's base name, UTF-8
     CodePage Page = CodePage::Win1251; // the page the cells and names are in
     std::vector<ExportColumn> Columns;
+    NumberFormat Numbers; // what the typed values' cells were written under
 };
 
 // Rows laid end to end, so that a batch costs a few allocations however many

@@ -234,8 +234,8 @@ std::string_view KeptText(ValueClass c, std::string_view cell) {
     return cell.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
-NumberMarks UserMarks() {
-    return {DecimalSeparator, ThousandSeparator};
+NumberMarks MarksOfFormat(const NumberFormat &numbers) {
+    return {numbers.DecimalSeparator, numbers.ThousandSeparator};
 }
 
 std::vector<std::string> TargetNames(const ExportTable &table) {

@@ -67,8 +67,8 @@ std::optional<bool> LogicalValue(std::string_view cell);
 // padded with, memo text whole.
 std::string_view KeptText(ValueClass c, std::string_view cell);
 
-// The user's separators, with which the viewer writes typed values.
-NumberMarks UserMarks();
+// The separators a number format writes typed values with.
+NumberMarks MarksOfFormat(const NumberFormat &numbers);
 
 // The columns' names as UTF-8 for a target in which names must differ:
 // blanks at their ends cut, an empty one "FIELD" and its number from 1, one

@@ -43,7 +43,7 @@ void JsonWriter::Begin(const ExportTable &table) {
         key.append("\":");
         FKeys.push_back(std::move(key));
     }
-    FOut = "[";
+    FOut.assign(1, '[');
 }
 
 void JsonWriter::Write(const ExportBatch &rows) {

@@ -2,7 +2,7 @@
 // its failures told as ExportError in words that name the target.
 #pragma once
 
-#include "table/SafeFile.h"
+#include "writers/SafeFile.h"
 
 #include <string>
 

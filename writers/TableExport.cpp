@@ -145,12 +145,14 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
     dbf.FFileName = path;
     if (!dbf.OpenShared() || !dbf.LooksLikeTable())
         throw ExportError("the file cannot be read as a table");
-    const CodePage page = settings.Page ? *settings.Page : ChooseTablePage(path).Page;
+    const CodePage page = settings.Page ? *settings.Page : ChooseTablePage(dbf).Page;
 
     ExportTable table;
     table.Name = TableName(path);
     table.Page = CellPage(page);
+    table.Numbers = settings.Numbers;
     PassOptions options;
+    options.Numbers = settings.Numbers;
     options.Oem = page == CodePage::DosCyrillic;
     options.Decoder = DecoderOf(page);
     options.Nulls = dbf.HoldsNulls();

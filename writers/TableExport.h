@@ -21,6 +21,7 @@ enum class DeletedRows : std::uint8_t {
 struct ExportSettings {
     std::optional<CodePage> Page; // none: the page the viewer would choose
     DeletedRows Deleted = DeletedRows::Keep;
+    NumberFormat Numbers; // how typed values are written before they are read as numbers
     int BatchRows = 4096;
     // Told the rows written so far after each batch; false stops the export,
     // which then throws ExportStopped without finishing the writer.

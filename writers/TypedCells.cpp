@@ -10,7 +10,7 @@ DecimalShape ShapeOf(const ExportColumn &column) {
 }
 
 CellReader::CellReader(const ExportTable &table) : FUtf8(table.Page) {
-    const NumberMarks user = UserMarks();
+    const NumberMarks user = MarksOfFormat(table.Numbers);
     for (const ExportColumn &c : table.Columns)
         FColumns.push_back({ClassOf(c), MarksOf(c, user), ShapeOf(c), {}});
 }

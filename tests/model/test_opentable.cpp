@@ -85,11 +85,14 @@ TEST(ModelOpenTable, ThePositionIsTheRowAmongThoseShownAndTheRecords) {
     }
 }
 
-// The number separators the sort reads: the user's until the table is told.
+// The number separators the sort reads are those of the table's number format.
 TEST(ModelOpenTable, ASortReadsNumbersInTheTablesSeparators) {
     auto table = Written({{"N"}, {"1,5"}, {"1 000,25"}, {"-2,75"}, {"10"}});
     table->Columns()[0].AsNumber = true;
-    table->SetSeparators({',', ' '});
+    NumberFormat numbers;
+    numbers.DecimalSeparator = ',';
+    numbers.ThousandSeparator = ' ';
+    table->SetNumbers(numbers);
     table->View().SortCol = 0;
     table->View().SortDirection = 1;
     JobProgress progress;

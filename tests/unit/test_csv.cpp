@@ -1,7 +1,7 @@
 // Cells as CSV fields, and the file that is written beside its target and
 // renamed over it only when whole.
-#include "table/SafeFile.h"
-#include "text/CsvText.h"
+#include "writers/CsvText.h"
+#include "writers/SafeFile.h"
 
 #include "tests/support/DbfBuilder.h"
 
@@ -356,7 +356,8 @@ TEST(SafeFile, ALinkKeepsPointingAtTheFileItReplaces) {
 
 TEST(SafeFile, ALongNameStillGetsItsPassingFile) {
     TempDir dir;
-    const std::string name = std::string(251, 'n') + ".csv"; // the longest a name may be
+    std::string name(251, 'n'); // with ".csv", the longest a name may be
+    name += ".csv";
     SafeFile file((dir / name).string());
     file.Write("x");
     file.Commit();

@@ -75,7 +75,8 @@ TEST(FieldsToCells, CutsAtTheFirstNulAndConvertsEveryField) {
 
 // A field that is all NULs is an empty cell; one with no NUL is whole.
 TEST(FieldsToCells, EmptyAndWholeFields) {
-    const std::string rec = std::string("\0\0\0", 3) + "\x8F\xE0\xA8" + std::string(70, '\x80');
+    std::string rec("\0\0\0\x8F\xE0\xA8", 6);
+    rec.append(70, '\x80');
     const std::vector<FieldSpan> spans{{0, 3}, {3, 3}, {6, 70}, {0, 0}};
     std::string out(76, '#');
     std::uint32_t ends[4];

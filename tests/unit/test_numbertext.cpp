@@ -1,6 +1,5 @@
 #include "text/NumberText.h"
 
-#include "tests/support/NumberSeparators.h"
 #include "text/Digits.h"
 
 #include <gtest/gtest.h>
@@ -72,11 +71,11 @@ TEST(NumberToText, CasesWithEitherSeparatorConvention) {
     // Comma for thousands with full stop for decimals, and the other way round.
     for (auto [decimal, thousand] : {std::pair{'.', ','}, std::pair{',', '.'}}) {
         for (const Case &c : kCases) {
-            NumberSeparators s(decimal, thousand, c.digits);
+            const NumberFormat format{c.digits, 16, decimal, thousand};
             const std::string expected = std::string(c.text).find('E') != std::string::npos
                                              ? Localised(c.text, decimal, '?')
                                              : Localised(c.text, decimal, thousand);
-            EXPECT_EQ(NumberToText(c.value), expected)
+            EXPECT_EQ(NumberToText(c.value, format), expected)
                 << c.value << " with " << c.digits << " decimals, separators " << decimal
                 << thousand;
         }
@@ -84,16 +83,17 @@ TEST(NumberToText, CasesWithEitherSeparatorConvention) {
 }
 
 TEST(NumberToText, NaNIsAnInvalidOperation) {
-    EXPECT_THROW(NumberToText(std::nan("")), EInvalidOp);
-    EXPECT_THROW(NumberToText(-std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
+    EXPECT_THROW(NumberToText(std::nan(""), NumberFormat{}), EInvalidOp);
+    EXPECT_THROW(NumberToText(-std::numeric_limits<double>::quiet_NaN(), NumberFormat{}),
+                 EInvalidOp);
 }
 
-TEST(NumberToText, ReadsTheDigitsSettingAtEveryCall) {
-    NumberSeparators s('.', ',', 2);
-    EXPECT_EQ(NumberToText(1.23456), "1.23");
-    NumberDigits = 4;
-    EXPECT_EQ(NumberToText(1.23456), "1.2346");
-    EXPECT_EQ(NumberPrecision, 16);
+TEST(NumberToText, ReadsTheFormatsDigitsAtEveryCall) {
+    NumberFormat format; // as the program starts: two decimals, sixteen digits
+    EXPECT_EQ(NumberToText(1.23456, format), "1.23");
+    format.NumberDigits = 4;
+    EXPECT_EQ(NumberToText(1.23456, format), "1.2346");
+    EXPECT_EQ(format.NumberPrecision, 16);
 }
 
 // The digits and exponent printf's "%.17e" gives, in SignificantDigits' terms.
@@ -108,7 +108,10 @@ std::string OurDigits(double mag) {
     char digits[18];
     int e = 0;
     SignificantDigits(mag, digits, e);
-    return std::string(digits, 18) + " e" + std::to_string(e);
+    std::string text(digits, 18);
+    text += " e";
+    text += std::to_string(e);
+    return text;
 }
 
 TEST(SignificantDigits, AreThoseOfPrintfForEveryKindOfDouble) {
@@ -151,7 +154,9 @@ TEST(SignificantDigits, AreThoseOfPrintfForEveryKindOfDouble) {
 
 // NumberToText spelled out the plainest way, from printf's digits: the
 // reference the fast paths are held to.
-std::string ReferenceText(double x) {
+std::string ReferenceText(double x, const NumberFormat &f) {
+    const std::int32_t NumberDigits = f.NumberDigits, NumberPrecision = f.NumberPrecision;
+    const char DecimalSeparator = f.DecimalSeparator, ThousandSeparator = f.ThousandSeparator;
     const double mag = std::fabs(x);
     if (mag < 1e-8) return {};
     char buf[40];
@@ -231,11 +236,12 @@ TEST(NumberToText, IsTheReferenceTextForEveryKindOfDoubleAndDecimals) {
     }
     int wrong = 0;
     for (int digits : {0, 2, 4, 7}) {
-        NumberSeparators s('.', ',', digits);
+        const NumberFormat format{digits, 16, '.', ','};
         for (double v : values)
             for (double x : {v, -v}) {
                 if (std::isnan(x) || std::isinf(x)) continue;
-                const std::string got = NumberToText(x), expected = ReferenceText(x);
+                const std::string got = NumberToText(x, format),
+                                  expected = ReferenceText(x, format);
                 if (got != expected && ++wrong <= 10)
                     ADD_FAILURE() << std::hexfloat << x << " with " << digits
                                   << " decimals: " << got << ", not " << expected;
@@ -252,7 +258,7 @@ TEST(RawNumberText, EachSizeReadsItsOwnKindOfNumber) {
     double half = 1234.5;
     std::uint8_t b8[8];
     std::memcpy(b8, &half, 8);
-    const NumberSeparators separators('.', ',', 2);
+    const NumberFormat format{2, 16, '.', ','};
     struct Case {
         const std::uint8_t *raw;
         std::int32_t size;
@@ -263,11 +269,12 @@ TEST(RawNumberText, EachSizeReadsItsOwnKindOfNumber) {
     };
     for (const Case &c : cases) {
         std::string out = "stale";
-        RawNumberText(c.raw, c.size, out);
+        RawNumberText(c.raw, c.size, format, out);
         EXPECT_EQ(out, c.text) << c.size;
     }
     std::string out;
-    EXPECT_THROW(RawNumberText(ff, 8, out), EInvalidOp) << "all bits set but the sign: a NaN";
+    EXPECT_THROW(RawNumberText(ff, 8, format, out), EInvalidOp)
+        << "all bits set but the sign: a NaN";
 }
 
 namespace {

@@ -15,9 +15,17 @@ namespace {
 
 const char *const kFolder = "/work/shared/realworld-index";
 
+// A file of the folder; built in steps, as GCC 12 misreads a sum of strings.
+std::string InFolder(const std::string &name) {
+    std::string path = kFolder;
+    path += '/';
+    path += name;
+    return path;
+}
+
 std::vector<IndexFileRead> IndexesOf(const std::string &table, TableForIndexes &facts) {
     Tdbf dbf;
-    dbf.FFileName = std::string(kFolder) + "/" + table;
+    dbf.FFileName = InFolder(table);
     dbf.OpenShared();
     facts = TableFacts(dbf);
     return ReadTableIndexes(facts);
@@ -76,13 +84,12 @@ namespace {
 
 TagCheck Checked(const std::string &table, const std::string &index) {
     Tdbf dbf;
-    dbf.FFileName = std::string(kFolder) + "/" + table;
+    dbf.FFileName = InFolder(table);
     dbf.OpenShared();
     const TableForIndexes facts = TableFacts(dbf);
     IndexReadOptions options;
     options.Keys = true;
-    const IndexFileRead read =
-        ReadIndexFile(std::string(kFolder) + "/" + index, IndexFormat::Ntx, options);
+    const IndexFileRead read = ReadIndexFile(InFolder(index), IndexFormat::Ntx, options);
     EXPECT_EQ(read.Tags.size(), 1u) << index;
     if (read.Tags.empty()) return {};
     TagCheck check = CheckTag(read.Tags[0], facts.RecordCount);

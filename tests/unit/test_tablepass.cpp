@@ -6,7 +6,6 @@
 #include "table/ValuesAhead.h"
 #include "table/dbf1.h"
 #include "tests/support/DbfBuilder.h"
-#include "tests/support/NumberSeparators.h"
 #include "text/Lib1.h"
 
 #include <gtest/gtest.h>
@@ -211,7 +210,6 @@ TEST(TablePass, CellsFormattedAheadAreTheCellsFormattedInThePass) {
 }
 
 TEST(TablePass, ShowsTheTypedValuesAndTheNulls) {
-    const NumberSeparators separators('.', ',', 2);
     TempDir dir;
     WriteTyped(TypedTable(30000), dir / "t.dbf");
     const PassRun run = Pass(dir / "t.dbf", TypedOptions(), true);

@@ -1,7 +1,6 @@
 // Typed values as their makers stored them: integers, doubles, currency,
 // dates and date-times of Visual FoxPro and dBase 7, each from its bytes.
 #include "table/FieldKinds.h"
-#include "tests/support/NumberSeparators.h"
 #include "text/NumberText.h"
 #include "text/ValueText.h"
 
@@ -16,12 +15,6 @@
 #include <string>
 
 namespace {
-
-// Given back as they were at the test's end, so that no test after it
-// meets this one's separators.
-struct Separators : NumberSeparators {
-    Separators() : NumberSeparators('.', ',', 2) {}
-};
 
 std::string Le(std::uint64_t v, int n) {
     std::string s;
@@ -46,10 +39,12 @@ std::string DayMs(std::int32_t day, std::int32_t ms) {
     return Le(static_cast<std::uint32_t>(day), 4) + Le(static_cast<std::uint32_t>(ms), 4);
 }
 
-std::string Text(ValueKind kind, const std::string &bytes, int decimals = 2) {
+// Under a full stop and a comma unless told otherwise.
+std::string Text(ValueKind kind, const std::string &bytes, int decimals = 2,
+                 const NumberFormat &format = NumberFormat{}) {
     std::string out = "stale";
     ValueText(kind, reinterpret_cast<const std::uint8_t *>(bytes.data()),
-              static_cast<std::int32_t>(bytes.size()), decimals, out);
+              static_cast<std::int32_t>(bytes.size()), decimals, format, out);
     return out;
 }
 std::string LeDouble(double d) {
@@ -57,7 +52,6 @@ std::string LeDouble(double d) {
 }
 
 TEST(ValueText, EachKindFromItsBytes) {
-    Separators s;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char *what;
@@ -111,7 +105,6 @@ TEST(ValueText, EachKindFromItsBytes) {
 }
 
 TEST(ValueText, VisualFoxProDoublesShowTheFieldsDecimalsOrAllTheirDigitsAndNeverABlank) {
-    Separators s;
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double value;
@@ -141,15 +134,12 @@ TEST(ValueText, VisualFoxProDoublesShowTheFieldsDecimalsOrAllTheirDigitsAndNever
         EXPECT_EQ(Text(ValueKind::Double, LeDouble(c.value), c.decimals), c.text)
             << c.value << " with " << c.decimals;
     // The user's separators; the decimals setting of the number view plays no part.
-    DecimalSeparator = ',';
-    ThousandSeparator = ' ';
-    NumberDigits = 7;
-    EXPECT_EQ(Text(ValueKind::Double, LeDouble(1234.5), 2), "1 234,50");
-    EXPECT_EQ(Text(ValueKind::Double, LeDouble(0), 0), "0");
+    const NumberFormat user{7, 16, ',', ' '};
+    EXPECT_EQ(Text(ValueKind::Double, LeDouble(1234.5), 2, user), "1 234,50");
+    EXPECT_EQ(Text(ValueKind::Double, LeDouble(0), 0, user), "0");
 }
 
 TEST(ValueText, DBase7DoublesShowTheShortestTextThatReadsBack) {
-    Separators s;
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double value;
@@ -174,16 +164,14 @@ TEST(ValueText, DBase7DoublesShowTheShortestTextThatReadsBack) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(Text(ValueKind::DoubleFlip, Seven(c.value)), c.text) << c.value;
-    DecimalSeparator = ',';
-    ThousandSeparator = '.';
-    EXPECT_EQ(Text(ValueKind::DoubleFlip, Seven(1234.25)), "1.234,25");
-    EXPECT_EQ(Text(ValueKind::DoubleFlip, Seven(1.5e-7)), "1,5e-07");
+    const NumberFormat other{2, 16, ',', '.'};
+    EXPECT_EQ(Text(ValueKind::DoubleFlip, Seven(1234.25), 2, other), "1.234,25");
+    EXPECT_EQ(Text(ValueKind::DoubleFlip, Seven(1.5e-7), 2, other), "1,5e-07");
 }
 
 TEST(ValueText, DBase7DoublesReadBackAsTheirOwnBits) {
     // Bit patterns spread over every exponent: each text, its group
     // separators left out, reads back as the very same double.
-    Separators s;
     std::uint64_t bits = 0x9E3779B97F4A7C15u;
     int wrong = 0;
     for (int i = 0; i < 20000; ++i) {
@@ -203,7 +191,6 @@ TEST(ValueText, DBase7DoublesReadBackAsTheirOwnBits) {
 TEST(ValueText, EveryDayOfYears1To9999IsItsCalendarDate) {
     // Counted a day at a time from 01.01.0001 (Julian day 1721426), the
     // simplest calendar there is, against the day numbers' arithmetic.
-    Separators s;
     int y = 1, m = 1, d = 1;
     const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int wrong = 0;
@@ -226,7 +213,6 @@ TEST(ValueText, EveryDayOfYears1To9999IsItsCalendarDate) {
 }
 
 TEST(ValueText, ShortFieldsReadAsIfPaddedWithZeros) {
-    Separators s;
     EXPECT_EQ(Text(ValueKind::Int32, std::string("\x05", 1)), "5");
     EXPECT_EQ(Text(ValueKind::Currency, Le(10000, 2)), "1.0000");
     // A field past the end of its record has no bytes and no pointer.
@@ -241,7 +227,7 @@ TEST(ValueText, ShortFieldsReadAsIfPaddedWithZeros) {
                 {ValueKind::Timestamp, ""},      {ValueKind::Date, ""}};
     for (const auto &c : none) {
         std::string out = "stale";
-        ValueText(c.kind, nullptr, 0, 2, out);
+        ValueText(c.kind, nullptr, 0, 2, NumberFormat{}, out);
         EXPECT_EQ(out, c.text) << static_cast<int>(c.kind);
     }
 }

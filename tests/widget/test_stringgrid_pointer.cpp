@@ -244,7 +244,7 @@ TEST_F(GridPointer, FitMeasuresOnlyRowsThatExistAndIgnoresPadding) {
     grid->SetRowCount(INT_MAX);
     QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
     ASSERT_EQ(grid->Row(), INT_MAX - 1);
-    grid->SetCell(4, INT_MAX - 1, std::string("last row") + std::string(20, ' '));
+    grid->SetCell(4, INT_MAX - 1, "last row" + std::string(20, ' '));
     grid->SetCell(4, INT_MAX, "stored past the last row, never shown");
     grid->SetCell(4, 0, "F");
     EXPECT_EQ(grid->FitColWidth(4), Fit("last row"));

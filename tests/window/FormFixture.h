@@ -2,9 +2,9 @@
 #pragma once
 
 #include "shell/DesktopWindow.h"
+#include "shell/Params.h"
 #include "tests/support/DbfBuilder.h"
 #include "window/MessageBoxes.h"
-#include "window/Params.h"
 #include "window/TForm1.h"
 
 #include <QAction>
@@ -19,9 +19,13 @@
 #include <memory>
 
 // The whole table read, as once its streaming is over.
-inline std::unique_ptr<TForm1> LoadForm(const QStringList &args) {
+// Numbers are written as given (by default, as no locale was taken).
+inline std::unique_ptr<TForm1> LoadForm(const QStringList &args,
+                                        const NumberFormat &numbers = NumberFormat{}) {
     SetParams(QStringList{"dbfview"} + args);
     auto form = std::make_unique<TForm1>();
+    form->SetStartTable(ParamBytes(1));
+    form->SetNumbers(numbers);
     DressWindow(*form);
     form->FormCreate(form.get());
     form->FinishLoad();
@@ -32,6 +36,7 @@ inline std::unique_ptr<TForm1> LoadForm(const QStringList &args) {
 inline std::unique_ptr<TForm1> StreamingForm(const std::filesystem::path &table) {
     SetParams(QStringList{"dbfview", QString::fromStdString(table.string())});
     auto form = std::make_unique<TForm1>();
+    form->SetStartTable(ParamBytes(1));
     DressWindow(*form);
     form->FormCreate(form.get());
     return form;
@@ -41,14 +46,16 @@ inline std::unique_ptr<TForm1> StreamingForm(const std::filesystem::path &table)
 inline std::unique_ptr<TForm1> LoadFormBytes(const std::string &path) {
     SetParamBytes({"dbfview", path});
     auto form = std::make_unique<TForm1>();
+    form->SetStartTable(ParamBytes(1));
     DressWindow(*form);
     form->FormCreate(form.get());
     form->FinishLoad();
     return form;
 }
 
-inline std::unique_ptr<TForm1> LoadForm(const std::filesystem::path &table) {
-    return LoadForm(QStringList{QString::fromStdString(table.string())});
+inline std::unique_ptr<TForm1> LoadForm(const std::filesystem::path &table,
+                                        const NumberFormat &numbers = NumberFormat{}) {
+    return LoadForm(QStringList{QString::fromStdString(table.string())}, numbers);
 }
 
 // Column col shown as the context menu's view item says, as a user chooses it.

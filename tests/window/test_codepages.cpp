@@ -1,6 +1,5 @@
 // Each table in its own code page: the page chosen at the load, the switches
 // and the list that change it, and the copy and the search in the page.
-#include "tests/support/NumberSeparators.h"
 #include "tests/window/FormFixture.h"
 
 #include "text/NumberText.h"
@@ -394,29 +393,33 @@ TEST(CodePages, SearchIgnoresLetterCaseInThePageInUse) {
     }
 }
 
-// Locales' separators taken for a test: forgotten at its end, and the bytes
-// given back, so that the tests after it keep the separators they set.
-struct TakenSeparators : NumberSeparators {
-    TakenSeparators() : NumberSeparators(DecimalSeparator, ThousandSeparator, NumberDigits) {}
-    ~TakenSeparators() { ForgetSeparators(); }
-    TakenSeparators(const TakenSeparators &) = delete;
-    TakenSeparators &operator=(const TakenSeparators &) = delete;
-};
-
 TEST(CodePages, SeparatorsAreTheLocalesWrittenInThePage) {
-    const TakenSeparators taken;
-    TakeSeparators(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
-    const QString nbsp = QLocale(QLocale::Ukrainian, QLocale::Ukraine).groupSeparator();
-    WriteSeparatorsFor(CodePage::Win1251);
-    EXPECT_EQ(DecimalSeparator, ',');
+    const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
+    const LocaleSeparators uk = SeparatorsOf(ukrainian);
+    const NumberFormat inWin = WithSeparators(NumberFormat{}, uk, CodePage::Win1251);
+    EXPECT_EQ(inWin.DecimalSeparator, ',');
     std::string inPage;
-    ASSERT_TRUE(EncodeInPage(CodePage::Win1251, nbsp.toStdU16String(), inPage));
-    EXPECT_EQ(std::string(1, ThousandSeparator), inPage);
-    WriteSeparatorsFor(CodePage::Utf8);
-    EXPECT_EQ(ThousandSeparator, ' ') << "no single byte in UTF-8";
-    TakeSeparators(QLocale::c());
-    EXPECT_EQ(DecimalSeparator, '.');
-    EXPECT_EQ(ThousandSeparator, ',');
+    ASSERT_TRUE(
+        EncodeInPage(CodePage::Win1251, ukrainian.groupSeparator().toStdU16String(), inPage));
+    EXPECT_EQ(std::string(1, inWin.ThousandSeparator), inPage);
+    EXPECT_EQ(WithSeparators(inWin, uk, CodePage::Utf8).ThousandSeparator, ' ')
+        << "no single byte in UTF-8";
+    const NumberFormat c = WithSeparators(inWin, SeparatorsOf(QLocale::c()), CodePage::Win1251);
+    EXPECT_EQ(c.DecimalSeparator, '.');
+    EXPECT_EQ(c.ThousandSeparator, ',');
+
+    // The window writes the locale's separators in each page it reads the table in.
+    TempDir dir;
+    auto f = Load(dir, "CP866", kRussian, 0x65, nullptr);
+    EXPECT_EQ(f->Numbers().DecimalSeparator, '.') << "no locale taken";
+    f->TakeSeparators(ukrainian);
+    EXPECT_EQ(f->Numbers().ThousandSeparator, '\xFF') << "the no-break space of code page 866";
+    Choose(*f, CodePage::Utf8);
+    EXPECT_EQ(f->Numbers().ThousandSeparator, ' ');
+    EXPECT_EQ(f->Numbers().DecimalSeparator, ',');
+    Choose(*f, CodePage::Win1251);
+    EXPECT_EQ(f->Numbers().ThousandSeparator, inWin.ThousandSeparator);
+    EXPECT_EQ(f->Numbers().NumberDigits, 2);
 }
 
 } // namespace

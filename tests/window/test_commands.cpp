@@ -1,6 +1,5 @@
 #include "tests/window/FormFixture.h"
 
-#include "tests/support/NumberSeparators.h"
 #include "text/NumberText.h"
 
 #include <QAction>
@@ -70,7 +69,6 @@ TEST(Refresh, ClickingTheSelectedSwitchReadsNothing) {
 }
 
 TEST(Refresh, NumberColumnsShowTheirRawBytes) {
-    const NumberSeparators separators('.', ',', 2); // whatever the machine's locale
     TempDir dir;
     NumberTable().WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
@@ -139,7 +137,6 @@ TEST(ViewOptions, TableWithoutFieldsOffersNoNumberView) {
 }
 
 TEST(ViewOptions, DecimalsLabelStaysWithinZeroAndSevenAndShowsAtTheNextRefresh) {
-    const NumberSeparators separators('.', ',', 2); // whatever the machine's locale
     TempDir dir;
     NumberTable().WriteTo(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
@@ -147,7 +144,7 @@ TEST(ViewOptions, DecimalsLabelStaysWithinZeroAndSevenAndShowsAtTheNextRefresh) 
     EXPECT_EQ(Cell(*f, 4, 2), "1,234.50");
     QTest::mouseClick(f->Label2, Qt::LeftButton);
     EXPECT_EQ(f->Label2->text(), "3");
-    EXPECT_EQ(NumberDigits, 3);
+    EXPECT_EQ(f->Numbers().NumberDigits, 3);
     EXPECT_EQ(Cell(*f, 4, 2), "1,234.50"); // not until the next refresh
     f->RadioButton2->click();
     EXPECT_EQ(Cell(*f, 4, 2), "1,234.500");
@@ -155,18 +152,18 @@ TEST(ViewOptions, DecimalsLabelStaysWithinZeroAndSevenAndShowsAtTheNextRefresh) 
     for (int i = 0; i < 10; ++i)
         QTest::mouseClick(f->Label2, Qt::LeftButton);
     EXPECT_EQ(f->Label2->text(), "7");
-    EXPECT_EQ(NumberDigits, 7);
+    EXPECT_EQ(f->Numbers().NumberDigits, 7);
     QTest::mouseClick(f->Label2, Qt::MiddleButton);
     EXPECT_EQ(f->Label2->text(), "7");
     for (int i = 0; i < 10; ++i)
         QTest::mouseClick(f->Label2, Qt::RightButton);
     EXPECT_EQ(f->Label2->text(), "0");
-    EXPECT_EQ(NumberDigits, 0);
+    EXPECT_EQ(f->Numbers().NumberDigits, 0);
     // The count is the digits' own, whatever the label last read: a label
     // written by other code does not step from its text.
     f->Label2->setText("6");
     QTest::mouseClick(f->Label2, Qt::LeftButton);
-    EXPECT_EQ(NumberDigits, 1);
+    EXPECT_EQ(f->Numbers().NumberDigits, 1);
     EXPECT_EQ(f->Label2->text(), "1");
 }
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +33,7 @@ const std::string kShownOem = OemToWin(kOemText);
 const std::string kShownWin = kOemText;
 
 // A dBase III table with a 10-byte memo field and its .dbt, named in capitals.
-std::unique_ptr<TForm1> DbaseThree(const std::filesystem::path &dir) {
+void WriteDbaseThree(const std::filesystem::path &dir) {
     DbfBuilder b;
     b.Add("NAME", 4).Add("NOTE", 10, 'M');
     b.Record({"a", "         1"})
@@ -42,6 +44,9 @@ std::unique_ptr<TForm1> DbaseThree(const std::filesystem::path &dir) {
     std::string dbt(512, '\0');
     dbt += kOemText + "\x1a\x1a";
     WriteFile(dir / "T.DBT", dbt);
+}
+std::unique_ptr<TForm1> DbaseThree(const std::filesystem::path &dir) {
+    WriteDbaseThree(dir);
     return LoadForm(dir / "t.dbf");
 }
 
@@ -137,6 +142,56 @@ TEST(Memo, AMissingOrChangedMemoFileIsReadAtEachRefresh) {
     WriteFile(dir / "t.dbt", dbt); // lower case this time, and no end marker
     f->RadioButton2->click();
     EXPECT_EQ(Cell(*f, 1, 1), "new");
+}
+
+// The opens of one file, as the system tells them: whoever opens it, through
+// whatever code, is counted. The reads are watched too, though not counted:
+// two opens with nothing between would reach us as one event.
+class OpensOf {
+  public:
+    explicit OpensOf(const std::filesystem::path &file)
+        : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (FFd >= 0) FWatch = ::inotify_add_watch(FFd, file.c_str(), IN_OPEN | IN_ACCESS);
+    }
+    ~OpensOf() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    OpensOf(const OpensOf &) = delete;
+    OpensOf &operator=(const OpensOf &) = delete;
+    bool Watching() const { return FWatch >= 0; }
+    // The opens since the last call; an open's event is queued before it returns.
+    int Since() {
+        int opens = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(FFd, buffer, sizeof buffer)) > 0;)
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                opens += (event->mask & IN_OPEN) != 0;
+                p += sizeof(inotify_event) + event->len;
+            }
+        return opens;
+    }
+
+  private:
+    int FFd = -1, FWatch = -1;
+};
+
+TEST(Memo, EachPassOpensTheTableOnceAndTheMemoViewNoMore) {
+    TempDir dir;
+    WriteDbaseThree(dir.path);
+    for (const bool memoFile : {true, false}) {
+        SCOPED_TRACE(memoFile ? "with its memo file" : "without one, which the view tells");
+        if (!memoFile) std::filesystem::remove(dir / "T.DBT");
+        OpensOf opens(dir / "t.dbf");
+        ASSERT_TRUE(opens.Watching());
+        auto f = LoadForm(dir / "t.dbf"); // the page chosen from the load's own reader
+        EXPECT_EQ(opens.Since(), 1) << "the load";
+        ToggleMemo(*f, 1); // the memo file's kind from the version byte the load read
+        EXPECT_EQ(opens.Since(), 1) << "the refresh of the memo view";
+        EXPECT_EQ(Cell(*f, 1, 1), memoFile ? kShownOem : "???");
+        f->RadioButton2->click();
+        EXPECT_EQ(opens.Since(), 1) << "a refresh";
+    }
 }
 
 TEST(Memo, AFoxProTableReadsItsFptThroughFourBytePointers) {

@@ -5,7 +5,6 @@
 // replaced, so that no test waits on a person.
 #include "tests/window/FormFixture.h"
 
-#include "tests/support/NumberSeparators.h"
 #include "text/CodePage.h"
 #include "window/CsvDialog.h"
 #include "window/PassProgress.h"
@@ -232,10 +231,10 @@ std::string SavedBytes(TForm1 &f, const fs::path &target, bool marks) {
 
 TEST(SaveCsv, NumbersAndDatesInOneFormWhateverTheSeparatorsWithTheMarksWhenAskedFor) {
     // Ukrainian: a decimal comma and a no-break space of Windows-1251 between groups.
-    const NumberSeparators separators(',', '\xA0', 2);
+    const NumberFormat uk{2, 16, ',', '\xA0'};
     TempDir dir;
     WriteValueTable(dir / "t.dbf");
-    auto f = LoadForm(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf", uk);
     ChooseView(*f, 7, f->NN8);
     ASSERT_EQ(Cell(*f, 2, 1), "1,2000");
     ASSERT_EQ(Cell(*f, 3, 1), "1\xA0"
@@ -272,7 +271,7 @@ TEST(SaveCsv, NumbersAndDatesInOneFormWhateverTheSeparatorsWithTheMarksWhenAsked
 // text that reads back as it; one of a field with decimals shows them in the
 // grid but goes to the file whole; currency keeps its four decimals.
 TEST(SaveCsv, DoublesGoWholeToTheFileWhateverTheirFieldsDecimals) {
-    const NumberSeparators separators(',', '\xA0', 2);
+    const NumberFormat uk{2, 16, ',', '\xA0'};
     TempDir dir;
     DbfBuilder b;
     b.version = 0x30;
@@ -301,7 +300,7 @@ TEST(SaveCsv, DoublesGoWholeToTheFileWhateverTheirFieldsDecimals) {
     std::string bytes = b.Bytes();
     bytes[32 + 32 + 17] = 2; // TWO's decimals
     WriteFileBytes(dir / "t.dbf", bytes);
-    auto f = LoadForm(dir / "t.dbf");
+    auto f = LoadForm(dir / "t.dbf", uk);
     for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
         EXPECT_EQ(Cell(*f, 0, r + 1), cases[r].shownWhole) << r;
         EXPECT_EQ(Cell(*f, 1, r + 1), cases[r].shownTwo) << r;

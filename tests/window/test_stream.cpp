@@ -288,6 +288,9 @@ TEST(Stream, EscAndF10CloseAtOnceAndStopTheReading) {
         gOpen = gClose = 0;
         gRead = 0;
         auto f = StreamingForm(dir / "t.dbf");
+        // The page was chosen from a sample read through the same reader
+        // before the stream began: the stream's reads are those after it.
+        const long sampled = gRead;
         Show(*f);
         Stream(20);
         f->Grid->setFocus();
@@ -296,7 +299,7 @@ TEST(Stream, EscAndF10CloseAtOnceAndStopTheReading) {
         EXPECT_FALSE(f->Loading());
         EXPECT_EQ(gClose, gOpen) << "the table is closed";
         const long read = gRead;
-        EXPECT_LT(read, 16L * kRecords / 2) << "most of the table was never read";
+        EXPECT_LT(read - sampled, 16L * kRecords / 2) << "most of the table was never read";
         Stream(30);
         EXPECT_EQ(gRead, read) << "nothing read after the close";
     }

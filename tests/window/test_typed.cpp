@@ -66,9 +66,6 @@ void WriteFox(const std::filesystem::path &path) {
 }
 
 TEST(Typed, VisualFoxProValuesShowAsStoredAndTheFlagsFieldIsNoColumn) {
-    DecimalSeparator = '.';
-    ThousandSeparator = ',';
-    NumberDigits = 2;
     TempDir dir;
     WriteFox(dir / "t.dbf");
     auto f = LoadForm(dir / "t.dbf");
@@ -343,8 +340,6 @@ void WriteBinaryTable(const std::filesystem::path &dir) {
 }
 
 TEST(Typed, BinaryFieldsShowNumbersAndHexAndTheirMemosWhatTheyAre) {
-    DecimalSeparator = '.';
-    ThousandSeparator = ',';
     TempDir dir;
     WriteBinaryTable(dir.path);
     auto f = LoadForm(dir / "t.dbf");

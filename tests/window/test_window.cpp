@@ -1,6 +1,7 @@
 #include "tests/window/FormFixture.h"
 
 #include "shell/ApplicationTitle.h"
+#include "window/HandlerGuard.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,6 @@
 // DIR/every.{xlsx,sqlite,sql,json}, and DIR/split.xlsx of one record a sheet.
 #include "EveryType.h"
 
-#include "text/NumberText.h"
 #include "writers/ExportFormats.h"
 #include "writers/TableExport.h"
 #include "writers/XlsxWriter.h"
@@ -17,11 +16,11 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[1];
-    // The separators of a Russian desktop, which the typed values are shown with.
-    DecimalSeparator = ',';
-    ThousandSeparator = ' ';
     const std::string table = every_type::Write(dir).string();
     ExportSettings settings;
+    // The separators of a Russian desktop, which the typed values are shown with.
+    settings.Numbers.DecimalSeparator = ',';
+    settings.Numbers.ThousandSeparator = ' ';
     settings.Page = CodePage::DosCyrillic;
     try {
         for (const char *ext : {"xlsx", "sqlite", "sql", "json"}) {

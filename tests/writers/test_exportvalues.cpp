@@ -1,6 +1,5 @@
 // The rules every writer reads cells by: numbers, dates, logicals, names,
 // and each field type's class and column types.
-#include "support/NumberSeparators.h"
 #include "writers/ExportValues.h"
 #include "writers/JsonWriter.h"
 #include "writers/PgScriptWriter.h"
@@ -208,7 +207,9 @@ TEST(XlsxLayout, SheetNamesAndColumnWidths) {
     EXPECT_EQ(SheetName("'quoted'", 1), "_quoted_");
     const std::string longName(40, 'x');
     EXPECT_EQ(SheetName(longName, 1).size(), 31u);
-    EXPECT_EQ(SheetName(longName, 12), std::string(26, 'x') + " (12)");
+    std::string twelfth(26, 'x');
+    twelfth += " (12)";
+    EXPECT_EQ(SheetName(longName, 12), twelfth);
     // Cyrillic names are cut by characters, never inside one.
     std::string cyrillic;
     for (int i = 0; i < 40; ++i)
@@ -280,7 +281,9 @@ TEST(CellReader, CellsReadAsTheirColumnsClassOrNull) {
         ExportBatch rows(1);
         rows.AddCell(c.cell);
         rows.EndRow(false);
-        NumberSeparators russian(',', ' ', 2);
+        // The separators of a Russian desktop, which the typed values are shown with.
+        table.Numbers.DecimalSeparator = ',';
+        table.Numbers.ThousandSeparator = ' ';
         CellReader reader(table);
         const TypedCell got = reader.Read(rows, 0, 0);
         EXPECT_EQ(got.What, c.what) << c.type << " \"" << c.cell << '"';

@@ -3,7 +3,6 @@
 // deleted records kept, skipped or marked, and a failure on the way leaving
 // the target as it was.
 #include "EveryType.h"
-#include "support/NumberSeparators.h"
 #include "writers/ExportFormats.h"
 #include "writers/TableExport.h"
 
@@ -63,11 +62,14 @@ ExportSettings Cyrillic() {
 }
 
 TEST(SqliteWriter, EveryFieldTypeReadsBackTypedAsTheCellsShowIt) {
-    NumberSeparators russian(',', ' ', 2);
     TempDir dir;
     const std::string table = every_type::Write(dir.path).string();
     const std::string db = (dir / "every.sqlite").string();
-    EXPECT_EQ(ExportTableFile(table, *MakeWriter(ExportFormat::Sqlite, db), Cyrillic()), 3);
+    // The separators of a Russian desktop, which the typed values are shown with.
+    ExportSettings settings = Cyrillic();
+    settings.Numbers.DecimalSeparator = ',';
+    settings.Numbers.ThousandSeparator = ' ';
+    EXPECT_EQ(ExportTableFile(table, *MakeWriter(ExportFormat::Sqlite, db), settings), 3);
 
     const auto columns = Query(db, "SELECT name, type FROM pragma_table_info('every')");
     const std::vector<std::vector<std::string>> wantColumns = {

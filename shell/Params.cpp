@@ -1,4 +1,4 @@
-#include "window/Params.h"
+#include "shell/Params.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "text/CsvText.h"
+#include "writers/CsvText.h"
 
 #include "text/ValueText.h"
 
@@ -87,8 +87,9 @@ std::string_view MachineDate(std::string_view cell, std::string &scratch) {
     if (Matches(cell, "99999999")) {
         // Only a day the calendar has, as the date view checks it.
         char shown[kValueRoom];
+        // A date's text takes no separator: any number format does.
         if (ValueChars(ValueKind::Date, reinterpret_cast<const std::uint8_t *>(cell.data()), 8, 0,
-                       shown) == shown)
+                       NumberFormat{}, shown) == shown)
             return cell;
         scratch.assign(cell.substr(0, 4)).append("-").append(cell.substr(4, 2));
         scratch.append("-").append(cell.substr(6, 2));

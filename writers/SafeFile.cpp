@@ -1,4 +1,4 @@
-#include "table/SafeFile.h"
+#include "writers/SafeFile.h"
 
 #include "table/Interrupted.h"
 #include "text/PathParts.h"

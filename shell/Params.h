@@ -1,5 +1,6 @@
-// The program's command line as the window reads it: the table to load is
-// the first argument. main hands over argv, tests their own arguments.
+// The program's command line as the shell reads it: the table to load is the
+// first argument, which main hands to the window. main sets argv, tests
+// their own arguments.
 #pragma once
 
 #include <QString>

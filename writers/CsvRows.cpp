@@ -1,4 +1,4 @@
-#include "model/CsvRows.h"
+#include "writers/CsvRows.h"
 
 #include <optional>
 #include <string>
@@ -48,8 +48,8 @@ bool WriteCsvRows(const OpenTable &table, const CsvColumns &columns, const Exact
     const auto cols = static_cast<int>(columns.Forms.size());
     const int rows = table.ShownRecordRows();
     const CsvFields fields(table.Page());
-    const CellSeparators numbers = table.Separators();
-    const CsvSeparators separators{numbers.Decimal, numbers.Thousand};
+    const NumberFormat &numbers = table.Numbers();
+    const CsvSeparators separators{numbers.DecimalSeparator, numbers.ThousandSeparator};
     std::string block, scratch;
     block.reserve(kBlock + kBlock / 4);
     if (options.Bom) block = "\xEF\xBB\xBF";

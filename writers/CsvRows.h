@@ -6,7 +6,7 @@
 #include "model/JobProgress.h"
 #include "model/OpenTable.h"
 #include "table/ExactDoubles.h"
-#include "text/CsvText.h"
+#include "writers/CsvText.h"
 
 #include <functional>
 #include <string_view>

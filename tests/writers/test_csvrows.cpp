@@ -3,8 +3,8 @@
 // stopping.
 #include "tests/model/ModelFixture.h"
 
-#include "model/CsvRows.h"
 #include "model/ShownRows.h"
+#include "writers/CsvRows.h"
 
 #include <string>
 
