@@ -7,13 +7,11 @@ function(dbfview_write_metainfo template out version date screenshot_url)
   set(DBFVIEW_RELEASE_DATE ${date})
   set(DBFVIEW_METAINFO_SCREENSHOTS "")
   if(screenshot_url)
-    string(CONCAT DBFVIEW_METAINFO_SCREENSHOTS
-      "  <screenshots>\n"
-      "    <screenshot type=\"default\">\n"
-      "      <caption>A table in the viewer</caption>\n"
-      "      <image>${screenshot_url}</image>\n"
-      "    </screenshot>\n"
-      "  </screenshots>\n")
+    string(CONCAT DBFVIEW_METAINFO_SCREENSHOTS "  <screenshots>\n"
+                  "    <screenshot type=\"default\">\n"
+                  "      <caption>A table in the viewer</caption>\n"
+                  "      <image>${screenshot_url}</image>\n" "    </screenshot>\n"
+                  "  </screenshots>\n")
   endif()
   configure_file(${template} ${out} @ONLY)
 endfunction()
