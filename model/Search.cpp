@@ -77,19 +77,20 @@ class ShownPath {
 template <class Finder> class RowHits {
   public:
     RowHits(const OpenTable &table, const Finder &finder)
-        : FTable(table), FFinder(finder), FCols(table.ColCount()),
+        : FCells(table.Cells()), FFinder(finder), FCols(table.ColCount()),
           FEnds(static_cast<std::size_t>(FCols)) {}
     int operator()(int stored) {
         std::string_view text;
-        if (FTable.StoredRowText(stored, FCols, text, FEnds.data()))
+        if (FCells.RowText(stored, FCols, text, FEnds.data()))
             return FFinder.InRow(text, FEnds.data(), FCols);
         for (int col = 0; col < FCols; ++col)
-            if (FFinder.InCell(FTable.StoredCell(col, stored))) return col;
+            if (FFinder.InCell(FCells.Get(col, stored))) return col;
         return -1;
     }
 
   private:
-    const OpenTable &FTable;
+    // The store itself, read directly: the table's forwarding cost a load a row.
+    const CellStore &FCells;
     const Finder &FFinder;
     int FCols;
     std::vector<std::uint32_t> FEnds;
