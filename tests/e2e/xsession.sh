@@ -61,12 +61,22 @@ start_app() {
 # focus back to a box that blocks the window).
 has_focus() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 program_has_focus() { has_focus "$1" || app_windows | grep -qx -- "$(xdotool getwindowfocus -f 2>/dev/null)"; }
+# A dialog mapped a moment ago may refuse the focus (the server says it is not
+# viewable yet): the request is made again every half second until it holds.
+FOCUS_TRIES=0
+focus_held() {
+    has_focus "$1" && return 0
+    FOCUS_TRIES=$((FOCUS_TRIES + 1))
+    [ $((FOCUS_TRIES % 10)) -ne 0 ] || xdotool windowfocus "$1" 2>/dev/null || true
+    return 1
+}
 focus_window() {
     xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
     if [ "${2:-}" = any ]; then
         wait_until 400 0.05 program_has_focus "$1" || fail "no window of the program took the input focus in 20 s"
     else
-        wait_until 400 0.05 has_focus "$1" || fail "the window $1 did not take the input focus in 20 s"
+        FOCUS_TRIES=0
+        wait_until 400 0.05 focus_held "$1" || fail "the window $1 did not take the input focus in 20 s"
     fi
 }
 
