@@ -4,6 +4,7 @@
 #pragma once
 
 #include "text/CodePage.h"
+#include "writers/CellUtf8.h"
 
 #include <array>
 #include <cstdint>
@@ -53,11 +54,7 @@ class CsvFields {
     static void EndRow(std::string &out, std::size_t rowStart);
 
   private:
-    void AppendText(std::string_view cell, std::string &out) const;
-
-    CodePage FPage;
-    // Each byte of a single-byte page as UTF-8, its length in the last byte.
-    std::array<std::array<char, 4>, 256> FUtf8{};
+    CellUtf8 FUtf8;
     // The bytes whose character makes a field go in quotes.
     std::array<bool, 256> FSpecial{};
 };
