@@ -11,7 +11,7 @@
 
 // How a field's bytes are read for its cell.
 enum class ValueKind : std::uint8_t {
-    Text,       // the bytes as text, as the Parts show every field
+    Text,       // the bytes as text, as a dBase III table shows every field
     Int32,      // 4 bytes little-endian, signed
     Int32Flip,  // dBase 7: 4 bytes big-endian with the sign bit flipped
     Double,     // 8 bytes little-endian, in fixed point with the field's decimals (if any)

@@ -162,7 +162,7 @@ TEST(Typed, ValueAndNumberColumnsWidenToTheirValues) {
             EXPECT_EQ(f->Grid->CutCellText(c, r), "") << c << "," << r << " is cut";
     EXPECT_EQ(f->Grid->ColWidth(5), 3 * 8 + 4) << "a text column keeps its width";
 
-    // A number view on a table of the Parts' kind widens its column too, and
+    // A number view on a plain dBase III table widens its column too, and
     // a column made wider by hand stays so.
     DbfBuilder b;
     b.Add("N", 4).Add("W", 4);
