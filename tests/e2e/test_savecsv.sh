@@ -40,6 +40,9 @@ start_app "$BIN" "$DATA/t.dbf"
 
 # save_as PATH: Ctrl+S, the path typed into the file dialog, Enter.
 save_as() {
+    # The last save renames its file before its progress window goes: taken
+    # for the file dialog, that window would be waited on for the focus.
+    wait_windows 1
     # Without a window manager the focus does not come back from a closed dialog by itself.
     xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
     xdotool key ctrl+s
