@@ -76,7 +76,13 @@ focus_window() {
         wait_until 400 0.05 program_has_focus "$1" || fail "no window of the program took the input focus in 20 s"
     else
         FOCUS_TRIES=0
-        wait_until 400 0.05 focus_held "$1" || fail "the window $1 did not take the input focus in 20 s"
+        wait_until 400 0.05 focus_held "$1" || {
+            # Which windows were up, and which held the focus, say more than the id.
+            local w
+            for w in $(app_windows); do echo "window $w: $(xdotool getwindowname "$w" 2>/dev/null)" >&2; done
+            echo "focus on $(xdotool getwindowfocus -f 2>/dev/null)" >&2
+            fail "the window $1 did not take the input focus in 20 s"
+        }
     fi
 }
 
