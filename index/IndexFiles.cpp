@@ -215,3 +215,18 @@ std::vector<IndexFileRead> ReadTableIndexes(const TableForIndexes &table, bool k
     }
     return reads;
 }
+
+std::optional<TagPlace> FindTag(const std::vector<IndexFileRead> &files, std::string_view name) {
+    for (std::size_t f = 0; f < files.size(); ++f)
+        for (std::size_t t = 0; t < files[f].Tags.size(); ++t)
+            if (SameIgnoringCase(files[f].Tags[t].Name, name)) return TagPlace{f, t};
+    return std::nullopt;
+}
+
+std::vector<std::string> TagNames(const std::vector<IndexFileRead> &files) {
+    std::vector<std::string> names;
+    for (const IndexFileRead &file : files)
+        for (const IndexTag &tag : file.Tags)
+            names.push_back(tag.Name);
+    return names;
+}

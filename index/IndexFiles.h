@@ -61,3 +61,15 @@ IndexFileRead ReadIndexBytes(std::span<const std::uint8_t> bytes, IndexFormat fo
 std::vector<IndexFileRead>
 ReadTableIndexes(const TableForIndexes &table, bool keys = false,
                  std::function<bool(const std::string &name)> walkTag = {});
+
+// Where a tag sits among the files ReadTableIndexes gave.
+struct TagPlace {
+    std::size_t File = 0, Tag = 0;
+};
+// The tag a name picks, in any letter case: a tag of a multi-tag file by its
+// own name, a single-tag file by its base name. The production file is looked
+// in first, so its tag wins over a file beside it of the same name.
+std::optional<TagPlace> FindTag(const std::vector<IndexFileRead> &files, std::string_view name);
+// Every tag's name, in the order the files are listed, for a message that
+// says which tags there are.
+std::vector<std::string> TagNames(const std::vector<IndexFileRead> &files);

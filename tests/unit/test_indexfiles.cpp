@@ -109,6 +109,41 @@ TEST(IndexFiles, AProductionIndexTheHeaderNamesButIsNotThere) {
     EXPECT_EQ(reads[0].Tags[0].Order, (std::vector<std::uint32_t>{2, 3, 1}));
 }
 
+TEST(IndexFiles, ATagIsPickedByItsNameOrItsFilesInAnyCase) {
+    Folder dir;
+    const std::string table = dir.Write("Stock.dbf", {});
+    ib::CompactTag code;
+    code.Name = code.Expression = "CODE";
+    code.KeyLength = 6;
+    code.Keys = {{"A1    ", 3}, {"B2    ", 1}, {"C3    ", 2}};
+    ib::Cdx cdx;
+    cdx.Tags = {code, ib::CompactTag{}};
+    cdx.Tags[1].Name = cdx.Tags[1].Expression = "NAME";
+    cdx.Tags[1].KeyLength = 6;
+    cdx.Tags[1].Keys = {{"ANNA  ", 2}, {"BORIS ", 3}, {"VERA  ", 1}};
+    dir.Write("STOCK.CDX", cdx.Build());
+    // A single-tag file beside it, named after the table.
+    ib::Idx idx;
+    idx.KeyLength = 6;
+    idx.Keys = {{"VERA  ", 1}, {"ANNA  ", 2}};
+    dir.Write("stock.idx", idx.Build());
+    const auto reads = ReadTableIndexes(Table(table, 0x30, true));
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(TagNames(reads), (std::vector<std::string>{"CODE", "NAME", "STOCK"}));
+
+    for (const char *name : {"name", "Name", "NAME"}) {
+        const auto place = FindTag(reads, name);
+        ASSERT_TRUE(place) << name;
+        EXPECT_EQ(place->File, 0u);
+        EXPECT_EQ(reads[place->File].Tags[place->Tag].Order, (std::vector<std::uint32_t>{2, 3, 1}));
+    }
+    const auto single = FindTag(reads, "stock");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->File, 1u);
+    EXPECT_FALSE(FindTag(reads, "NAM"));
+    EXPECT_FALSE(FindTag(reads, ""));
+}
+
 TEST(IndexFiles, AFolderNamedLikeAnIndexCannotBeOpened) {
     Folder dir;
     const std::string table = dir.Write("t.dbf", {});
