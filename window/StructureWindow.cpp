@@ -182,6 +182,13 @@ void TForm1::StructureClick(QObject *) {
                        view->verticalScrollBar()->sizeHint().width() + metrics.averageCharWidth();
     const QRect screen =
         this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1000, 800);
-    window.resize(qMin(screen.width(), widest + chrome), qMin(screen.height(), 420));
+    // As tall as its lines (the index files' too), 420 pixels at least and
+    // three quarters of the screen at most: a long list scrolls.
+    const int tall = around.top() + around.bottom() + 2 * view->frameWidth() +
+                     qCeil(2 * view->document()->documentMargin()) +
+                     view->horizontalScrollBar()->sizeHint().height() +
+                     static_cast<int>(lines.size()) * metrics.lineSpacing();
+    window.resize(qMin(screen.width(), widest + chrome),
+                  qMin(screen.height(), qMax(420, qMin(tall, screen.height() * 3 / 4))));
     window.exec();
 }
