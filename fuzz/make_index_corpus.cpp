@@ -1,6 +1,9 @@
 // Writes the index fuzzers' seeds: small files of each format built by the
 // tests' builders, with leaves and branches, into DIR/corpus-ndx, -mdx,
-// -cdx, -idx and -ntx. Usage: make_index_corpus DIR
+// -cdx, -idx and -ntx; and the load fuzzer's, a table with one of them
+// beside it, into DIR/corpus. Usage: make_index_corpus DIR
+#include "fuzz/IndexMark.h"
+#include "tests/support/DbfBuilder.h"
 #include "tests/support/IndexBuilder.h"
 
 #include <algorithm>
@@ -29,6 +32,23 @@ void Put(const std::filesystem::path &dir, const std::string &name, const ib::By
     std::ofstream(dir / name, std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+// A load fuzzer's input: a table of kNames (its header's flag naming a
+// production index when asked), the mark, the choice byte and the index.
+void PutLoadSeed(const std::filesystem::path &root, const std::string &name, int format,
+                 bool capitals, bool production, const ib::Bytes &index) {
+    DbfBuilder b;
+    b.version = format == 1 ? 0x8B : 0x03; // dBase IV names an MDX, the others a CDX
+    b.Add("NAME", 10);
+    for (const std::string &n : kNames)
+        b.Record({n});
+    std::string bytes = b.Bytes();
+    bytes[28] = production ? 1 : 0;
+    bytes += kIndexMark;
+    bytes += static_cast<char>(format | (capitals ? 8 : 0));
+    bytes.append(index.begin(), index.end());
+    Put(root / "corpus", "index_" + name + ".dbf", ib::Bytes(bytes.begin(), bytes.end()));
 }
 
 } // namespace
@@ -105,5 +125,16 @@ int main(int argc, char **argv) {
         negative.Keys.emplace_back(ib::NtxNumber(v, 8, 2),
                                    static_cast<std::uint32_t>(negative.Keys.size() + 1));
     Put(root / "corpus-ntx", "numbers.ntx", negative.Build());
+
+    PutLoadSeed(root, "ndx", 0, true, false, ndx.Build());
+    // Two tags of a leaf each, within the 4096 bytes the fuzzers' inputs grow to.
+    text.PerNode = amount.PerNode = 8;
+    mdx.Tags = {text, amount};
+    PutLoadSeed(root, "mdx", 1, false, true, mdx.Build());
+    PutLoadSeed(root, "mdx_no_tags", 1, true, true, ib::Mdx{}.Build());
+    cdx.Tags = {down};
+    PutLoadSeed(root, "cdx", 2, false, true, cdx.Build());
+    PutLoadSeed(root, "idx", 3, false, false, compact);
+    PutLoadSeed(root, "ntx", 4, true, false, negative.Build());
     return 0;
 }

@@ -509,6 +509,113 @@ window of its own.
         <source>отсутствует (%1)</source>
         <translation>missing (%1)</translation>
     </message>
+    <message>
+        <source>Индексные файлы</source>
+        <translation>Index files</translation>
+    </message>
+</context>
+<context>
+    <name>StructureIndexes</name>
+    <message>
+        <source>файла нет</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>не открывается</source>
+        <translation>cannot be opened</translation>
+    </message>
+    <message>
+        <source>файл короче заголовка</source>
+        <translation>shorter than its header</translation>
+    </message>
+    <message>
+        <source>неверный заголовок</source>
+        <translation>bad header</translation>
+    </message>
+    <message>
+        <source>ссылка за конец файла</source>
+        <translation>a reference past the end of the file</translation>
+    </message>
+    <message>
+        <source>испорченная страница</source>
+        <translation>a damaged page</translation>
+    </message>
+    <message>
+        <source>страницы ссылаются по кругу</source>
+        <translation>pages refer in a loop</translation>
+    </message>
+    <message>
+        <source>слишком глубокое дерево</source>
+        <translation>a tree too deep</translation>
+    </message>
+    <message>
+        <source>страницы другого тега</source>
+        <translation>pages of another tag</translation>
+    </message>
+    <message>
+        <source>ключей больше, чем может быть</source>
+        <translation>more keys than there can be</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>производственный</source>
+        <translation>production</translation>
+    </message>
+    <message>
+        <source>структурный</source>
+        <translation>structural</translation>
+    </message>
+    <message>
+        <source>Индексный файл</source>
+        <translation>Index file</translation>
+    </message>
+    <message>
+        <source>тегов нет</source>
+        <translation>no tags</translation>
+    </message>
+    <message>
+        <source>Тег</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Ключей</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Длина</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Уникальный</source>
+        <translation>Unique</translation>
+    </message>
+    <message>
+        <source>По убыванию</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>Ключ</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Условие FOR</source>
+        <translation>FOR condition</translation>
+    </message>
+    <message>
+        <source>прочитан не весь: %1</source>
+        <translation>not read whole: %1</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

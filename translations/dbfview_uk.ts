@@ -509,6 +509,113 @@
         <source>отсутствует (%1)</source>
         <translation>відсутній (%1)</translation>
     </message>
+    <message>
+        <source>Индексные файлы</source>
+        <translation>Індексні файли</translation>
+    </message>
+</context>
+<context>
+    <name>StructureIndexes</name>
+    <message>
+        <source>файла нет</source>
+        <translation>файлу немає</translation>
+    </message>
+    <message>
+        <source>не открывается</source>
+        <translation>не відкривається</translation>
+    </message>
+    <message>
+        <source>файл короче заголовка</source>
+        <translation>файл коротший за заголовок</translation>
+    </message>
+    <message>
+        <source>неверный заголовок</source>
+        <translation>хибний заголовок</translation>
+    </message>
+    <message>
+        <source>ссылка за конец файла</source>
+        <translation>посилання за кінець файлу</translation>
+    </message>
+    <message>
+        <source>испорченная страница</source>
+        <translation>зіпсована сторінка</translation>
+    </message>
+    <message>
+        <source>страницы ссылаются по кругу</source>
+        <translation>сторінки посилаються по колу</translation>
+    </message>
+    <message>
+        <source>слишком глубокое дерево</source>
+        <translation>надто глибоке дерево</translation>
+    </message>
+    <message>
+        <source>страницы другого тега</source>
+        <translation>сторінки іншого тегу</translation>
+    </message>
+    <message>
+        <source>ключей больше, чем может быть</source>
+        <translation>ключів більше, ніж може бути</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>так</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>ні</translation>
+    </message>
+    <message>
+        <source>производственный</source>
+        <translation>виробничий</translation>
+    </message>
+    <message>
+        <source>структурный</source>
+        <translation>структурний</translation>
+    </message>
+    <message>
+        <source>Индексный файл</source>
+        <translation>Індексний файл</translation>
+    </message>
+    <message>
+        <source>тегов нет</source>
+        <translation>тегів немає</translation>
+    </message>
+    <message>
+        <source>Тег</source>
+        <translation>Тег</translation>
+    </message>
+    <message>
+        <source>Ключей</source>
+        <translation>Ключів</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Длина</source>
+        <translation>Довжина</translation>
+    </message>
+    <message>
+        <source>Уникальный</source>
+        <translation>Унікальний</translation>
+    </message>
+    <message>
+        <source>По убыванию</source>
+        <translation>За спаданням</translation>
+    </message>
+    <message>
+        <source>Ключ</source>
+        <translation>Ключ</translation>
+    </message>
+    <message>
+        <source>Условие FOR</source>
+        <translation>Умова FOR</translation>
+    </message>
+    <message>
+        <source>прочитан не весь: %1</source>
+        <translation>прочитаний не весь: %1</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

@@ -1,14 +1,15 @@
-// The table's structure, as its header says it, in a small window of its own
-// (Ctrl+I, "структура таблицы…"); Ctrl+C there copies it as tab-separated lines.
+// The table's structure, as its header says it, and its index files and their
+// tags, in a small window of its own (Ctrl+I, "структура таблицы…"); Ctrl+C
+// there copies it as tab-separated lines.
 #include "window/TForm1.h"
-
-#include "text/MultiByte.h"
 
 #include "table/MemoFile.h"
 #include "table/TableFacts.h"
 #include "table/dbf1.h"
 #include "text/FileNameText.h"
 #include "window/MessageBoxes.h"
+#include "window/StructureIndexes.h"
+#include "window/StructureNames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,52 +30,6 @@ struct Structure {
     Q_DECLARE_TR_FUNCTIONS(Structure)
 };
 
-QString TypeName(char type, std::uint8_t version, TDbfLayout layout) {
-    const bool fox = IsVisualFoxPro(version);
-    switch (type) {
-    case 'C':
-        return Structure::tr("символьное");
-    case 'N':
-        return Structure::tr("числовое");
-    case 'F':
-        return Structure::tr("с плавающей точкой");
-    case 'L':
-        return Structure::tr("логическое");
-    case 'D':
-        return Structure::tr("дата");
-    case 'M':
-        return Structure::tr("мемо");
-    case 'G':
-        return Structure::tr("OLE-объект");
-    case 'P':
-        return Structure::tr("картинка");
-    case 'B':
-        return fox ? Structure::tr("двойной точности") : Structure::tr("двоичное мемо");
-    case 'I':
-        return Structure::tr("целое");
-    case '+':
-        return Structure::tr("автоприращение");
-    case 'O':
-        return layout == TDbfLayout::DBase7 ? Structure::tr("двойной точности") : QString();
-    case 'Y':
-        return Structure::tr("денежное");
-    case 'T':
-        return Structure::tr("дата и время");
-    case '@':
-        return Structure::tr("отметка времени");
-    case 'V':
-        return Structure::tr("переменной длины");
-    case 'Q':
-        return Structure::tr("двоичное переменной длины");
-    case 'W':
-        return Structure::tr("двоичный объект");
-    case '0':
-        return Structure::tr("флаги NULL");
-    default:
-        return {};
-    }
-}
-
 QString FlagNames(std::uint8_t flags) {
     QStringList names;
     if (flags & 0x01) names << Structure::tr("системное");
@@ -84,27 +39,16 @@ QString FlagNames(std::uint8_t flags) {
     return names.join(", ");
 }
 
-QString Hex(unsigned v) {
-    return QStringLiteral("0x%1").arg(v, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
-}
-
-// A name's bytes as the header row of the grid reads them.
-QString PageText(std::string_view bytes, CodePage page) {
-    std::u16string text;
-    AppendPageText(DecodedToUtf8(page) ? page : CellPage(page), bytes, text);
-    return QString::fromStdU16String(text);
-}
-
 // The lines of the window, cells separated by tabs.
 QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage page,
-                      const QString &pageWhy) {
+                      const QString &pageWhy, const QStringList &indexLines) {
     const TDbfHeader &h = dbf.FHeader;
     QStringList lines;
     auto line = [&](const QString &what, const QString &value) { lines << what + '\t' + value; };
     const std::string format = FormatName(h.Version);
     line(Structure::tr("Формат"),
          (format.empty() ? Structure::tr("неизвестный") : QString::fromStdString(format)) + " (" +
-             Hex(h.Version) + ")");
+             HexByte(h.Version) + ")");
     if (dbf.FLayout != TDbfLayout::DBase2)
         line(Structure::tr("Последнее изменение"), QStringLiteral("%1.%2.%3")
                                                        .arg(h.UpdateDay, 2, 10, QChar('0'))
@@ -122,7 +66,7 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
         const std::uint8_t language = LanguageByte(dbf);
         const std::string declared = CodePageName(language);
         line(Structure::tr("Язык"),
-             Hex(language) +
+             HexByte(language) +
                  (declared.empty() ? QString() : " " + QString::fromStdString(declared)));
     }
     line(Structure::tr("Кодировка текста"), CodePageLabel(page) + ". " + pageWhy);
@@ -134,6 +78,7 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
                    .arg(QString::fromStdString(
                        ReadableFileName(MemoFileName(dbf.FFileName, h.Version))));
     line(Structure::tr("Файл мемо"), memo);
+    if (indexLines.isEmpty()) line(Structure::tr("Индексные файлы"), Structure::tr("нет"));
     lines << QString();
     const bool fox = IsVisualFoxPro(h.Version);
     QStringList head{Structure::tr("№"),          Structure::tr("Имя"),
@@ -144,17 +89,16 @@ QString StructureText(const Tdbf &dbf, const std::string &memoPath, CodePage pag
     TDbfField def;
     for (std::int32_t i = 0; i < dbf.FFieldCount; ++i) {
         dbf.GetFieldDef(i, def);
-        const QString type = TypeName(def.FieldType, h.Version, dbf.FLayout);
         QStringList cells{QString::number(i + 1),
                           PageText(dbf.FieldName(i), page),
-                          QString(QChar::fromLatin1(def.FieldType)) +
-                              (type.isEmpty() ? QString() : " " + type),
+                          TypeWithName(def.FieldType, h.Version, dbf.FLayout),
                           QString::number(def.Size),
                           QString::number(def.Decimals),
                           QString::number(def.Offset + 1)};
         if (fox) cells << FlagNames(def.Reserved2[0]);
         lines << cells.join('\t');
     }
+    lines << indexLines;
     return lines.join('\n');
 }
 
@@ -189,7 +133,8 @@ void TForm1::StructureClick(QObject *) {
     dbf.OpenShared(); // what the header says now, however little that is
     MemoFile memo;
     memo.Open(TablePath(), dbf.FHeader.Version);
-    const QString text = StructureText(dbf, memo.Path(), FPage, PageReasonText());
+    const QString text =
+        StructureText(dbf, memo.Path(), FPage, PageReasonText(), IndexStructureLines(dbf, FPage));
     memo.Close();
     dbf.Close();
 
@@ -237,6 +182,13 @@ void TForm1::StructureClick(QObject *) {
                        view->verticalScrollBar()->sizeHint().width() + metrics.averageCharWidth();
     const QRect screen =
         this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1000, 800);
-    window.resize(qMin(screen.width(), widest + chrome), qMin(screen.height(), 420));
+    // As tall as its lines (the index files' too), 420 pixels at least and
+    // three quarters of the screen at most: a long list scrolls.
+    const int tall = around.top() + around.bottom() + 2 * view->frameWidth() +
+                     qCeil(2 * view->document()->documentMargin()) +
+                     view->horizontalScrollBar()->sizeHint().height() +
+                     static_cast<int>(lines.size()) * metrics.lineSpacing();
+    window.resize(qMin(screen.width(), widest + chrome),
+                  qMin(screen.height(), qMax(420, qMin(tall, screen.height() * 3 / 4))));
     window.exec();
 }

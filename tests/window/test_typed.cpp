@@ -2,10 +2,10 @@
 // doubles, varchars and NULLs, and a D field shown as a date, at the load and
 // through every refresh and view switch.
 #include "tests/window/FormFixture.h"
+#include "tests/window/StructureFixture.h"
 
 #include "text/NumberText.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,10 +14,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QtMath>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -183,24 +181,6 @@ TEST(Typed, ValueAndNumberColumnsWidenToTheirValues) {
 
 namespace {
 
-// The text the structure window shows, and what Ctrl+C in it copies.
-std::pair<QString, QString> StructureOf(TForm1 &f, const std::function<void()> &open) {
-    QString shown, copied;
-    QTimer::singleShot(0, [&] {
-        auto *window = QApplication::activeModalWidget();
-        if (!window) return;
-        if (auto *view = window->findChild<QPlainTextEdit *>()) shown = view->toPlainText();
-        QApplication::clipboard()->clear();
-        if (auto *view = window->findChild<QPlainTextEdit *>())
-            QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-        copied = QApplication::clipboard()->text();
-        window->close();
-    });
-    open();
-    static_cast<void>(f);
-    return {shown, copied};
-}
-
 TEST(Structure, CtrlIShowsWhatTheHeaderSaysAndCopiesItAsTabSeparatedLines) {
     TempDir dir;
     WriteFox(dir / "t.dbf");
@@ -237,23 +217,11 @@ TEST(Structure, TheWindowShowsEveryColumnWhole) {
         SCOPED_TRACE(name);
         auto f = LoadForm(dir / name);
         Show(*f);
-        int cut = -1, viewWidth = 0, textWidth = 0;
-        QTimer::singleShot(0, [&] {
-            auto *window = QApplication::activeModalWidget();
-            if (!window) return;
-            auto *view = window->findChild<QPlainTextEdit *>();
-            if (view && QTest::qWaitForWindowExposed(window)) {
-                QApplication::processEvents();
-                cut = view->horizontalScrollBar()->maximum();
-                viewWidth = view->viewport()->width();
-                textWidth = qCeil(view->document()->documentLayout()->documentSize().width());
-            }
-            window->close();
-        });
-        f->StructureClick(f->Grid);
-        EXPECT_EQ(cut, 0) << "the text is " << textWidth << " wide, the view " << viewWidth;
-        EXPECT_LE(textWidth, viewWidth);
-        EXPECT_LT(viewWidth, 2 * textWidth) << "and the window is not far wider";
+        const StructureFit fit = StructureFitOf(*f);
+        EXPECT_EQ(fit.Cut, 0) << "the text is " << fit.TextWidth << " wide, the view "
+                              << fit.ViewWidth;
+        EXPECT_LE(fit.TextWidth, fit.ViewWidth);
+        EXPECT_LT(fit.ViewWidth, 2 * fit.TextWidth) << "and the window is not far wider";
     }
 }
 
