@@ -39,10 +39,13 @@ int CloseOrdered(int fd) {
 
 OrderedReads::OrderedReads(const std::string &path, const std::vector<std::uint32_t> &order,
                            std::int64_t headerSize, std::int64_t recordSize)
-    : FPath(path), FOrder(&order), FHeaderSize(headerSize), FRecordSize(std::max<std::int64_t>(recordSize, 1)) {
+    : FPath(path), FOrder(&order), FHeaderSize(headerSize),
+      FRecordSize(std::max<std::int64_t>(recordSize, 1)) {
     struct stat st {};
     const std::int64_t records =
-        ::stat(path.c_str(), &st) == 0 ? std::max<std::int64_t>(st.st_size - FHeaderSize, 0) / FRecordSize : 0;
+        ::stat(path.c_str(), &st) == 0
+            ? std::max<std::int64_t>(st.st_size - FHeaderSize, 0) / FRecordSize
+            : 0;
     const auto lacking = [records](std::uint32_t n) { return n < 1 || n > records; };
     if (std::any_of(order.begin(), order.end(), lacking)) {
         FKept = order;
@@ -74,7 +77,8 @@ ssize_t OrderedReads::Read(int fd, void *buf, std::size_t count, off_t at) const
     std::size_t done = 0;
     // The header and the field descriptors, as they are.
     if (at < FHeaderSize) {
-        const std::size_t head = std::min<std::size_t>(count, static_cast<std::size_t>(FHeaderSize - at));
+        const std::size_t head =
+            std::min<std::size_t>(count, static_cast<std::size_t>(FHeaderSize - at));
         const ssize_t got = ::pread(fd, out, head, at);
         if (got < 0 || static_cast<std::size_t>(got) < head) return got;
         done = head;
@@ -86,13 +90,16 @@ ssize_t OrderedReads::Read(int fd, void *buf, std::size_t count, off_t at) const
         if (i >= order.size()) break;
         const std::int64_t within = place % FRecordSize;
         // The records that follow each other in the file as in the order go in one read.
-        std::size_t want = std::min<std::size_t>(count - done, static_cast<std::size_t>(FRecordSize - within));
+        std::size_t want =
+            std::min<std::size_t>(count - done, static_cast<std::size_t>(FRecordSize - within));
         const std::uint32_t first = order[i];
         while (done + want < count && i + 1 < order.size() && order[i + 1] == order[i] + 1) {
             ++i;
-            want = std::min<std::size_t>(count - done, want + static_cast<std::size_t>(FRecordSize));
+            want =
+                std::min<std::size_t>(count - done, want + static_cast<std::size_t>(FRecordSize));
         }
-        const off_t from = FHeaderSize + (static_cast<std::int64_t>(first) - 1) * FRecordSize + within;
+        const off_t from =
+            FHeaderSize + (static_cast<std::int64_t>(first) - 1) * FRecordSize + within;
         const ssize_t got = ::pread(fd, out + done, want, from);
         if (got < 0) return done > 0 ? static_cast<ssize_t>(done) : got;
         done += static_cast<std::size_t>(got);

@@ -239,9 +239,8 @@ TEST(TableExport, NoTableOrNoFolderIsAnErrorThatWritesNothing) {
     DbfBuilder b;
     b.Add("A", 1).Record({"x"});
     b.WriteTo(dir / "t.dbf");
-    for (ExportFormat f :
-         {ExportFormat::Csv, ExportFormat::Xlsx, ExportFormat::Sqlite, ExportFormat::PgScript,
-          ExportFormat::Json}) {
+    for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Xlsx, ExportFormat::Sqlite,
+                           ExportFormat::PgScript, ExportFormat::Json}) {
         const std::string nowhere = (dir / "no-such-folder" / "out").string();
         try {
             ExportTableFile((dir / "t.dbf").string(), *MakeWriter(f, nowhere));
