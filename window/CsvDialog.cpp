@@ -97,7 +97,7 @@ std::unique_ptr<QFileDialog> MakeCsvDialog(QWidget *parent, const std::string &f
     auto *bom = new QCheckBox(CsvDialogTexts::tr("UTF-8 с меткой BOM"), dialog.get());
     bom->setObjectName(kBomBoxName);
     auto *deleted = new QCheckBox(
-        CsvDialogTexts::tr("Первый столбец DELETED: «*» у удалённых записей"), dialog.get());
+        CsvDialogTexts::tr("Первый столбец DELETED с отметкой удалённых записей"), dialog.get());
     deleted->setObjectName(kDeletedBoxName);
     // A name typed bare gets the type's extension; the byte order mark is a CSV's alone.
     QFileDialog *shown = dialog.get();

@@ -24,7 +24,7 @@ void TForm1::SaveRowsAs(const CsvTarget &target) {
         const ExportTable columns = ShownExportTable(FTable, TablePath(), target.DeletedMarks);
         const std::unique_ptr<RowWriter> writer = MakeWriter(target.Format, target.Path);
         // Up until the file is whole in its place, which can take a while of its own.
-        PassProgress progress(ShownRecordRows(), PassProgress::Kind::Save);
+        PassProgress progress(ShownRecordRows(), PassProgress::Kind::Export);
         JobWindow steps(progress);
         // Stopped, the writer goes unfinished and the target stays as it was.
         ExportShownRows(FTable, columns, *writer, steps);

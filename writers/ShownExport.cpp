@@ -74,6 +74,8 @@ bool ExportShownRows(const OpenTable &table, const ExportTable &columns, RowWrit
     std::vector<std::uint32_t> ends(static_cast<std::size_t>(cols));
     writer.Begin(columns);
     for (int row = 1; row <= rows; ++row) {
+        // Asked before the first row too, so that even a short save can be stopped.
+        if (!progress.Going(row - 1)) return false;
         const bool deleted = table.RowDeleted(row);
         if (marks) batch.AddCell(deleted ? "T" : "F");
         std::string_view text;
@@ -89,7 +91,6 @@ bool ExportShownRows(const OpenTable &table, const ExportTable &columns, RowWrit
             writer.Write(batch);
             batch.Clear();
         }
-        if (!progress.Going(row)) return false;
     }
     if (batch.Rows() > 0) writer.Write(batch);
     writer.Finish();
