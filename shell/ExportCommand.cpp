@@ -127,7 +127,9 @@ int RunExport(const ExportRequest &request) {
     if (request.Order) {
         const TagOrderRead read = ReadTagOrder(dbf, *request.Order, RussianWords, order);
         if (read.Status) {
-            Say("dbfview: " + read.Error + "\n");
+            // A tag the table has not is a usage error, and gets the usage.
+            Say("dbfview: " + read.Error + "\n" +
+                (*read.Status == kUsage ? "\n" + ExportUsageLines() : QString()));
             return *read.Status;
         }
     }
