@@ -135,12 +135,11 @@ ExportParse ParseExportOptions(const std::vector<std::string> &args) {
 
 QString ExportUsageLines() {
     return ExportOptions::tr(
-        "Экспорт без окна: таблица записывается в ФАЙЛ в формате по его расширению\n"
-        "(.csv, .xlsx, .sqlite, .sqlite3, .db, .sql, .json); ФАЙЛ «-» — стандартный вывод.\n"
-        "  dbfview --export ФАЙЛ [--format ФОРМАТ] [--page СТРАНИЦА] [--order ТЕГ]\n"
-        "          [--deleted keep|skip|mark] ТАБЛИЦА\n"
+        "Экспорт без окна: dbfview --export ФАЙЛ [ПАРАМЕТРЫ] ТАБЛИЦА\n"
+        "записывает таблицу в ФАЙЛ в формате по его расширению (.csv, .xlsx, .sqlite,\n"
+        ".sqlite3, .db, .sql, .json); ФАЙЛ «-» — стандартный вывод. Параметры:\n"
         "  --format ФОРМАТ    csv, xlsx, sqlite, sql (сценарий PostgreSQL) или json\n"
-        "  --page СТРАНИЦА    кодовая страница, как её набирают в списке окна (866, koi8)\n"
+        "  --page СТРАНИЦА    кодовая страница, как в списке окна (866, koi8, 1251)\n"
         "  --order ТЕГ        записи в порядке тега индекса таблицы\n"
         "  --deleted РЕЖИМ    удалённые записи: keep — оставить (так и без него),\n"
         "                     skip — пропустить, mark — оставить со столбцом DELETED\n"

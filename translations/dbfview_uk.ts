@@ -116,22 +116,28 @@
         <translation>UTF-8 з міткою BOM</translation>
     </message>
     <message>
-        <source>Книга Excel</source><translation>Книга Excel</translation>
+        <source>Книга Excel</source>
+        <translation>Книга Excel</translation>
     </message>
     <message>
-        <source>База SQLite</source><translation>База SQLite</translation>
+        <source>База SQLite</source>
+        <translation>База SQLite</translation>
     </message>
     <message>
-        <source>Сценарий PostgreSQL</source><translation>Сценарій PostgreSQL</translation>
+        <source>Сценарий PostgreSQL</source>
+        <translation>Сценарій PostgreSQL</translation>
     </message>
     <message>
-        <source>JSON</source><translation>JSON</translation>
+        <source>JSON</source>
+        <translation>JSON</translation>
     </message>
     <message>
-        <source>Сохранить показанные строки</source><translation>Зберегти показані рядки</translation>
+        <source>Сохранить показанные строки</source>
+        <translation>Зберегти показані рядки</translation>
     </message>
     <message>
-        <source>Первый столбец DELETED с отметкой удалённых записей</source><translation>Перший стовпець DELETED з позначкою вилучених записів</translation>
+        <source>Первый столбец DELETED с отметкой удалённых записей</source>
+        <translation>Перший стовпець DELETED з позначкою вилучених записів</translation>
     </message>
 </context>
 <context>
@@ -146,77 +152,93 @@
 <context>
     <name>ExportCommand</name>
     <message>
-        <source>записано %1 из %2</source><translation>записано %1 з %2</translation>
+        <source>записано %1 из %2</source>
+        <translation>записано %1 з %2</translation>
     </message>
     <message>
-        <source>таблицу %1 не прочесть</source><translation>таблицю %1 не прочитати</translation>
+        <source>таблицу %1 не прочесть</source>
+        <translation>таблицю %1 не прочитати</translation>
     </message>
     <message>
-        <source>не создать временную папку для стандартного вывода: %1</source><translation>не створити тимчасову теку для стандартного виводу: %1</translation>
+        <source>не создать временную папку для стандартного вывода: %1</source>
+        <translation>не створити тимчасову теку для стандартного виводу: %1</translation>
     </message>
     <message>
-        <source>стандартный вывод</source><translation>стандартний вивід</translation>
+        <source>стандартный вывод</source>
+        <translation>стандартний вивід</translation>
     </message>
     <message>
-        <source>%1 не записан: %2</source><translation>%1 не записано: %2</translation>
+        <source>%1 не записан: %2</source>
+        <translation>%1 не записано: %2</translation>
     </message>
 </context>
 <context>
     <name>ExportOptions</name>
     <message>
-        <source>экспортируется одна таблица за раз</source><translation>експортується одна таблиця за раз</translation>
+        <source>экспортируется одна таблица за раз</source>
+        <translation>експортується одна таблиця за раз</translation>
     </message>
     <message>
-        <source>«%1» — не параметр экспорта</source><translation>«%1» — не параметр експорту</translation>
+        <source>«%1» — не параметр экспорта</source>
+        <translation>«%1» — не параметр експорту</translation>
     </message>
     <message>
-        <source>у %1 нет значения</source><translation>у %1 немає значення</translation>
+        <source>у %1 нет значения</source>
+        <translation>у %1 немає значення</translation>
     </message>
     <message>
-        <source>%1 задан дважды</source><translation>%1 задано двічі</translation>
+        <source>%1 задан дважды</source>
+        <translation>%1 задано двічі</translation>
     </message>
     <message>
-        <source>не задан файл, в который экспортировать (--export)</source><translation>не задано файл, у який експортувати (--export)</translation>
+        <source>не задан файл, в который экспортировать (--export)</source>
+        <translation>не задано файл, у який експортувати (--export)</translation>
     </message>
     <message>
-        <source>не задана таблица</source><translation>не задано таблицю</translation>
+        <source>не задана таблица</source>
+        <translation>не задано таблицю</translation>
     </message>
     <message>
-        <source>формат «%1» неизвестен: csv, xlsx, sqlite, sql, json</source><translation>формат «%1» невідомий: csv, xlsx, sqlite, sql, json</translation>
+        <source>формат «%1» неизвестен: csv, xlsx, sqlite, sql, json</source>
+        <translation>формат «%1» невідомий: csv, xlsx, sqlite, sql, json</translation>
     </message>
     <message>
-        <source>для стандартного вывода (-) нужен --format</source><translation>для стандартного виводу (-) потрібен --format</translation>
+        <source>для стандартного вывода (-) нужен --format</source>
+        <translation>для стандартного виводу (-) потрібен --format</translation>
     </message>
     <message>
-        <source>по имени %1 формат не понять: задайте --format или расширение .csv, .xlsx, .sqlite, .sql, .json</source><translation>за іменем %1 формат не зрозуміти: задайте --format або розширення .csv, .xlsx, .sqlite, .sql, .json</translation>
+        <source>по имени %1 формат не понять: задайте --format или расширение .csv, .xlsx, .sqlite, .sql, .json</source>
+        <translation>за іменем %1 формат не зрозуміти: задайте --format або розширення .csv, .xlsx, .sqlite, .sql, .json</translation>
     </message>
     <message>
-        <source>кодовой страницы «%1» нет в списке</source><translation>кодової сторінки «%1» немає в списку</translation>
+        <source>кодовой страницы «%1» нет в списке</source>
+        <translation>кодової сторінки «%1» немає в списку</translation>
     </message>
     <message>
-        <source>у --order пустое имя тега</source><translation>у --order порожнє ім’я тегу</translation>
+        <source>у --order пустое имя тега</source>
+        <translation>у --order порожнє ім’я тегу</translation>
     </message>
     <message>
-        <source>--deleted принимает keep, skip или mark, а не «%1»</source><translation>--deleted приймає keep, skip або mark, а не «%1»</translation>
+        <source>--deleted принимает keep, skip или mark, а не «%1»</source>
+        <translation>--deleted приймає keep, skip або mark, а не «%1»</translation>
     </message>
     <message>
-        <source>Экспорт без окна: таблица записывается в ФАЙЛ в формате по его расширению
-(.csv, .xlsx, .sqlite, .sqlite3, .db, .sql, .json); ФАЙЛ «-» — стандартный вывод.
-  dbfview --export ФАЙЛ [--format ФОРМАТ] [--page СТРАНИЦА] [--order ТЕГ]
-          [--deleted keep|skip|mark] ТАБЛИЦА
+        <source>Экспорт без окна: dbfview --export ФАЙЛ [ПАРАМЕТРЫ] ТАБЛИЦА
+записывает таблицу в ФАЙЛ в формате по его расширению (.csv, .xlsx, .sqlite,
+.sqlite3, .db, .sql, .json); ФАЙЛ «-» — стандартный вывод. Параметры:
   --format ФОРМАТ    csv, xlsx, sqlite, sql (сценарий PostgreSQL) или json
-  --page СТРАНИЦА    кодовая страница, как её набирают в списке окна (866, koi8)
+  --page СТРАНИЦА    кодовая страница, как в списке окна (866, koi8, 1251)
   --order ТЕГ        записи в порядке тега индекса таблицы
   --deleted РЕЖИМ    удалённые записи: keep — оставить (так и без него),
                      skip — пропустить, mark — оставить со столбцом DELETED
 Код выхода: 0 — записано, 1 — таблицу не прочесть или файл не записать,
 2 — ошибка в командной строке.
-</source><translation>Експорт без вікна: таблиця записується у ФАЙЛ у форматі за його розширенням
-(.csv, .xlsx, .sqlite, .sqlite3, .db, .sql, .json); ФАЙЛ «-» — стандартний вивід.
-  dbfview --export ФАЙЛ [--format ФОРМАТ] [--page СТОРІНКА] [--order ТЕГ]
-          [--deleted keep|skip|mark] ТАБЛИЦЯ
+</source>
+        <translation>Експорт без вікна: dbfview --export ФАЙЛ [ПАРАМЕТРИ] ТАБЛИЦЯ
+записує таблицю у ФАЙЛ у форматі за його розширенням (.csv, .xlsx, .sqlite,
+.sqlite3, .db, .sql, .json); ФАЙЛ «-» — стандартний вивід. Параметри:
   --format ФОРМАТ    csv, xlsx, sqlite, sql (сценарій PostgreSQL) або json
-  --page СТОРІНКА    кодова сторінка, як її набирають у списку вікна (866, koi8)
+  --page СТОРІНКА    кодова сторінка, як у списку вікна (866, koi8, 1251)
   --order ТЕГ        записи в порядку тегу індексу таблиці
   --deleted РЕЖИМ    вилучені записи: keep — залишити (так і без нього),
                      skip — пропустити, mark — залишити зі стовпцем DELETED
@@ -228,16 +250,20 @@
 <context>
     <name>ExportOrder</name>
     <message>
-        <source>у таблицы %1 нет индексов, тега «%2» нет</source><translation>у таблиці %1 немає індексів, тегу «%2» немає</translation>
+        <source>у таблицы %1 нет индексов, тега «%2» нет</source>
+        <translation>у таблиці %1 немає індексів, тегу «%2» немає</translation>
     </message>
     <message>
-        <source>у таблицы %1 нет тега «%2»; есть: %3</source><translation>у таблиці %1 немає тегу «%2»; є: %3</translation>
+        <source>у таблицы %1 нет тега «%2»; есть: %3</source>
+        <translation>у таблиці %1 немає тегу «%2»; є: %3</translation>
     </message>
     <message>
-        <source>индекс %1 изменился во время чтения</source><translation>індекс %1 змінився під час читання</translation>
+        <source>индекс %1 изменился во время чтения</source>
+        <translation>індекс %1 змінився під час читання</translation>
     </message>
     <message>
-        <source>тег «%1» индекса %2 не прочесть: %3</source><translation>тег «%1» індексу %2 не прочитати: %3</translation>
+        <source>тег «%1» индекса %2 не прочесть: %3</source>
+        <translation>тег «%1» індексу %2 не прочитати: %3</translation>
     </message>
 </context>
 <context>
@@ -431,7 +457,8 @@
         <translation>Скасувати</translation>
     </message>
     <message>
-        <source>Сохранение файла</source><translation>Збереження файлу</translation>
+        <source>Сохранение файла</source>
+        <translation>Збереження файлу</translation>
     </message>
 </context>
 <context>
@@ -449,13 +476,15 @@
         <translation>Не вдалося зберегти файл %1: %2.</translation>
     </message>
     <message>
-        <source>Файл %1 — это сама открытая таблица, и она не будет перезаписана. Выберите другое имя.</source><translation>Файл %1 — це сама відкрита таблиця, і її не буде перезаписано. Виберіть інше ім’я.</translation>
+        <source>Файл %1 — это сама открытая таблица, и она не будет перезаписана. Выберите другое имя.</source>
+        <translation>Файл %1 — це сама відкрита таблиця, і її не буде перезаписано. Виберіть інше ім’я.</translation>
     </message>
 </context>
 <context>
     <name>SaveExport</name>
     <message>
-        <source>Не удалось сохранить файл %1: %2.</source><translation>Не вдалося зберегти файл %1: %2.</translation>
+        <source>Не удалось сохранить файл %1: %2.</source>
+        <translation>Не вдалося зберегти файл %1: %2.</translation>
     </message>
 </context>
 <context>

@@ -137,12 +137,12 @@ class ExportCli(unittest.TestCase):
         for args in cases:
             r = run(*args, cwd=self.dir)
             self.assertEqual(r.returncode, 2, args)
-            self.assertIn("dbfview --export ФАЙЛ", r.stderr.decode(), args)
+            self.assertIn("dbfview --export ФАЙЛ [ПАРАМЕТРЫ] ТАБЛИЦА", r.stderr.decode(), args)
             self.assertEqual(r.stdout, b"", args)
         self.assertEqual(os.listdir(self.dir), ["t.dbf"])
         r = run("--help")
         self.assertEqual(r.returncode, 0)
-        self.assertIn("--deleted keep|skip|mark", r.stdout.decode())
+        self.assertIn("dbfview --export ФАЙЛ [ПАРАМЕТРЫ] ТАБЛИЦА", r.stdout.decode())
 
     def test_what_cannot_be_read_or_written_ends_with_1_naming_it(self):
         with open(self.path("junk.dbf"), "wb") as f:
