@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 struct ExportOrder {
     Q_DECLARE_TR_FUNCTIONS(ExportOrder)
@@ -32,16 +34,24 @@ TagOrderRead ReadTagOrder(const Tdbf &dbf, const std::string &tag, bool russian,
                                    : ExportOrder::tr("у таблицы %1 нет тега «%2»; есть: %3")
                                          .arg(Text(facts.Path), Text(tag), shown.join(", "))};
     }
-    const std::string name = listed[place->File].Tags[place->Tag].Name;
-    std::vector<IndexFileRead> files =
-        ReadTableIndexes(facts, false, [&name](const std::string &n) { return n == name; });
-    if (place->File >= files.size() || place->Tag >= files[place->File].Tags.size())
-        return {1, ExportOrder::tr("индекс %1 изменился во время чтения")
-                       .arg(Text(listed[place->File].Path))};
-    IndexTag &found = files[place->File].Tags[place->Tag];
+    // Its file alone read again, that tag walked: a single-tag file's tag
+    // goes by its base name and asks to be walked without a name.
+    const IndexFileRead &in = listed[place->File];
+    const std::string name = in.Tags[place->Tag].Name;
+    IndexReadOptions options;
+    options.WalkTag = [&name](const std::string &n) { return n == name || n.empty(); };
+    // Room for a tag that lies about its table, not for one that packs a key
+    // in every byte of a damaged file.
+    options.MostKeys =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(facts.RecordCount, 0)) * 2 +
+        (std::uint64_t{1} << 20);
+    IndexFileRead file = ReadIndexFile(in.Path, in.Format, options);
+    if (place->Tag >= file.Tags.size())
+        return {1, ExportOrder::tr("индекс %1 изменился во время чтения").arg(Text(in.Path))};
+    IndexTag &found = file.Tags[place->Tag];
     if (found.Problem != IndexProblem::None || !found.Walked)
         return {1, ExportOrder::tr("тег «%1» индекса %2 не прочесть: %3")
-                       .arg(Text(found.Name), Text(files[place->File].Path),
+                       .arg(Text(name), Text(in.Path),
                             QString::fromUtf8(IndexProblemText(found.Problem, russian)))};
     order = std::move(found.Order);
     return {};
