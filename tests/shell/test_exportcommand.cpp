@@ -133,6 +133,26 @@ TEST(ExportCommand, RecordsGoInTheTagsOrder) {
     }
 }
 
+// A single-tag file beside the table stores no name: its tag goes by the
+// file's base name.
+TEST(ExportCommand, ASingleTagFileGoesByItsName) {
+    TempDir dir;
+    const std::string table = Indexed(dir.path).string();
+    ib::Ndx ndx;
+    ndx.Expression = "NAME";
+    ndx.KeyLength = 4;
+    ndx.Keys = {{"vera", 1}, {"ivan", 3}, {"bob ", 4}, {"anna", 2}}; // descending, as stored
+    const ib::Bytes built = ndx.Build();
+    WriteFileBytes(dir.path / "stock.ndx", std::string(built.begin(), built.end()));
+    ExportRequest request;
+    request.Out = (dir.path / "o.csv").string();
+    request.Table = table;
+    request.Order = "Stock";
+    request.Deleted = DeletedRows::Skip;
+    ASSERT_EQ(RunExport(request), 0);
+    EXPECT_EQ(FileBytes(dir.path / "o.csv"), "CODE,NAME\r\nB2,vera\r\nA1,ivan\r\nD4,bob\r\n");
+}
+
 TEST(ExportCommand, ATagTheTableHasNotIsAUsageErrorNamingTheTags) {
     TempDir dir;
     const std::string table = Indexed(dir.path).string();
