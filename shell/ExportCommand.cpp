@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +172,9 @@ int RunExport(const ExportRequest &request) {
 }
 
 int RunExportCommand(int argc, char **argv) {
+    // A reader of standard output that goes away ends the copy with a
+    // failed write, so that the passing folder is still removed.
+    std::signal(SIGPIPE, SIG_IGN);
     // Translations need an application; no display is asked for.
     QCoreApplication core(argc, argv);
     RussianWords = InstallTranslations(UserLanguages()) != "en";

@@ -196,6 +196,16 @@ class ExportCli(unittest.TestCase):
         self.assertEqual(r.returncode, 1)
         self.assertIn("стандартный вывод", r.stderr.decode())
         self.assertEqual(os.listdir(tmp), [])
+        # A reader gone before the end: a failed write too, not a death by SIGPIPE.
+        p = subprocess.Popen([DBFVIEW, "--export", "-", "--format", "csv", self.table],
+                             env={**ENV, "TMPDIR": tmp}, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+        p.stdout.read(10)
+        p.stdout.close()
+        self.assertEqual(p.wait(), 1)
+        self.assertIn("стандартный вывод", p.stderr.read().decode())
+        p.stderr.close()
+        self.assertEqual(os.listdir(tmp), [])
 
     def test_progress_goes_to_a_terminal_only(self):
         master, slave = pty.openpty()
