@@ -6,6 +6,7 @@
 #include "table/Interrupted.h"
 #include "table/dbf1.h"
 #include "writers/ExportFormats.h"
+#include "writers/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -138,6 +139,10 @@ int RunExport(const ExportRequest &request) {
                                              : std::max<std::int64_t>(dbf.FHeader.RecordCount, 0);
     dbf.Close();
 
+    // By device and inode, so that no other name of the table gets past.
+    if (request.Out != "-" && SameFile(request.Out, request.Table))
+        return Failed(ExportCommand::tr("%1 — это сама таблица, и она не будет перезаписана")
+                          .arg(Text(request.Out)));
     std::optional<StandardOutput> standard;
     if (request.Out == "-") {
         standard.emplace();

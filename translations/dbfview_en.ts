@@ -171,6 +171,10 @@ window of its own.
         <source>%1 не записан: %2</source>
         <translation>%1 not written: %2</translation>
     </message>
+    <message>
+        <source>%1 — это сама таблица, и она не будет перезаписана</source>
+        <translation>%1 is the table itself, and it will not be written over</translation>
+    </message>
 </context>
 <context>
     <name>ExportOptions</name>

@@ -171,6 +171,10 @@
         <source>%1 не записан: %2</source>
         <translation>%1 не записано: %2</translation>
     </message>
+    <message>
+        <source>%1 — это сама таблица, и она не будет перезаписана</source>
+        <translation>%1 — це сама таблиця, і її не буде перезаписано</translation>
+    </message>
 </context>
 <context>
     <name>ExportOptions</name>

@@ -156,12 +156,20 @@ class ExportCli(unittest.TestCase):
                  (self.table, self.path("gone/o.csv"), "gone/o.csv"),
                  (self.table, self.path("file-not-folder/o.xlsx"), "file-not-folder/o.xlsx"),
                  # A folder no one may write into, root included.
-                 (self.table, "/proc/o.sqlite", "/proc/o.sqlite")]
+                 (self.table, "/proc/o.sqlite", "/proc/o.sqlite"),
+                 # The table itself, under another name too, is never written over.
+                 (self.table, self.path("hard.csv"), "hard.csv")]
+        os.link(self.table, self.path("hard.csv"))
+        with open(self.table, "rb") as f:
+            before = f.read()
         for source, out, named in cases:
             r = run("--export", out, source)
             self.assertEqual(r.returncode, 1, (source, out))
             self.assertIn(named, r.stderr.decode(), (source, out))
-        self.assertEqual(sorted(os.listdir(self.dir)), ["file-not-folder", "junk.dbf", "t.dbf"])
+        with open(self.table, "rb") as f:
+            self.assertEqual(f.read(), before)
+        self.assertEqual(sorted(os.listdir(self.dir)),
+                         ["file-not-folder", "hard.csv", "junk.dbf", "t.dbf"])
 
     def test_a_full_disk_leaves_the_target_as_it_was_and_no_passing_file(self):
         # Long enough to outgrow a limit of 4 KiB on the file size in every format.
