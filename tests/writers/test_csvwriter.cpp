@@ -68,12 +68,17 @@ TEST(CsvWriter, ATableExportedGivesTheBytesOfTheWindowsSave) {
     };
     for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
         const std::string window = WindowCsv(*table, {c.Bom, c.Marks});
-        ExportSettings settings;
-        settings.Page = CodePage::DosCyrillic;
-        settings.Deleted = c.Marks ? DeletedRows::Mark : DeletedRows::Keep;
-        CsvWriter writer((dir.path / "out.csv").string(), c.Bom);
-        EXPECT_EQ(ExportTableFile(path.string(), writer, settings), 3);
-        EXPECT_EQ(FileBytes(dir.path / "out.csv"), window) << c.Bom << c.Marks;
+        // A batch a row too: batches are turned into text side by side, and
+        // go to the file in their order.
+        for (const int batch : {4096, 1}) {
+            ExportSettings settings;
+            settings.Page = CodePage::DosCyrillic;
+            settings.Deleted = c.Marks ? DeletedRows::Mark : DeletedRows::Keep;
+            settings.BatchRows = batch;
+            CsvWriter writer((dir.path / "out.csv").string(), c.Bom);
+            EXPECT_EQ(ExportTableFile(path.string(), writer, settings), 3);
+            EXPECT_EQ(FileBytes(dir.path / "out.csv"), window) << c.Bom << c.Marks << batch;
+        }
         EXPECT_EQ(ShownCsv(*table, path.string(), {c.Bom, c.Marks}, dir.path / "shown.csv"),
                   window);
     }

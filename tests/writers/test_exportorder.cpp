@@ -47,6 +47,24 @@ TEST(ExportOrder, RecordsGoInTheOrderGivenByTheirNumbers) {
         }
     }
     ValuesAhead::MinRecords = 20000;
+    // Many batches, each turned into text on its own, in the order given.
+    DbfBuilder many;
+    many.Add("N", 6, 'N');
+    std::vector<std::uint32_t> backwards;
+    std::string expected = "N\r\n";
+    for (int i = 1; i <= 3000; ++i) {
+        many.Record({std::to_string(i)});
+        backwards.insert(backwards.begin(), static_cast<std::uint32_t>(i));
+    }
+    for (int i = 3000; i >= 1; --i)
+        expected += std::to_string(i) + "\r\n";
+    many.WriteTo(dir / "many.dbf");
+    ExportSettings settings;
+    settings.Order = &backwards;
+    settings.BatchRows = 7;
+    CsvWriter manyWriter((dir / "many.csv").string());
+    EXPECT_EQ(ExportTableFile((dir / "many.dbf").string(), manyWriter, settings), 3000);
+    EXPECT_EQ(FileBytes(dir / "many.csv"), expected);
     // Without an order, the file's; and the file is read as it is once the order is gone.
     CsvWriter writer((dir / "o.csv").string());
     ExportTableFile((dir / "t.dbf").string(), writer);
