@@ -81,7 +81,7 @@ int main(int argc, char **argv) {
     options.Keys = true;
     options.FieldTypeOf = [&table](std::string_view e) { return KeyFieldType(table, e); };
     for (const std::string &path : named)
-        if (const auto format = FormatOfName(path))
+        if (const auto format = IndexFormatOfName(path))
             files.push_back(ReadIndexFile(path, *format, options));
         else // any other extension is taken for an NTX, as Clipper would open it
             files.push_back(ReadIndexFile(path, IndexFormat::Ntx, options));

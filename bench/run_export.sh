@@ -5,6 +5,7 @@
 #   BUILD_DIR (build-bench)  RUNS (5)  RECORDS (1000000)
 #   BIG (unset; a record count, e.g. 10000000: one more export of each format
 #   of a table that long, for its peak memory)
+#   FORMATS (all: csv sqlite xlsx sql json; a few of them to run those alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,18 +48,21 @@ ours() { "$BUILD_DIR/bench/bench_export" "$TABLE" "$OUT/export.$1"; }
 peer_sqlite() { rm -f "$OUT/ogr.sqlite"; ogr2ogr -f SQLite "$OUT/ogr.sqlite" "$TABLE"; }
 peer_xlsx() { rm -f "$OUT/ogr.xlsx"; ogr2ogr -f XLSX "$OUT/ogr.xlsx" "$TABLE"; }
 peer_sql() { pgdbf "$TABLE" >"$OUT/pgdbf.sql"; }
-peer_json() { dbview -b -t "$TABLE" >"$OUT/dbview.txt"; }
+peer_text() { dbview -b -t "$TABLE" >"$OUT/dbview.txt"; }
 
 # format, peer function, peer's name, goal as a fraction of the peer (0: none)
 rows=(
+    "csv peer_text dbview_-b_-t 0.3"
     "sqlite peer_sqlite ogr2ogr_-f_SQLite 0.2"
     "xlsx peer_xlsx ogr2ogr_-f_XLSX 0.25"
     "sql peer_sql pgdbf 0.5"
-    "json peer_json dbview_-b_-t 0"
+    "json peer_text dbview_-b_-t 0"
 )
 printf '%-8s %10s %10s   %-20s %10s %10s  %7s  %s\n' format ms peak_MB peer peer_ms peer_MB ratio goal
+FORMATS=${FORMATS:-csv sqlite xlsx sql json}
 for row in "${rows[@]}"; do
     read -r fmt peer name goal <<<"$row"
+    [[ " $FORMATS " == *" $fmt "* ]] || continue
     ours_ms=() ours_mb=() peer_ms=() peer_mb=()
     for ((i = 0; i < RUNS; i++)); do
         read -r ms mb < <(measure bash -c "$(declare -f ours); BUILD_DIR=$BUILD_DIR TABLE=$TABLE OUT=$OUT ours $fmt")
@@ -80,7 +84,7 @@ rm -f "$OUT"/export.* "$OUT"/ogr.* "$OUT"/pgdbf.sql "$OUT"/dbview.txt "$OUT"/tim
 if [[ -n ${BIG:-} ]]; then
     big=$OUT/table-$BIG.dbf
     [[ -s $big ]] || { say "generating $big"; "$BUILD_DIR/bench/dbfgen" "$big" --records "$BIG"; }
-    for fmt in sqlite xlsx sql json; do
+    for fmt in $FORMATS; do
         read -r ms mb < <(measure "$BUILD_DIR/bench/bench_export" "$big" "$OUT/export-big.$fmt")
         printf '%-8s %s records: %s ms, peak %s MB (goal <= 150 MB)\n' "$fmt" "$BIG" "$ms" "$mb"
         rm -f "$OUT/export-big.$fmt"

@@ -70,7 +70,7 @@ TableForIndexes TableFacts(const Tdbf &dbf) {
     return t;
 }
 
-std::optional<IndexFormat> FormatOfName(std::string_view name) {
+std::optional<IndexFormat> IndexFormatOfName(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
     const std::string_view ext = name.substr(dot + 1);
@@ -111,7 +111,7 @@ std::vector<FoundIndex> FindIndexFiles(const TableForIndexes &table) {
     std::sort(names.begin(), names.end());
     std::vector<FoundIndex> found;
     for (const std::string &name : names) {
-        const auto format = FormatOfName(name);
+        const auto format = IndexFormatOfName(name);
         if (!format || !SameIgnoringCase(BaseName(name), base)) continue;
         found.push_back({std::string(parts.Folder) + name, *format});
     }

@@ -43,7 +43,7 @@ std::vector<FoundIndex> FindIndexFiles(const TableForIndexes &table);
 
 // The format an extension names (ndx, mdx, cdx, idx, ntx, any case; dcx, a
 // database container's structural index, is a CDX).
-std::optional<IndexFormat> FormatOfName(std::string_view name);
+std::optional<IndexFormat> IndexFormatOfName(std::string_view name);
 const char *IndexFormatName(IndexFormat format);
 
 // Reads one index file of any format; a file that cannot be opened gives an

@@ -3,6 +3,7 @@
 #include "shell/CommandLine.h"
 #include "shell/Descriptors.h"
 #include "shell/DesktopWindow.h"
+#include "shell/ExportCommand.h"
 #include "shell/Params.h"
 #include "shell/TableDialog.h"
 #include "shell/Translations.h"
@@ -129,6 +130,9 @@ int main(int argc, char *argv[]) {
     // Before Qt takes any: too few free and a thread of Qt's dies by a signal.
     const int freeDescriptors = MakeRoomForDescriptors(kDescriptorsWanted);
     SetParamBytes(std::vector<std::string>(argv, argv + argc));
+    // An export needs no display and opens none.
+    if (ExportAsked(std::vector<std::string>(argv, argv + argc)))
+        return RunExportCommand(argc, argv);
     const StartMode first = StartModeOf(ParamBytes(1));
     // Qt is shown none of what follows "--".
     int qtArgc = argc;

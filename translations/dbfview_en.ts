@@ -66,7 +66,7 @@ Shows a dBase table (.dbf) in a window; the table is never changed.
   Ctrl+G                 перейти к записи по номеру
   Ctrl+I                 показать структуру таблицы
   F4                     открыть список кодовых страниц
-  Ctrl+S                 сохранить показанные строки в файл CSV
+  Ctrl+S                 сохранить показанные строки в файл (CSV, Excel...)
   F5                     прочитать таблицу заново
   Ctrl+O                 открыть другую таблицу в новом окне
   Esc, F10               закрыть окно
@@ -88,7 +88,7 @@ Shows a dBase table (.dbf) in a window; the table is never changed.
   Ctrl+G                 go to a record by its number
   Ctrl+I                 show the table&apos;s structure
   F4                     open the list of code pages
-  Ctrl+S                 save the rows shown to a CSV file
+  Ctrl+S                 save the rows shown to a file (CSV, Excel...)
   F5                     read the table again
   Ctrl+O                 open another table in a new window
   Esc, F10               close the window
@@ -104,10 +104,6 @@ window of its own.
 <context>
     <name>CsvDialog</name>
     <message>
-        <source>Сохранить как CSV</source>
-        <translation>Save as CSV</translation>
-    </message>
-    <message>
         <source>Файлы CSV</source>
         <translation>CSV files</translation>
     </message>
@@ -120,8 +116,28 @@ window of its own.
         <translation>UTF-8 with a BOM</translation>
     </message>
     <message>
-        <source>Первый столбец DELETED: «*» у удалённых записей</source>
-        <translation>First column DELETED: “*” for deleted records</translation>
+        <source>Книга Excel</source>
+        <translation>Excel workbook</translation>
+    </message>
+    <message>
+        <source>База SQLite</source>
+        <translation>SQLite database</translation>
+    </message>
+    <message>
+        <source>Сценарий PostgreSQL</source>
+        <translation>PostgreSQL script</translation>
+    </message>
+    <message>
+        <source>JSON</source>
+        <translation>JSON</translation>
+    </message>
+    <message>
+        <source>Сохранить показанные строки</source>
+        <translation>Save the rows shown</translation>
+    </message>
+    <message>
+        <source>Первый столбец DELETED с отметкой удалённых записей</source>
+        <translation>First column DELETED marking the deleted records</translation>
     </message>
 </context>
 <context>
@@ -131,6 +147,127 @@ window of its own.
 </source>
         <translation>dbfview: too few free file descriptors: %1, at least %2 are needed. Raise the open-file limit (ulimit -n).
 </translation>
+    </message>
+</context>
+<context>
+    <name>ExportCommand</name>
+    <message>
+        <source>записано %1 из %2</source>
+        <translation>written %1 of %2</translation>
+    </message>
+    <message>
+        <source>таблицу %1 не прочесть</source>
+        <translation>cannot read the table %1</translation>
+    </message>
+    <message>
+        <source>не создать временную папку для стандартного вывода: %1</source>
+        <translation>cannot make a temporary folder for standard output: %1</translation>
+    </message>
+    <message>
+        <source>стандартный вывод</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>%1 не записан: %2</source>
+        <translation>%1 not written: %2</translation>
+    </message>
+    <message>
+        <source>%1 — это сама таблица, и она не будет перезаписана</source>
+        <translation>%1 is the table itself, and it will not be written over</translation>
+    </message>
+</context>
+<context>
+    <name>ExportOptions</name>
+    <message>
+        <source>экспортируется одна таблица за раз</source>
+        <translation>one table is exported at a time</translation>
+    </message>
+    <message>
+        <source>«%1» — не параметр экспорта</source>
+        <translation>“%1” is no export option</translation>
+    </message>
+    <message>
+        <source>у %1 нет значения</source>
+        <translation>%1 has no value</translation>
+    </message>
+    <message>
+        <source>%1 задан дважды</source>
+        <translation>%1 given twice</translation>
+    </message>
+    <message>
+        <source>не задан файл, в который экспортировать (--export)</source>
+        <translation>no file to export to (--export)</translation>
+    </message>
+    <message>
+        <source>не задана таблица</source>
+        <translation>no table given</translation>
+    </message>
+    <message>
+        <source>формат «%1» неизвестен: csv, xlsx, sqlite, sql, json</source>
+        <translation>unknown format “%1”: csv, xlsx, sqlite, sql, json</translation>
+    </message>
+    <message>
+        <source>для стандартного вывода (-) нужен --format</source>
+        <translation>standard output (-) needs --format</translation>
+    </message>
+    <message>
+        <source>по имени %1 формат не понять: задайте --format или расширение .csv, .xlsx, .sqlite, .sql, .json</source>
+        <translation>the name %1 tells no format: give --format or an extension .csv, .xlsx, .sqlite, .sql, .json</translation>
+    </message>
+    <message>
+        <source>кодовой страницы «%1» нет в списке</source>
+        <translation>no code page “%1” in the list</translation>
+    </message>
+    <message>
+        <source>у --order пустое имя тега</source>
+        <translation>--order has an empty tag name</translation>
+    </message>
+    <message>
+        <source>--deleted принимает keep, skip или mark, а не «%1»</source>
+        <translation>--deleted takes keep, skip or mark, not “%1”</translation>
+    </message>
+    <message>
+        <source>Экспорт без окна: dbfview --export ФАЙЛ [ПАРАМЕТРЫ] ТАБЛИЦА
+записывает таблицу в ФАЙЛ в формате по его расширению (.csv, .xlsx, .sqlite,
+.sqlite3, .db, .sql, .json); ФАЙЛ «-» — стандартный вывод. Параметры:
+  --format ФОРМАТ    csv, xlsx, sqlite, sql (сценарий PostgreSQL) или json
+  --page СТРАНИЦА    кодовая страница, как в списке окна (866, koi8, 1251)
+  --order ТЕГ        записи в порядке тега индекса таблицы
+  --deleted РЕЖИМ    удалённые записи: keep — оставить (так и без него),
+                     skip — пропустить, mark — оставить со столбцом DELETED
+Код выхода: 0 — записано, 1 — таблицу не прочесть или файл не записать,
+2 — ошибка в командной строке.
+</source>
+        <translation>Export without a window: dbfview --export FILE [OPTIONS] TABLE
+writes the table to FILE in the format its extension names (.csv, .xlsx,
+.sqlite, .sqlite3, .db, .sql, .json); FILE &quot;-&quot; is standard output. Options:
+  --format FORMAT    csv, xlsx, sqlite, sql (a PostgreSQL script) or json
+  --page PAGE        the code page, as typed into the window&apos;s list (866, koi8)
+  --order TAG        the records in the order of a tag of the table&apos;s indexes
+  --deleted MODE     deleted records: keep them (also without it), skip them,
+                     or mark them in a column DELETED
+Exit status: 0 written, 1 the table could not be read or the file written,
+2 a mistake on the command line.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ExportOrder</name>
+    <message>
+        <source>у таблицы %1 нет индексов, тега «%2» нет</source>
+        <translation>the table %1 has no indexes, so no tag “%2”</translation>
+    </message>
+    <message>
+        <source>у таблицы %1 нет тега «%2»; есть: %3</source>
+        <translation>the table %1 has no tag “%2”; it has: %3</translation>
+    </message>
+    <message>
+        <source>индекс %1 изменился во время чтения</source>
+        <translation>the index %1 changed while it was read</translation>
+    </message>
+    <message>
+        <source>тег «%1» индекса %2 не прочесть: %3</source>
+        <translation>cannot read the tag “%1” of the index %2: %3</translation>
     </message>
 </context>
 <context>
@@ -323,6 +460,10 @@ window of its own.
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Сохранение файла</source>
+        <translation>Saving the file</translation>
+    </message>
 </context>
 <context>
     <name>SaveCsv</name>
@@ -334,6 +475,17 @@ window of its own.
         <source>Файл %1 — это сама открытая таблица, и CSV не будет записан поверх неё. Выберите другое имя.</source>
         <translation>The file %1 is the open table itself, and the CSV will not be written over it. Choose another name.</translation>
     </message>
+    <message>
+        <source>Не удалось сохранить файл %1: %2.</source>
+        <translation>Could not save the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Файл %1 — это сама открытая таблица, и она не будет перезаписана. Выберите другое имя.</source>
+        <translation>The file %1 is the open table itself, and it will not be written over. Choose another name.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveExport</name>
     <message>
         <source>Не удалось сохранить файл %1: %2.</source>
         <translation>Could not save the file %1: %2.</translation>

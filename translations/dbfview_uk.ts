@@ -66,7 +66,7 @@
   Ctrl+G                 перейти к записи по номеру
   Ctrl+I                 показать структуру таблицы
   F4                     открыть список кодовых страниц
-  Ctrl+S                 сохранить показанные строки в файл CSV
+  Ctrl+S                 сохранить показанные строки в файл (CSV, Excel...)
   F5                     прочитать таблицу заново
   Ctrl+O                 открыть другую таблицу в новом окне
   Esc, F10               закрыть окно
@@ -88,7 +88,7 @@
   Ctrl+G                 перейти до запису за номером
   Ctrl+I                 показати структуру таблиці
   F4                     відкрити список кодових сторінок
-  Ctrl+S                 зберегти показані рядки у файл CSV
+  Ctrl+S                 зберегти показані рядки у файл (CSV, Excel...)
   F5                     прочитати таблицю знову
   Ctrl+O                 відкрити іншу таблицю в новому вікні
   Esc, F10               закрити вікно
@@ -104,10 +104,6 @@
 <context>
     <name>CsvDialog</name>
     <message>
-        <source>Сохранить как CSV</source>
-        <translation>Зберегти як CSV</translation>
-    </message>
-    <message>
         <source>Файлы CSV</source>
         <translation>Файли CSV</translation>
     </message>
@@ -120,8 +116,28 @@
         <translation>UTF-8 з міткою BOM</translation>
     </message>
     <message>
-        <source>Первый столбец DELETED: «*» у удалённых записей</source>
-        <translation>Перший стовпець DELETED: «*» у вилучених записів</translation>
+        <source>Книга Excel</source>
+        <translation>Книга Excel</translation>
+    </message>
+    <message>
+        <source>База SQLite</source>
+        <translation>База SQLite</translation>
+    </message>
+    <message>
+        <source>Сценарий PostgreSQL</source>
+        <translation>Сценарій PostgreSQL</translation>
+    </message>
+    <message>
+        <source>JSON</source>
+        <translation>JSON</translation>
+    </message>
+    <message>
+        <source>Сохранить показанные строки</source>
+        <translation>Зберегти показані рядки</translation>
+    </message>
+    <message>
+        <source>Первый столбец DELETED с отметкой удалённых записей</source>
+        <translation>Перший стовпець DELETED з позначкою вилучених записів</translation>
     </message>
 </context>
 <context>
@@ -131,6 +147,127 @@
 </source>
         <translation>dbfview: замало вільних дескрипторів файлів: %1, потрібно не менше %2. Підніміть межу відкритих файлів (ulimit -n).
 </translation>
+    </message>
+</context>
+<context>
+    <name>ExportCommand</name>
+    <message>
+        <source>записано %1 из %2</source>
+        <translation>записано %1 з %2</translation>
+    </message>
+    <message>
+        <source>таблицу %1 не прочесть</source>
+        <translation>таблицю %1 не прочитати</translation>
+    </message>
+    <message>
+        <source>не создать временную папку для стандартного вывода: %1</source>
+        <translation>не створити тимчасову теку для стандартного виводу: %1</translation>
+    </message>
+    <message>
+        <source>стандартный вывод</source>
+        <translation>стандартний вивід</translation>
+    </message>
+    <message>
+        <source>%1 не записан: %2</source>
+        <translation>%1 не записано: %2</translation>
+    </message>
+    <message>
+        <source>%1 — это сама таблица, и она не будет перезаписана</source>
+        <translation>%1 — це сама таблиця, і її не буде перезаписано</translation>
+    </message>
+</context>
+<context>
+    <name>ExportOptions</name>
+    <message>
+        <source>экспортируется одна таблица за раз</source>
+        <translation>експортується одна таблиця за раз</translation>
+    </message>
+    <message>
+        <source>«%1» — не параметр экспорта</source>
+        <translation>«%1» — не параметр експорту</translation>
+    </message>
+    <message>
+        <source>у %1 нет значения</source>
+        <translation>у %1 немає значення</translation>
+    </message>
+    <message>
+        <source>%1 задан дважды</source>
+        <translation>%1 задано двічі</translation>
+    </message>
+    <message>
+        <source>не задан файл, в который экспортировать (--export)</source>
+        <translation>не задано файл, у який експортувати (--export)</translation>
+    </message>
+    <message>
+        <source>не задана таблица</source>
+        <translation>не задано таблицю</translation>
+    </message>
+    <message>
+        <source>формат «%1» неизвестен: csv, xlsx, sqlite, sql, json</source>
+        <translation>формат «%1» невідомий: csv, xlsx, sqlite, sql, json</translation>
+    </message>
+    <message>
+        <source>для стандартного вывода (-) нужен --format</source>
+        <translation>для стандартного виводу (-) потрібен --format</translation>
+    </message>
+    <message>
+        <source>по имени %1 формат не понять: задайте --format или расширение .csv, .xlsx, .sqlite, .sql, .json</source>
+        <translation>за іменем %1 формат не зрозуміти: задайте --format або розширення .csv, .xlsx, .sqlite, .sql, .json</translation>
+    </message>
+    <message>
+        <source>кодовой страницы «%1» нет в списке</source>
+        <translation>кодової сторінки «%1» немає в списку</translation>
+    </message>
+    <message>
+        <source>у --order пустое имя тега</source>
+        <translation>у --order порожнє ім’я тегу</translation>
+    </message>
+    <message>
+        <source>--deleted принимает keep, skip или mark, а не «%1»</source>
+        <translation>--deleted приймає keep, skip або mark, а не «%1»</translation>
+    </message>
+    <message>
+        <source>Экспорт без окна: dbfview --export ФАЙЛ [ПАРАМЕТРЫ] ТАБЛИЦА
+записывает таблицу в ФАЙЛ в формате по его расширению (.csv, .xlsx, .sqlite,
+.sqlite3, .db, .sql, .json); ФАЙЛ «-» — стандартный вывод. Параметры:
+  --format ФОРМАТ    csv, xlsx, sqlite, sql (сценарий PostgreSQL) или json
+  --page СТРАНИЦА    кодовая страница, как в списке окна (866, koi8, 1251)
+  --order ТЕГ        записи в порядке тега индекса таблицы
+  --deleted РЕЖИМ    удалённые записи: keep — оставить (так и без него),
+                     skip — пропустить, mark — оставить со столбцом DELETED
+Код выхода: 0 — записано, 1 — таблицу не прочесть или файл не записать,
+2 — ошибка в командной строке.
+</source>
+        <translation>Експорт без вікна: dbfview --export ФАЙЛ [ПАРАМЕТРИ] ТАБЛИЦЯ
+записує таблицю у ФАЙЛ у форматі за його розширенням (.csv, .xlsx, .sqlite,
+.sqlite3, .db, .sql, .json); ФАЙЛ «-» — стандартний вивід. Параметри:
+  --format ФОРМАТ    csv, xlsx, sqlite, sql (сценарій PostgreSQL) або json
+  --page СТОРІНКА    кодова сторінка, як у списку вікна (866, koi8, 1251)
+  --order ТЕГ        записи в порядку тегу індексу таблиці
+  --deleted РЕЖИМ    вилучені записи: keep — залишити (так і без нього),
+                     skip — пропустити, mark — залишити зі стовпцем DELETED
+Код виходу: 0 — записано, 1 — таблицю не прочитати або файл не записати,
+2 — помилка в командному рядку.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ExportOrder</name>
+    <message>
+        <source>у таблицы %1 нет индексов, тега «%2» нет</source>
+        <translation>у таблиці %1 немає індексів, тегу «%2» немає</translation>
+    </message>
+    <message>
+        <source>у таблицы %1 нет тега «%2»; есть: %3</source>
+        <translation>у таблиці %1 немає тегу «%2»; є: %3</translation>
+    </message>
+    <message>
+        <source>индекс %1 изменился во время чтения</source>
+        <translation>індекс %1 змінився під час читання</translation>
+    </message>
+    <message>
+        <source>тег «%1» индекса %2 не прочесть: %3</source>
+        <translation>тег «%1» індексу %2 не прочитати: %3</translation>
     </message>
 </context>
 <context>
@@ -323,6 +460,10 @@
         <source>Отмена</source>
         <translation>Скасувати</translation>
     </message>
+    <message>
+        <source>Сохранение файла</source>
+        <translation>Збереження файлу</translation>
+    </message>
 </context>
 <context>
     <name>SaveCsv</name>
@@ -334,6 +475,17 @@
         <source>Файл %1 — это сама открытая таблица, и CSV не будет записан поверх неё. Выберите другое имя.</source>
         <translation>Файл %1 — це сама відкрита таблиця, і CSV не буде записано поверх неї. Виберіть інше ім&apos;я.</translation>
     </message>
+    <message>
+        <source>Не удалось сохранить файл %1: %2.</source>
+        <translation>Не вдалося зберегти файл %1: %2.</translation>
+    </message>
+    <message>
+        <source>Файл %1 — это сама открытая таблица, и она не будет перезаписана. Выберите другое имя.</source>
+        <translation>Файл %1 — це сама відкрита таблиця, і її не буде перезаписано. Виберіть інше ім’я.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveExport</name>
     <message>
         <source>Не удалось сохранить файл %1: %2.</source>
         <translation>Не вдалося зберегти файл %1: %2.</translation>

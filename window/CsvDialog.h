@@ -3,6 +3,8 @@
 // first column marking the deleted records.
 #pragma once
 
+#include "writers/ExportFormats.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,8 +19,10 @@ class QWidget;
 
 struct CsvTarget {
     std::string Path;          // as bytes
-    bool Bom = false;          // UTF-8 led by its byte order mark
-    bool DeletedMarks = false; // a first column with "*" for each deleted record
+    bool Bom = false;          // UTF-8 led by its byte order mark (CSV only)
+    bool DeletedMarks = false; // a first column marking each deleted record
+    // The file's type: its extension's when that names one, else the type chosen.
+    ExportFormat Format = ExportFormat::Csv;
 };
 
 // The name proposed for a table's CSV: the table's name without its last
@@ -36,13 +40,18 @@ struct CsvSaving {
 CsvSaving &Saving();
 
 // The dialog, starting in `folder` (or the nearest folder above it that Qt can
-// name) with `name` proposed; it does not ask about replacing a file, the
-// window does. Its check boxes for the byte order mark and the deletion
+// name) with `name` proposed and CSV the type; it offers every type the rows
+// can be saved as. It does not ask about replacing a file, the window does.
+// Its check boxes for the byte order mark (for a CSV only) and the deletion
 // marks are BomBox's and DeletedBox's.
 std::unique_ptr<QFileDialog> MakeCsvDialog(QWidget *parent, const std::string &folder,
                                            const QString &name);
 QCheckBox *BomBox(const QFileDialog &dialog);
 QCheckBox *DeletedBox(const QFileDialog &dialog);
+// The name filter of a type in the dialog, and the type of a filter (CSV
+// for "all files").
+QString TypeFilter(ExportFormat format);
+ExportFormat FormatOfFilter(const QString &filter);
 // Shows that dialog.
 std::optional<CsvTarget> AskForCsvInDialog(QWidget *parent, const std::string &folder,
                                            const QString &name);

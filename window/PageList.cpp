@@ -45,6 +45,19 @@ QString Folded(const QString &text) {
     return out;
 }
 
+// What typing finds a page by: its name, its label, each word of the label
+// ("Мазовия") and the other names it is known by.
+QStringList TypedKeys(const PageFacts &facts) {
+    const QString label = CodePageLabel(facts.Page);
+    QStringList keys{Folded(QString::fromUtf8(facts.Name)), Folded(label)};
+    for (const QString &word : label.split(' ', Qt::SkipEmptyParts))
+        keys << Folded(word);
+    ForEachWord(facts.TypedNames, [&keys](std::string_view name) {
+        keys << Folded(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    });
+    return keys;
+}
+
 // The open list takes a typed text as a page to find, its keys gathered
 // for as long as a person types without a pause.
 class PageListView : public QListView {
@@ -91,18 +104,9 @@ void FillPageList(QComboBox *list) {
             heading->setFont(bold);
             model->appendRow(heading);
         }
-        const QString label = CodePageLabel(facts.Page);
-        auto *item = new QStandardItem("  " + label);
+        auto *item = new QStandardItem("  " + CodePageLabel(facts.Page));
         item->setData(static_cast<int>(facts.Page), Qt::UserRole);
-        // Its name, its label, each word of the label ("Мазовия") and the
-        // other names it is known by.
-        QStringList keys{Folded(QString::fromUtf8(facts.Name)), Folded(label)};
-        for (const QString &word : label.split(' ', Qt::SkipEmptyParts))
-            keys << Folded(word);
-        ForEachWord(facts.TypedNames, [&keys](std::string_view name) {
-            keys << Folded(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-        });
-        item->setData(keys, kKeysRole);
+        item->setData(TypedKeys(facts), kKeysRole);
         model->appendRow(item);
     }
 }
@@ -127,4 +131,14 @@ int FindPageItem(const QComboBox *list, const QString &typed) {
         for (const QString &key : list->itemData(i, kKeysRole).toStringList())
             if (key.startsWith(wanted)) return i;
     return -1;
+}
+
+std::optional<CodePage> PageAsTyped(const QString &typed) {
+    const QString wanted = Folded(typed);
+    if (wanted.isEmpty()) return std::nullopt;
+    // In the list's order, as the list finds the first.
+    for (const PageFacts &facts : AllPageFacts())
+        for (const QString &key : TypedKeys(facts))
+            if (key.startsWith(wanted)) return facts.Page;
+    return std::nullopt;
 }

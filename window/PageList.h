@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QComboBox;
 
 // Fills the list: the groups in order, each a heading and its pages, each
@@ -22,3 +24,6 @@ bool PageAt(const QComboBox *list, int index, CodePage &page);
 // or name ("1253", "koi8", "big5", "shift"), ignoring letter case, blanks and
 // hyphens; -1 for none.
 int FindPageItem(const QComboBox *list, const QString &typed);
+// The page the list would find by that text, without a list: for a start
+// without a window.
+std::optional<CodePage> PageAsTyped(const QString &typed);

@@ -27,6 +27,8 @@ QString Title(PassProgress::Kind kind) {
         return QCoreApplication::translate("PassProgress", "Поиск");
     case PassProgress::Kind::Save:
         return QCoreApplication::translate("PassProgress", "Сохранение CSV");
+    case PassProgress::Kind::Export:
+        return QCoreApplication::translate("PassProgress", "Сохранение файла");
     case PassProgress::Kind::Read:
     case PassProgress::Kind::Await:
         break;

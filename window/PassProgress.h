@@ -25,7 +25,8 @@ class PassProgress {
     // The job, which gives the window its title and its label.
     // Await: the rest of a table streaming in, waited for by a command that
     // needs every row; titled as the reading, cancelled as the save is.
-    enum class Kind { Read, Sort, Filter, Search, Save, Await };
+    // Export: the rows saved in a type other than CSV.
+    enum class Kind { Read, Sort, Filter, Search, Save, Await, Export };
 
     // The table being read, `count` records of it.
     explicit PassProgress(std::int64_t count);

@@ -50,11 +50,15 @@ void TForm1::SaveCsvClick(QObject *) {
     if (!target || target->Path.empty()) return;
     // By device and inode, so that no other name of the table gets past.
     if (SameFile(target->Path, TablePath()))
-        throw UserError(SaveCsv::tr("Файл %1 — это сама открытая таблица, и CSV не будет записан "
-                                    "поверх неё. Выберите другое имя.")
+        throw UserError((target->Format == ExportFormat::Csv
+                             ? SaveCsv::tr("Файл %1 — это сама открытая таблица, и CSV не будет "
+                                           "записан поверх неё. Выберите другое имя.")
+                             : SaveCsv::tr("Файл %1 — это сама открытая таблица, и она не будет "
+                                           "перезаписана. Выберите другое имя."))
                             .arg(Readable(target->Path))
                             .toStdString());
     if (PathTaken(target->Path) && !AskToReplace(this, target->Path)) return;
+    if (target->Format != ExportFormat::Csv) return SaveRowsAs(*target);
     try {
         SafeFile file(target->Path);
         // Up until the file is on the disk, which can take a while of its own.

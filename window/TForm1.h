@@ -26,6 +26,7 @@ class TableStream;
 class Tdbf;
 class QTimer;
 struct PassOptions;
+struct CsvTarget;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -107,7 +108,8 @@ class TForm1 : public QWidget {
     void SortBy(int col, int direction);
     void FilterClick(QObject *Sender);
     void HideDeletedClick(QObject *Sender);
-    // The rows shown, in the order shown, to a CSV file (Ctrl+S).
+    // The rows shown, in the order shown, to a CSV file (Ctrl+S), or a file
+    // of another type chosen in its dialog.
     void SaveCsvClick(QObject *Sender);
     // The table read again from its file (F5), the current record and
     // column kept, the column views kept for fields as they were.
@@ -195,6 +197,8 @@ class TForm1 : public QWidget {
     void ShowStreamed();
     // Waits for the rest of the table; false when the wait was cancelled.
     bool AwaitLoad();
+    // The rows shown written through the export writer of the target's type.
+    void SaveRowsAs(const CsvTarget &target);
     // What a pass has to say at its end, the rows it leaves shown.
     void EndStream();
     void StopStream();

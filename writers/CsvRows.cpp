@@ -8,18 +8,26 @@ namespace {
 // Rows go to the file in blocks of about this size.
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-constexpr std::string_view kDeletedMark = "*";
+} // namespace
 
-// The name of the deletion marks' column: what a program reading the file
-// looks for, unless a field has taken it.
-std::string_view MarkColumnName(const OpenTable &table, int cols) {
+std::string_view MarkColumnName(const std::vector<std::string_view> &names) {
     constexpr std::string_view kName = "DELETED";
-    for (int col = 0; col < cols; ++col)
-        if (CutTrailingBlanks(table.Cell(col, 0)) == kName) return "_DELETED";
+    for (const std::string_view name : names)
+        if (CutTrailingBlanks(name) == kName) return "_DELETED";
     return kName;
 }
 
-} // namespace
+CsvForm CsvFormOf(const TableColumn &c) {
+    const SortKind kind = c.SortsAs();
+    const bool stored = c.ShownKind() == ValueKind::Text && !c.AsNumber;
+    return kind == SortKind::Date     ? CsvForm::Date
+           : kind == SortKind::Number ? stored ? CsvForm::StoredNumber : CsvForm::Number
+                                      : CsvForm::Text;
+}
+
+bool RoundedDoubles(const TableColumn &c) {
+    return c.ShownKind() == ValueKind::Double && !c.AsNumber && !c.AsMemo;
+}
 
 CsvColumns CsvColumnsOf(const OpenTable &table) {
     CsvColumns out;
@@ -27,17 +35,11 @@ CsvColumns CsvColumnsOf(const OpenTable &table) {
     out.DoubleAt.assign(columns.size(), -1);
     for (std::size_t col = 0; col < columns.size(); ++col) {
         const TableColumn &c = columns[col];
-        // As the sort reads the column: numbers, dates, or text.
-        const SortKind kind = c.SortsAs();
-        const bool stored = c.ShownKind() == ValueKind::Text && !c.AsNumber;
-        if (c.ShownKind() == ValueKind::Double && !c.AsNumber && !c.AsMemo) {
+        if (RoundedDoubles(c)) {
             out.DoubleAt[col] = static_cast<int>(out.DoubleFields.size());
             out.DoubleFields.push_back(static_cast<int>(col));
         }
-        out.Forms.push_back(kind == SortKind::Date ? CsvForm::Date
-                            : kind == SortKind::Number
-                                ? stored ? CsvForm::StoredNumber : CsvForm::Number
-                                : CsvForm::Text);
+        out.Forms.push_back(CsvFormOf(c));
     }
     return out;
 }
@@ -60,10 +62,14 @@ bool WriteCsvRows(const OpenTable &table, const CsvColumns &columns, const Exact
     for (int row = 0; row <= rows; ++row) {
         const std::size_t rowStart = block.size();
         if (options.DeletedMarks) {
-            if (row == 0)
-                block.append(MarkColumnName(table, cols));
-            else if (table.RowDeleted(row))
-                block.append(kDeletedMark);
+            if (row == 0) {
+                std::vector<std::string_view> names;
+                for (int col = 0; col < cols; ++col)
+                    names.push_back(table.Cell(col, 0));
+                block.append(MarkColumnName(names));
+            } else if (table.RowDeleted(row)) {
+                block.append(kCsvDeletedMark);
+            }
             if (cols > 0) block.push_back(',');
         }
         std::string_view text;

@@ -20,6 +20,14 @@ struct CsvColumns {
     std::vector<int> DoubleAt;     // per column, its place in DoubleFields, else -1
 };
 CsvColumns CsvColumnsOf(const OpenTable &table);
+// How one column's cells go to the file: as the sort reads the column.
+CsvForm CsvFormOf(const TableColumn &column);
+// Whether the column's cells are doubles the grid rounds to the field's decimals.
+bool RoundedDoubles(const TableColumn &column);
+// The name of the deletion marks' column: what a program reading the file
+// looks for, unless a field (given as the header's cells) has taken it.
+std::string_view MarkColumnName(const std::vector<std::string_view> &names);
+inline constexpr std::string_view kCsvDeletedMark = "*";
 
 struct CsvRowsOptions {
     bool Bom = false;          // a byte order mark first

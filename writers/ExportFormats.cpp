@@ -1,5 +1,6 @@
 #include "writers/ExportFormats.h"
 
+#include "writers/CsvWriter.h"
 #include "writers/JsonWriter.h"
 #include "writers/PgScriptWriter.h"
 #include "writers/SqliteWriter.h"
@@ -24,6 +25,7 @@ std::optional<ExportFormat> FormatOfName(std::string_view path) {
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string_view::npos || dot == 0) return std::nullopt;
     const std::string ext = Lower(name.substr(dot + 1));
+    if (ext == "csv") return ExportFormat::Csv;
     if (ext == "xlsx") return ExportFormat::Xlsx;
     if (ext == "sqlite" || ext == "sqlite3" || ext == "db") return ExportFormat::Sqlite;
     if (ext == "sql") return ExportFormat::PgScript;
@@ -33,6 +35,7 @@ std::optional<ExportFormat> FormatOfName(std::string_view path) {
 
 std::optional<ExportFormat> FormatNamed(std::string_view name) {
     const std::string n = Lower(name);
+    if (n == "csv") return ExportFormat::Csv;
     if (n == "xlsx") return ExportFormat::Xlsx;
     if (n == "sqlite") return ExportFormat::Sqlite;
     if (n == "sql" || n == "pgsql") return ExportFormat::PgScript;
@@ -42,6 +45,8 @@ std::optional<ExportFormat> FormatNamed(std::string_view name) {
 
 std::unique_ptr<RowWriter> MakeWriter(ExportFormat format, const std::string &target) {
     switch (format) {
+    case ExportFormat::Csv:
+        return std::make_unique<CsvWriter>(target);
     case ExportFormat::Xlsx:
         return std::make_unique<XlsxWriter>(target);
     case ExportFormat::Sqlite:

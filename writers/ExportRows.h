@@ -21,6 +21,7 @@ struct ExportColumn {
     int Decimals = 0;                 // the descriptor's decimal count
     ValueKind Kind = ValueKind::Text; // how the viewer reads the field's bytes
     bool Binary = false;              // cells hold bytes as hexadecimal digits (objects, varbinary)
+    bool DeletionMarks = false;       // the column of the rows' deletion marks, not a field
 };
 
 struct ExportTable {

@@ -2,6 +2,7 @@
 
 #include "table/FieldKinds.h"
 #include "table/MemoFile.h"
+#include "table/OrderedReads.h"
 #include "table/TablePage.h"
 #include "table/TablePass.h"
 #include "table/dbf1.h"
@@ -11,6 +12,7 @@
 #include "writers/ExportValues.h"
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -35,11 +37,6 @@ std::string NameInCells(const Tdbf &dbf, int i, CodePage page) {
         return name;
     }
     return stored;
-}
-
-// The file's base name, without its extension, as UTF-8.
-std::string TableName(const std::string &path) {
-    return CellUtf8(CodePage::Utf8).Text(std::filesystem::path(path).stem().string());
 }
 
 // The pass's rows gathered into batches for the writer: a row's cells are
@@ -139,6 +136,10 @@ std::string MarkName(const std::vector<ExportColumn> &columns) {
 
 } // namespace
 
+std::string ExportTableName(const std::string &path) {
+    return CellUtf8(CodePage::Utf8).Text(std::filesystem::path(path).stem().string());
+}
+
 std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
                              const ExportSettings &settings) {
     Tdbf dbf;
@@ -148,7 +149,7 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
     const CodePage page = settings.Page ? *settings.Page : ChooseTablePage(dbf).Page;
 
     ExportTable table;
-    table.Name = TableName(path);
+    table.Name = ExportTableName(path);
     table.Page = CellPage(page);
     table.Numbers = settings.Numbers;
     PassOptions options;
@@ -196,17 +197,30 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
     if (memos) memo.Open(path, dbf.FHeader.Version);
     options.Memo = &memo;
 
-    BatchSink sink(writer, settings, dbf, memo, std::move(objects));
+    // In an order, the pass reads the records through a reader of its own
+    // that sees them so; the page was chosen from the file as it is.
+    std::optional<OrderedReads> ordered;
+    std::optional<Tdbf> byOrder;
+    if (settings.Order) {
+        ordered.emplace(path, *settings.Order, dbf.FHeader.HeaderSize, dbf.FHeader.RecordSize);
+        byOrder.emplace(OrderedReads::Ops());
+        byOrder->FFileName = path;
+        if (!byOrder->OpenShared()) throw ExportError("the file cannot be read as a table");
+    }
+    Tdbf &reader = byOrder ? *byOrder : dbf;
+    BatchSink sink(writer, settings, reader, memo, std::move(objects));
     if (settings.Deleted == DeletedRows::Mark) {
         ExportColumn mark;
         mark.Name = MarkName(table.Columns);
         mark.Type = 'L';
         mark.Size = 1;
+        mark.DeletionMarks = true;
         table.Columns.insert(table.Columns.begin(), std::move(mark));
     }
     writer.Begin(table);
-    RunTablePass(dbf, options, sink);
+    RunTablePass(reader, options, sink);
     if (!sink.Stopped()) sink.Flush();
+    reader.Close();
     dbf.Close();
     if (sink.Stopped()) throw ExportStopped();
     writer.Finish();

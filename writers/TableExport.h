@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class DeletedRows : std::uint8_t {
     Keep, // as the window shows them
@@ -23,6 +24,9 @@ struct ExportSettings {
     DeletedRows Deleted = DeletedRows::Keep;
     NumberFormat Numbers; // how typed values are written before they are read as numbers
     int BatchRows = 4096;
+    // The records to write by number from 1, in this order (an index's);
+    // none: every record in file order. Numbers past the file's records are left out.
+    const std::vector<std::uint32_t> *Order = nullptr;
     // Told the rows written so far after each batch; false stops the export,
     // which then throws ExportStopped without finishing the writer.
     std::function<bool(std::int64_t rows)> Progress;
@@ -32,6 +36,10 @@ class ExportStopped : public ExportError {
   public:
     ExportStopped() : ExportError("the export was stopped") {}
 };
+
+// The target table's name for the table file at path: its base name
+// without its extension, as UTF-8.
+std::string ExportTableName(const std::string &path);
 
 // Reads the table at path (bytes) and writes it, Begin to Finish. Throws
 // ExportError when the file is no table that can be read, and what the

@@ -1,7 +1,7 @@
 // Writes the table of every type into a folder and exports it to each format
 // there, for the read-back checks of the formats' own readers:
 //   export_fixture DIR
-// DIR/every.{xlsx,sqlite,sql,json}, and DIR/split.xlsx of one record a sheet.
+// DIR/every.{csv,xlsx,sqlite,sql,json}, and DIR/split.xlsx of one record a sheet.
 #include "EveryType.h"
 
 #include "writers/ExportFormats.h"
@@ -23,7 +23,7 @@ int main(int argc, char **argv) {
     settings.Numbers.ThousandSeparator = ' ';
     settings.Page = CodePage::DosCyrillic;
     try {
-        for (const char *ext : {"xlsx", "sqlite", "sql", "json"}) {
+        for (const char *ext : {"csv", "xlsx", "sqlite", "sql", "json"}) {
             const std::string out = (dir / (std::string("every.") + ext)).string();
             ExportTableFile(table, *MakeWriter(*FormatOfName(out), out), settings);
         }

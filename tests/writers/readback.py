@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The table of every type exported by export_fixture, read back by the
-formats' own readers: the JSON by Python's json, the workbooks by openpyxl.
+formats' own readers: the JSON by Python's json, the workbooks by openpyxl,
+the CSV by Python's csv.
 Usage: readback.py EXPORT_FIXTURE"""
+import csv
 import datetime
 import json
 import re
@@ -24,6 +26,16 @@ JSON_ROWS = [
      Decimal("-0.25"), None, None, "0A095C00"],
     ["", Decimal("-0.05"), 0, -1, Decimal("1.5e+03"), None, False, "Ёлка", -2147483648,
      Decimal("0.0000"), Decimal("1234567.89"), "2024-01-31T00:00:00", 0, "FFFFFFFF"],
+]
+# As the window's save writes them: stored numbers without their padding,
+# typed values and dates in the one form programs read, NULLs empty.
+CSV_ROWS = [
+    ["  007 Прив", "12.50", "042", "123456789012", "-3.250", "2024-01-31", "T",
+     "line one\r\nline two", "-7", "1234.5678", "1.50", "2024-01-31 12:34:56", "5", "0001ABFF"],
+    ['a"b\\c\td', "", "*****", "", "1,5", "", "?", "", "0", "-0.0001", "-0.25", "", "",
+     "0A095C00"],
+    ["", "-0.05", "0", "-00000000001", "1.5E+03", "", "n", "Ёлка", "-2147483648", "0.0000",
+     "1234567.89", "2024-01-31 00:00:00", "0", "FFFFFFFF"],
 ]
 D = datetime.datetime
 XLSX_ROWS = [
@@ -55,6 +67,15 @@ class Readback(unittest.TestCase):
 
     def path(self, name):
         return f"{self.tmp.name}/{name}"
+
+    def test_csv_holds_the_cells_as_the_windows_save_writes_them(self):
+        with open(self.path("every.csv"), "rb") as f:
+            raw = f.read()
+        self.assertFalse(raw.startswith(b"\xef\xbb\xbf"))
+        self.assertTrue(raw.endswith(b"\r\n"))
+        with open(self.path("every.csv"), newline="", encoding="utf-8") as f:
+            rows = list(csv.reader(f))
+        self.assertEqual(rows, [NAMES] + CSV_ROWS)
 
     def test_json_is_an_array_of_typed_objects(self):
         with open(self.path("every.json"), encoding="utf-8") as f:

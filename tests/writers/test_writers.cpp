@@ -239,8 +239,8 @@ TEST(TableExport, NoTableOrNoFolderIsAnErrorThatWritesNothing) {
     DbfBuilder b;
     b.Add("A", 1).Record({"x"});
     b.WriteTo(dir / "t.dbf");
-    for (ExportFormat f :
-         {ExportFormat::Xlsx, ExportFormat::Sqlite, ExportFormat::PgScript, ExportFormat::Json}) {
+    for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Xlsx, ExportFormat::Sqlite,
+                           ExportFormat::PgScript, ExportFormat::Json}) {
         const std::string nowhere = (dir / "no-such-folder" / "out").string();
         try {
             ExportTableFile((dir / "t.dbf").string(), *MakeWriter(f, nowhere));
@@ -257,7 +257,8 @@ TEST(ExportFormats, ByExtensionAndByName) {
     EXPECT_EQ(FormatOfName("b.db"), ExportFormat::Sqlite);
     EXPECT_EQ(FormatOfName("b.sql"), ExportFormat::PgScript);
     EXPECT_EQ(FormatOfName("b.json"), ExportFormat::Json);
-    EXPECT_EQ(FormatOfName("b.csv"), std::nullopt); // the CSV has a writer of its own
+    EXPECT_EQ(FormatOfName("b.Csv"), ExportFormat::Csv);
+    EXPECT_EQ(FormatOfName("b.txt"), std::nullopt);
     EXPECT_EQ(FormatOfName("dir.json/b"), std::nullopt);
     EXPECT_EQ(FormatOfName(".json"), std::nullopt);
     EXPECT_EQ(FormatNamed("PgSQL"), ExportFormat::PgScript);
@@ -339,11 +340,13 @@ TEST(TableExport, ATableOfNoFieldsAndAQuotedNameWriteEveryFormat) {
     b.records = {" ", " "};
     const std::string table = (dir / "a\"b.dbf").string();
     b.WriteTo(table);
-    for (const char *name : {"o.xlsx", "o.sqlite", "o.sql", "o.json"}) {
+    for (const char *name : {"o.csv", "o.xlsx", "o.sqlite", "o.sql", "o.json"}) {
         const std::string target = (dir / name).string();
         EXPECT_EQ(ExportTableFile(table, *MakeWriter(*FormatOfName(target), target)), 2) << name;
     }
     EXPECT_EQ(FileBytes(dir / "o.json"), "[\n{},\n{}\n]\n");
+    // No field: each line would be blank, which readers skip.
+    EXPECT_EQ(FileBytes(dir / "o.csv"), "\"\"\r\n\"\"\r\n\"\"\r\n");
     const std::string sql = FileBytes(dir / "o.sql");
     EXPECT_NE(sql.find("CREATE TABLE \"a\"\"b\" (\n);"), std::string::npos) << sql;
     EXPECT_EQ(sql.find("COPY"), std::string::npos) << sql;
