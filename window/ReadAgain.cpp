@@ -18,7 +18,7 @@ void TForm1::ReadAgainClick(QObject *) {
     FMessages.clear();
     // The rows shown are ordered again once every record is read.
     RowView &view = FTable.View();
-    const bool ordered = view.SortDirection != 0 || RowsHidden();
+    const bool ordered = view.Reordered();
     if (FTable.HasRowOrder()) FTable.ClearRowOrder(FTable.ShownRows());
     FTable.ClearCells();
     FTable.ForgetRowsRead();
