@@ -37,7 +37,8 @@ void TForm1::ReadAgainClick(QObject *) {
     Grid->SetRow(std::clamp(record, Grid->FixedRows(), std::max(Grid->RowCount() - 1, 1)));
     if (ordered && !FNoTable) {
         FinishLoad();
-        ApplyRowOrder();
+        // A tag's order is read again from its file, which may have changed too.
+        if (!ChooseTagAgain()) ApplyRowOrder();
     }
     CheckRowOrderItems();
     GridClick(Grid);

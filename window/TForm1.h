@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "grid/StringGrid.h"
+#include "index/IndexCheck.h"
+#include "index/IndexFiles.h"
 #include "model/OpenTable.h"
 #include "model/Search.h"
 #include "sort/RowSort.h"
@@ -107,6 +109,25 @@ class TForm1 : public QWidget {
     void SortBy(int col, int direction);
     void FilterClick(QObject *Sender);
     void HideDeletedClick(QObject *Sender);
+    // The rows in an index tag's order: the order submenu lists record order
+    // and every tag of the table's index files (those that cannot be read
+    // with the reason, not to be chosen). A tag chosen is checked against the
+    // table, and what it gets wrong is said; its order is shown as it is.
+    void RecordOrderClick(QObject *Sender);
+    // The tag at place in IndexFiles(); false when it was not shown (the wait
+    // for the rest of the table cancelled, or no such tag).
+    // keepSort: a sort chosen stays (the tag read again after F5).
+    bool ChooseTag(TagPlace place, bool keepSort = false);
+    // Ctrl+K: a key or its beginning asked for, and the first record whose
+    // key starts so made current, found down the tag's tree.
+    void SeekKeyClick(QObject *Sender);
+    // The index files the load found, their tags' facts (orders not walked).
+    const std::vector<IndexFileRead> &IndexFiles() const { return FIndexFiles; }
+    // The tag FormCreate shows the rows in (by name, any letter case), from
+    // the command line; the shell has made sure the table has it.
+    void SetStartOrder(std::string tag) { FStartOrder = std::move(tag); }
+    // The tag seeks go to, and its key check's words; for tests.
+    const IndexTag *OrderTag() const { return FOrderTag.get(); }
     // The rows shown, in the order shown, to a CSV file (Ctrl+S).
     void SaveCsvClick(QObject *Sender);
     // The table read again from its file (F5), the current record and
@@ -133,6 +154,8 @@ class TForm1 : public QWidget {
     QAction *NMemoText; // the memo text of a memo field, in place of its block number
     QAction *NAsDate;   // a date field's digits as a date
     QAction *NSortAsc, *NSortDesc, *NSortNone;
+    QMenu *NOrderMenu;     // record order and the index tags
+    QAction *NSeekKey;     // a key of the tag shown, found (Ctrl+K)
     QAction *NFilter;      // only the rows holding the search box's text
     QAction *NHideDeleted; // the records marked deleted hidden
     QAction *NSaveCsv;     // the rows shown saved as CSV
@@ -236,6 +259,23 @@ class TForm1 : public QWidget {
     // cancel puts them back as they were. False when cancelled.
     template <class Change> bool ChangeRowOrder(Change change);
     void CheckRowOrderItems();
+    // The rows drawn from an index tag's records (record order without one),
+    // the sort cleared unless kept. False when cancelled.
+    bool ShowKeyedRows(std::shared_ptr<const KeyedRows> keyed, bool keepSort);
+    // The index files beside the table, their tags listed but not walked.
+    void FindIndexes(const Tdbf &dbf);
+    void FillOrderMenu();
+    // The tag shown read again from its file (F5); false, and no tag order,
+    // when the files no longer have it.
+    bool ChooseTagAgain();
+    // The command line's tag, once the load has begun.
+    void ChooseStartOrder();
+    // A tag's name or expression as the window shows it, read in the table's page.
+    QString IndexText(const std::string &bytes) const;
+    // The tag's keys compared with the records they stand for, after the
+    // first screen in its order is painted; `check` holds what the record
+    // numbers gave. Says what is wrong, if anything.
+    void CheckKeys(TagPlace place, TagCheck check, unsigned chosen);
     // The filter renewed with the search box's text (Enter while it is on);
     // an empty box is refused with a word rather than filtering by nothing.
     void RenewFilter();
@@ -278,4 +318,10 @@ class TForm1 : public QWidget {
     QWidget *FStreamBar = nullptr; // a thin bar along the panel's foot: the part read
     qint64 FStreamShownAt = 0;     // when the rows read were last shown, in ms
     bool FAwaiting = false;        // a command waits for the rest of the table
+    TableForIndexes FIndexTable;   // what the index readers know of the table
+    std::vector<IndexFileRead> FIndexFiles;
+    std::shared_ptr<const IndexTag> FOrderTag; // the tag shown, walked, for seeks
+    IndexFormat FOrderFormat = IndexFormat::Ndx;
+    unsigned FTagsChosen = 0; // counts the choices: a late check of an older one is dropped
+    std::string FStartOrder;
 };
