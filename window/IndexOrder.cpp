@@ -137,6 +137,7 @@ bool TForm1::ChooseTag(TagPlace place, bool keepSort) {
     FOrderTag = std::move(tag);
     FOrderFormat = listed.Format;
     const unsigned chosen = ++FTagsChosen;
+    FKeysToCheck = true;
     // The keys are read again and compared once the rows are on the screen.
     QTimer::singleShot(0, this, [this, place, check, chosen] {
         SafeCall(this, [&] { CheckKeys(place, check, chosen); });
@@ -145,7 +146,9 @@ bool TForm1::ChooseTag(TagPlace place, bool keepSort) {
 }
 
 void TForm1::CheckKeys(TagPlace place, TagCheck check, unsigned chosen) {
-    if (chosen != FTagsChosen || !FOrderTag || place.File >= FIndexFiles.size()) return;
+    if (chosen != FTagsChosen) return;
+    FKeysToCheck = false;
+    if (!FOrderTag || place.File >= FIndexFiles.size()) return;
     const IndexFileRead &listed = FIndexFiles[place.File];
     const bool makeable = RecogniseKey(FIndexTable, FOrderTag->KeyExpression) ||
                           KeyField(FIndexTable, FOrderTag->KeyExpression);
@@ -194,5 +197,9 @@ bool TForm1::ChooseTagAgain() {
 
 void TForm1::ChooseStartOrder() {
     if (FStartOrder.empty()) return;
-    if (const auto place = FindTag(FIndexFiles, FStartOrder)) ChooseTag(*place);
+    // Opened in a tag's order, the window starts at its first key.
+    if (const auto place = FindTag(FIndexFiles, FStartOrder); place && ChooseTag(*place)) {
+        Grid->SetRow(Grid->FixedRows());
+        GridClick(Grid);
+    }
 }

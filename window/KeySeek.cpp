@@ -71,9 +71,11 @@ void TForm1::SeekKeyClick(QObject *) {
     }
     const std::optional<std::uint32_t> at = tag.Seek(*key);
     if (!at || *at >= tag.Order.size()) {
-        ShowMessageBox(this, false,
-                       tr("Ни один ключ тега %1 не начинается с «%2».")
-                           .arg(IndexText(tag.Name), dialog.textValue()));
+        QString text = tr("Ни один ключ тега %1 не начинается с «%2».")
+                           .arg(IndexText(tag.Name), dialog.textValue());
+        if (tag.KeyType == 'C' && !UpperCases(tag.KeyExpression))
+            text += ' ' + tr("Ключи этого тега различают заглавные и строчные буквы.");
+        ShowMessageBox(this, false, text);
         return;
     }
     const std::uint32_t record = tag.Order[*at];

@@ -126,8 +126,10 @@ class TForm1 : public QWidget {
     // The tag FormCreate shows the rows in (by name, any letter case), from
     // the command line; the shell has made sure the table has it.
     void SetStartOrder(std::string tag) { FStartOrder = std::move(tag); }
-    // The tag seeks go to, and its key check's words; for tests.
+    // The tag seeks go to; for tests.
     const IndexTag *OrderTag() const { return FOrderTag.get(); }
+    // A chosen tag's keys are still to be compared with the records.
+    bool CheckingKeys() const { return FKeysToCheck; }
     // The rows shown, in the order shown, to a CSV file (Ctrl+S).
     void SaveCsvClick(QObject *Sender);
     // The table read again from its file (F5), the current record and
@@ -324,4 +326,5 @@ class TForm1 : public QWidget {
     IndexFormat FOrderFormat = IndexFormat::Ndx;
     unsigned FTagsChosen = 0; // counts the choices: a late check of an older one is dropped
     std::string FStartOrder;
+    bool FKeysToCheck = false;
 };
