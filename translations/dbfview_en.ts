@@ -996,6 +996,10 @@ window of its own.
         <source>найти ключ…</source>
         <translation>Find a key…</translation>
     </message>
+    <message>
+        <source>Ключи этого тега различают заглавные и строчные буквы.</source>
+        <translation>The keys of this tag tell capitals from small letters.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>

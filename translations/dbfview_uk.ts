@@ -996,6 +996,10 @@
         <source>найти ключ…</source>
         <translation>знайти ключ…</translation>
     </message>
+    <message>
+        <source>Ключи этого тега различают заглавные и строчные буквы.</source>
+        <translation>Ключі цього тегу розрізняють великі й малі літери.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>
