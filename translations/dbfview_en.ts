@@ -1000,6 +1000,10 @@ window of its own.
         <source>Ключи этого тега различают заглавные и строчные буквы.</source>
         <translation>The keys of this tag tell capitals from small letters.</translation>
     </message>
+    <message>
+        <source>Ключ найден, но его запись %1 — за концом таблицы: индекс, видимо, устарел.</source>
+        <translation>The key was found, but its record %1 lies past the table&apos;s end: the index is likely out of date.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>

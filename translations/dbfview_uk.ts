@@ -1000,6 +1000,10 @@
         <source>Ключи этого тега различают заглавные и строчные буквы.</source>
         <translation>Ключі цього тегу розрізняють великі й малі літери.</translation>
     </message>
+    <message>
+        <source>Ключ найден, но его запись %1 — за концом таблицы: индекс, видимо, устарел.</source>
+        <translation>Ключ знайдено, але його запис %1 — за кінцем таблиці: індекс, мабуть, застарів.</translation>
+    </message>
 </context>
 <context>
     <name>TableDialog</name>

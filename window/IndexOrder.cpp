@@ -103,8 +103,7 @@ void TForm1::FillOrderMenu() {
             item->setCheckable(true);
             // A tag whose header could not be read has no order to show.
             item->setEnabled(tag.Problem == IndexProblem::None);
-            item->setChecked(keyed && FOrderTag && FOrderTag->Name == tag.Name &&
-                             FOrderTag->KeyExpression == tag.KeyExpression);
+            item->setChecked(keyed && FOrderTag && FOrderPlace.File == f && FOrderPlace.Tag == t);
             group->addAction(item);
             connect(item, &QAction::triggered, this,
                     [this, place = TagPlace{f, t}] { SafeCall(this, [&] { ChooseTag(place); }); });
@@ -135,6 +134,7 @@ bool TForm1::ChooseTag(TagPlace place, bool keepSort) {
     const bool shown = ShowKeyedRows(std::move(keyed), keepSort);
     if (!shown) return false;
     FOrderTag = std::move(tag);
+    FOrderPlace = place;
     FOrderFormat = listed.Format;
     const unsigned chosen = ++FTagsChosen;
     FKeysToCheck = true;
@@ -190,6 +190,11 @@ void TForm1::RecordOrderClick(QObject *) {
 bool TForm1::ChooseTagAgain() {
     RowView &view = FTable.View();
     if (!view.Keyed) return false;
+    // The tag at the place it was, or else the first of its name.
+    const TagPlace was = FOrderPlace;
+    if (was.File < FIndexFiles.size() && was.Tag < FIndexFiles[was.File].Tags.size() &&
+        FIndexFiles[was.File].Tags[was.Tag].Name == view.Keyed->Tag)
+        return ChooseTag(was, true);
     if (const auto place = FindTag(FIndexFiles, view.Keyed->Tag)) return ChooseTag(*place, true);
     view.Keyed.reset();
     return false;

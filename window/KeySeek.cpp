@@ -79,6 +79,13 @@ void TForm1::SeekKeyClick(QObject *) {
         return;
     }
     const std::uint32_t record = tag.Order[*at];
+    if (record < 1 || record > static_cast<std::uint32_t>(FTable.RecordRows())) {
+        ShowMessageBox(this, false,
+                       tr("Ключ найден, но его запись %1 — за концом таблицы: индекс, видимо, "
+                          "устарел.")
+                           .arg(record));
+        return;
+    }
     const int row = FTable.ShownRow(static_cast<int>(record));
     if (row < Grid->FixedRows()) {
         ShowMessageBox(this, false,

@@ -324,6 +324,7 @@ class TForm1 : public QWidget {
     std::vector<IndexFileRead> FIndexFiles;
     std::shared_ptr<const IndexTag> FOrderTag; // the tag shown, walked, for seeks
     IndexFormat FOrderFormat = IndexFormat::Ndx;
+    TagPlace FOrderPlace;     // where FOrderTag is among FIndexFiles
     unsigned FTagsChosen = 0; // counts the choices: a late check of an older one is dropped
     std::string FStartOrder;
     bool FKeysToCheck = false;

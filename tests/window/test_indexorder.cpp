@@ -220,14 +220,27 @@ TEST(IndexOrder, ATagThatDoesNotMatchItsTableIsSaidAndShownAsTheFileGivesIt) {
     EXPECT_TRUE(text.contains("за концом таблицы: 1")) << text.toStdString();
     EXPECT_TRUE(text.contains("не тех, что у записей: 2")) << text.toStdString();
 
-    // The same tag true to its table is chosen without a word.
+    // Ctrl+K finds the key whose record lies past the table, and says so.
+    boxes.texts.clear();
+    AnswerNextBox("Zah");
+    f->SeekKeyClick(f.get());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("9 — за концом таблицы")) << boxes.texts[0].toStdString();
+
+    // The index mended by another program: F5 reads the tag again with the
+    // table, the sort chosen over it kept, and its keys now match.
+    f->HeaderClick(1);
+    EXPECT_EQ(Records(*f), (std::vector<int>{4, 2, 1, 5, 3}));
     ndx.Keys = {Key("Adamenko", 2), Key("Bondar", 4), Key("Ivanenko", 5), Key("Petrenko", 1),
                 Key("Sydorenko", 3)};
     WriteBytes(dir / "T.NDX", ndx.Build());
-    OrderItem(*f, "порядок записей")->trigger();
     boxes.texts.clear();
-    OrderItem(*f, "T — NAME")->trigger();
+    f->ReadAgainClick(f.get());
+    EXPECT_EQ(Records(*f), (std::vector<int>{2, 4, 1, 5, 3}));
+    f->HeaderClick(1);
+    f->HeaderClick(1);
     EXPECT_EQ(Records(*f), (std::vector<int>{2, 4, 5, 1, 3}));
+    EXPECT_TRUE(OrderItem(*f, "T — NAME")->isChecked());
     // The check runs after the rows are shown; once it has, no box came.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f->CheckingKeys(); }));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
