@@ -24,7 +24,9 @@
 // FOR condition lists only the records it holds), and what it is called.
 struct KeyedRows {
     std::string Tag, KeyExpression, ForExpression;
-    std::vector<std::uint32_t> Records; // 1-based, as the tag stores them
+    // 1-based, as the tag stores them; shared with the tag as it was read,
+    // which keeps them for its seeks, so that a million keys are held once.
+    std::shared_ptr<const std::vector<std::uint32_t>> Records;
 };
 
 // What decides the rows shown: the index order they are drawn from (record

@@ -18,7 +18,7 @@ bool FirstRows(const OpenTable &table, int last, std::vector<std::uint32_t> &row
     std::vector<std::uint32_t> hits;
     if (view.Filtering() && !CollectRowsWith(table, view.FilterQuery, last, hits, progress))
         return false;
-    if (!view.Keyed) {
+    if (!view.Keyed || !view.Keyed->Records) {
         if (view.Filtering()) {
             rows = std::move(hits);
             return true;
@@ -35,8 +35,9 @@ bool FirstRows(const OpenTable &table, int last, std::vector<std::uint32_t> &row
             held[r] = true;
     }
     const auto top = static_cast<std::uint32_t>(last);
-    rows.reserve(std::min(view.Keyed->Records.size(), static_cast<std::size_t>(last)));
-    for (std::uint32_t r : view.Keyed->Records)
+    const std::vector<std::uint32_t> &listed = *view.Keyed->Records;
+    rows.reserve(std::min(listed.size(), static_cast<std::size_t>(last)));
+    for (std::uint32_t r : listed)
         if (r >= 1 && r <= top && (held.empty() || held[r])) rows.push_back(r);
     return true;
 }

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <chrono>
+
 #include <filesystem>
 #include <utility>
 
@@ -55,6 +57,23 @@ QString FileName(const std::string &path) {
 std::function<bool(const std::string &)> WalkOnly(const IndexFileRead &file, std::size_t tag) {
     if (file.Tags.size() == 1) return {};
     return [name = file.Tags[tag].Name](const std::string &n) { return n == name; };
+}
+// The tag's keys compared with the keys its records give, where a record's
+// key can be made (`check` holds what the record numbers gave). It reads the
+// index file and the table itself, from copies of what it needs, so that it
+// can run on a thread of its own.
+TagCheck CompareTagKeys(TableForIndexes table, std::string indexPath, IndexFormat format,
+                        std::size_t tagAt, std::function<bool(const std::string &)> walk,
+                        std::string tablePath, std::string expression, TagCheck check) {
+    if (!RecogniseKey(table, expression) && !KeyField(table, expression)) return check;
+    IndexFileRead read =
+        ReadIndexFile(indexPath, format, TableIndexOptions(table, true, std::move(walk)));
+    Tdbf dbf;
+    dbf.FFileName = tablePath;
+    if (tagAt >= read.Tags.size() || !dbf.OpenShared()) return check;
+    if (const auto made = RecordKeys(dbf, table, read.Tags[tagAt], format))
+        CompareKeys(read.Tags[tagAt], made->Keys, made->Upper, check);
+    return check;
 }
 } // namespace
 
@@ -130,38 +149,46 @@ bool TForm1::ChooseTag(TagPlace place, bool keepSort) {
     keyed->Tag = tag->Name;
     keyed->KeyExpression = tag->KeyExpression;
     keyed->ForExpression = tag->ForExpression;
-    keyed->Records = tag->Order;
+    keyed->Records = std::shared_ptr<const std::vector<std::uint32_t>>(tag, &tag->Order);
     const bool shown = ShowKeyedRows(std::move(keyed), keepSort);
     if (!shown) return false;
     FOrderTag = std::move(tag);
     FOrderPlace = place;
     FOrderFormat = listed.Format;
-    const unsigned chosen = ++FTagsChosen;
-    FKeysToCheck = true;
-    // The keys are read again and compared once the rows are on the screen.
-    QTimer::singleShot(0, this, [this, place, check, chosen] {
-        SafeCall(this, [&] { CheckKeys(place, check, chosen); });
-    });
+    // The keys are read again and compared on a thread of their own: the
+    // rows are on the screen meanwhile, and the window takes events.
+    if (FKeyCheck.valid()) FOldKeyChecks.push_back(std::move(FKeyCheck));
+    FKeyCheck = std::async(std::launch::async, CompareTagKeys, FIndexTable, listed.Path,
+                           listed.Format, place.Tag, WalkOnly(listed, place.Tag), FTablePath,
+                           FOrderTag->KeyExpression, check);
+    FKeyCheckPlace = place;
+    if (!FKeyCheckTimer) {
+        FKeyCheckTimer = new QTimer(this);
+        FKeyCheckTimer->setInterval(10);
+        connect(FKeyCheckTimer, &QTimer::timeout, this,
+                [this] { SafeCall(this, [&] { TakeKeyCheck(); }); });
+    }
+    FKeyCheckTimer->start();
     return true;
 }
 
-void TForm1::CheckKeys(TagPlace place, TagCheck check, unsigned chosen) {
-    if (chosen != FTagsChosen) return;
-    FKeysToCheck = false;
+bool TForm1::CheckingKeys() const {
+    return FKeyCheck.valid();
+}
+
+void TForm1::TakeKeyCheck() {
+    auto ready = [](const std::future<TagCheck> &f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    // Checks of tags chosen before are dropped once they end.
+    std::erase_if(FOldKeyChecks, ready);
+    if (FKeyCheck.valid() && ready(FKeyCheck)) ShowTagCheck(FKeyCheckPlace, FKeyCheck.get());
+    if (!FKeyCheck.valid() && FOldKeyChecks.empty()) FKeyCheckTimer->stop();
+}
+
+void TForm1::ShowTagCheck(TagPlace place, const TagCheck &check) {
     if (!FOrderTag || place.File >= FIndexFiles.size()) return;
     const IndexFileRead &listed = FIndexFiles[place.File];
-    const bool makeable = RecogniseKey(FIndexTable, FOrderTag->KeyExpression) ||
-                          KeyField(FIndexTable, FOrderTag->KeyExpression);
-    if (makeable) {
-        IndexFileRead read =
-            ReadIndexFile(listed.Path, listed.Format,
-                          TableIndexOptions(FIndexTable, true, WalkOnly(listed, place.Tag)));
-        Tdbf dbf;
-        dbf.FFileName = FTablePath;
-        if (place.Tag < read.Tags.size() && dbf.OpenShared())
-            if (const auto made = RecordKeys(dbf, FIndexTable, read.Tags[place.Tag], listed.Format))
-                CompareKeys(read.Tags[place.Tag], made->Keys, made->Upper, check);
-    }
     if (check.Wrong() == 0 && FOrderTag->Problem == IndexProblem::None) return;
     QStringList parts;
     if (check.PastTable)
@@ -184,7 +211,10 @@ void TForm1::CheckKeys(TagPlace place, TagCheck check, unsigned chosen) {
 }
 
 void TForm1::RecordOrderClick(QObject *) {
-    if (ShowKeyedRows(nullptr, false)) FOrderTag.reset();
+    if (!ShowKeyedRows(nullptr, false)) return;
+    FOrderTag.reset();
+    // What a check of the tag would find is no longer to be said.
+    if (FKeyCheck.valid()) FOldKeyChecks.push_back(std::move(FKeyCheck));
 }
 
 bool TForm1::ChooseTagAgain() {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,7 +130,7 @@ class TForm1 : public QWidget {
     // The tag seeks go to; for tests.
     const IndexTag *OrderTag() const { return FOrderTag.get(); }
     // A chosen tag's keys are still to be compared with the records.
-    bool CheckingKeys() const { return FKeysToCheck; }
+    bool CheckingKeys() const;
     // The rows shown, in the order shown, to a CSV file (Ctrl+S).
     void SaveCsvClick(QObject *Sender);
     // The table read again from its file (F5), the current record and
@@ -274,10 +275,10 @@ class TForm1 : public QWidget {
     void ChooseStartOrder();
     // A tag's name or expression as the window shows it, read in the table's page.
     QString IndexText(const std::string &bytes) const;
-    // The tag's keys compared with the records they stand for, after the
-    // first screen in its order is painted; `check` holds what the record
-    // numbers gave. Says what is wrong, if anything.
-    void CheckKeys(TagPlace place, TagCheck check, unsigned chosen);
+    // The check of the tag chosen last, once its thread has ended: says what
+    // is wrong with the tag, if anything.
+    void TakeKeyCheck();
+    void ShowTagCheck(TagPlace place, const TagCheck &check);
     // The filter renewed with the search box's text (Enter while it is on);
     // an empty box is refused with a word rather than filtering by nothing.
     void RenewFilter();
@@ -324,8 +325,12 @@ class TForm1 : public QWidget {
     std::vector<IndexFileRead> FIndexFiles;
     std::shared_ptr<const IndexTag> FOrderTag; // the tag shown, walked, for seeks
     IndexFormat FOrderFormat = IndexFormat::Ndx;
-    TagPlace FOrderPlace;     // where FOrderTag is among FIndexFiles
-    unsigned FTagsChosen = 0; // counts the choices: a late check of an older one is dropped
+    TagPlace FOrderPlace; // where FOrderTag is among FIndexFiles
+    // The key check of the tag chosen last, on a thread of its own, and those
+    // of tags chosen before it, left to end.
+    std::future<TagCheck> FKeyCheck;
+    std::vector<std::future<TagCheck>> FOldKeyChecks;
+    TagPlace FKeyCheckPlace;
+    QTimer *FKeyCheckTimer = nullptr;
     std::string FStartOrder;
-    bool FKeysToCheck = false;
 };

@@ -22,7 +22,7 @@ std::shared_ptr<const KeyedRows> Tag(std::vector<std::uint32_t> records,
     tag->Tag = "NAME";
     tag->KeyExpression = "UPPER(NAME)";
     tag->ForExpression = std::move(forExpression);
-    tag->Records = std::move(records);
+    tag->Records = std::make_shared<const std::vector<std::uint32_t>>(std::move(records));
     return tag;
 }
 
