@@ -275,6 +275,11 @@ class TForm1 : public QWidget {
     void ChooseStartOrder();
     // A tag's name or expression as the window shows it, read in the table's page.
     QString IndexText(const std::string &bytes) const;
+    // The keys of the tag just chosen compared with its records on a thread
+    // of their own (`numbers`: what its record numbers gave); a check of a
+    // tag chosen before is dropped.
+    void CheckKeysLater(TagPlace place, const TagCheck &numbers);
+    void DropKeyCheck();
     // The check of the tag chosen last, once its thread has ended: says what
     // is wrong with the tag, if anything.
     void TakeKeyCheck();
