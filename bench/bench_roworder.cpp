@@ -4,13 +4,18 @@
 // and one that is in many, beside the search for the same words; then the
 // search for the word in no record in record order, sorted and filtered.
 // Usage: bench_roworder TABLE [--runs N] [--miss WORD] [--hit WORD] [--views-only]
+//                       [--tag NAME]
 // --views-only times the searches under each view alone, for tables too big
-// to sort over and over.
+// to sort over and over. --tag times, by turns, the index tag of that name
+// chosen until its first screen is painted against the header click that
+// sorts by the column its key names, painted too, and the check of the tag's
+// keys that follows.
 #include "bench/Timing.h"
 #include "window/TForm1.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +47,61 @@ long long PeakRssBytes() {
     return static_cast<long long>(ru.ru_maxrss) * 1024;
 }
 
+// The tag chosen (from record order) until the first screen in its order is
+// painted, against the first sort by its key's column from a header click,
+// painted too, by turns; then the check of the keys the choice leaves to the
+// event loop.
+int TagAgainstSort(TForm1 &form, const char *name, int runs) {
+    const auto place = FindTag(form.IndexFiles(), name);
+    if (!place) {
+        std::fprintf(stderr, "bench_roworder: no tag %s\n", name);
+        return 2;
+    }
+    const IndexTag &listed = form.IndexFiles()[place->File].Tags[place->Tag];
+    int col = -1;
+    for (int c = 0; c < form.Grid->ColCount(); ++c)
+        if (form.Grid->Cell(c, 0) == listed.KeyExpression) col = c;
+    if (col < 0) {
+        std::fprintf(stderr, "bench_roworder: the key %s names no column\n",
+                     listed.KeyExpression.c_str());
+        return 2;
+    }
+    form.resize(1200, 800);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return 1;
+    auto paint = [&] { form.Grid->viewport()->repaint(); };
+    Figures chosen, sorted, checked;
+    std::size_t keys = 0;
+    for (int i = 0; i < runs; ++i) {
+        form.RecordOrderClick(&form);
+        form.Grid->SetRow(1);
+        paint();
+        chosen.v.push_back(Ms([&] {
+            form.ChooseTag(*place);
+            paint();
+        }));
+        keys = form.OrderTag() ? form.OrderTag()->Order.size() : 0;
+        checked.v.push_back(Ms([&] {
+            while (form.CheckingKeys())
+                QCoreApplication::processEvents();
+        }));
+        form.RecordOrderClick(&form);
+        form.Grid->SetRow(1);
+        paint();
+        sorted.v.push_back(Ms([&] {
+            form.HeaderClick(col);
+            paint();
+        }));
+    }
+    form.RecordOrderClick(&form);
+    std::printf("tag %s (%s), %zu keys\n", listed.Name.c_str(), listed.KeyExpression.c_str(), keys);
+    Print("tag chosen, first screen painted", chosen);
+    Print("first sort by its column, painted", sorted);
+    std::printf("  tag over sort (medians): %.3f\n", chosen.Median() / sorted.Median());
+    Print("then the keys checked", checked);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -54,6 +114,7 @@ int main(int argc, char **argv) {
     const char *table = argv[1];
     const char *miss = "QQQZZZ";
     const char *hit = nullptr;
+    const char *tag = nullptr;
     int runs = 3;
     bool viewsOnly = false;
     for (int i = 2; i < argc; ++i)
@@ -62,6 +123,7 @@ int main(int argc, char **argv) {
         if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--miss")) miss = argv[i + 1];
         if (!std::strcmp(argv[i], "--hit")) hit = argv[i + 1];
+        if (!std::strcmp(argv[i], "--tag")) tag = argv[i + 1];
     }
     int qargc = 1;
     QApplication app(qargc, argv);
@@ -74,6 +136,8 @@ int main(int argc, char **argv) {
     const int rows = form.Grid->RowCount() - 1;
     std::printf("load                               %9.2f ms: %d rows, page %s\n", load, rows,
                 CodePageName(form.Page()));
+
+    if (tag) return TagAgainstSort(form, tag, runs);
 
     struct Pick {
         const char *kind;

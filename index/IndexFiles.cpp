@@ -188,8 +188,8 @@ IndexFileRead ReadIndexBytes(std::span<const std::uint8_t> bytes, IndexFormat fo
     return read;
 }
 
-std::vector<IndexFileRead> ReadTableIndexes(const TableForIndexes &table, bool keys,
-                                            std::function<bool(const std::string &)> walkTag) {
+IndexReadOptions TableIndexOptions(const TableForIndexes &table, bool keys,
+                                   std::function<bool(const std::string &)> walkTag) {
     IndexReadOptions options;
     options.Keys = keys;
     options.WalkTag = std::move(walkTag);
@@ -201,6 +201,12 @@ std::vector<IndexFileRead> ReadTableIndexes(const TableForIndexes &table, bool k
     options.FieldTypeOf = [&table](std::string_view expression) {
         return KeyFieldType(table, expression);
     };
+    return options;
+}
+
+std::vector<IndexFileRead> ReadTableIndexes(const TableForIndexes &table, bool keys,
+                                            std::function<bool(const std::string &)> walkTag) {
+    const IndexReadOptions options = TableIndexOptions(table, keys, std::move(walkTag));
     std::vector<IndexFileRead> reads;
     for (const FoundIndex &f : FindIndexFiles(table)) {
         if (!f.Present) {

@@ -55,6 +55,12 @@ IndexFileRead ReadIndexFile(const std::string &path, IndexFormat format,
 IndexFileRead ReadIndexBytes(std::span<const std::uint8_t> bytes, IndexFormat format,
                              const IndexReadOptions &options);
 
+// The options ReadTableIndexes reads the table's files with: keys when asked,
+// the tags walkTag names walked, the key types the table's fields tell, and
+// room for a tag that lies about the table's count.
+IndexReadOptions TableIndexOptions(const TableForIndexes &table, bool keys,
+                                   std::function<bool(const std::string &name)> walkTag);
+
 // Every index file of the table, read; a missing or unreadable one is
 // listed with its problem. Keys are read only when asked; walkTag, when
 // set, names the tags whose orders are walked (see IndexReadOptions).

@@ -20,10 +20,21 @@
 #include <string_view>
 #include <vector>
 
-// What decides the rows shown: the sort (direction 1 ascending, -1
-// descending, 0 record order), the filter by the search text it was turned on
-// or renewed with, and the hiding of deleted records.
+// An index tag's order: the records it lists, in its key order (a tag with a
+// FOR condition lists only the records it holds), and what it is called.
+struct KeyedRows {
+    std::string Tag, KeyExpression, ForExpression;
+    // 1-based, as the tag stores them; shared with the tag as it was read,
+    // which keeps them for its seeks, so that a million keys are held once.
+    std::shared_ptr<const std::vector<std::uint32_t>> Records;
+};
+
+// What decides the rows shown: the index order they are drawn from (record
+// order without one), the sort (direction 1 ascending, -1 descending, 0 no
+// sort), the filter by the search text it was turned on or renewed with, and
+// the hiding of deleted records.
 struct RowView {
+    std::shared_ptr<const KeyedRows> Keyed;
     int SortCol = -1;
     int SortDirection = 0;
     bool FilterOn = false;
@@ -32,6 +43,8 @@ struct RowView {
     bool Filtering() const { return FilterOn && !FilterQuery.empty(); }
     // The filter or the hiding leaves rows out.
     bool RowsHidden() const { return Filtering() || HideDeleted; }
+    // The rows shown are not every record in record order.
+    bool Reordered() const { return Keyed || SortDirection != 0 || RowsHidden(); }
 };
 
 class OpenTable final : public CellSource {

@@ -5,6 +5,7 @@ Position PositionOf(const OpenTable &table, int currentRow) {
     p.Shown = table.ShownRows();
     p.Row = p.Shown > 0 ? currentRow : 0;
     p.Records = table.RecordRows();
-    p.Hidden = table.View().RowsHidden();
+    const RowView &view = table.View();
+    p.Hidden = view.RowsHidden() || (view.Keyed && p.Shown != p.Records);
     return p;
 }

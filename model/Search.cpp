@@ -103,12 +103,13 @@ SearchHit FindRowBy(const OpenTable &table, const Finder &finder, int current, b
     // Rows past the last one ever written hold only empty cells, which match nothing.
     const ShownPath path(current, table.ShownRecordRows(), backwards, wrap);
     progress.Begin(JobProgress::Job::Search, path.Size());
-    // Sorted rows lie all over memory, so that reading them in the order shown
+    // Sorted rows (and an index's) lie all over memory, so that reading them in the order shown
     // waits on memory at nearly every row. The rows near the current one are
     // read in that order all the same, as the hit is mostly among them; the
     // rest are each read in the order they are stored and marked when they
     // hold the text, and the first marked one in the order shown is the hit.
-    const bool scattered = table.HasRowOrder() && table.View().SortDirection != 0;
+    const bool scattered =
+        table.HasRowOrder() && (table.View().SortDirection != 0 || table.View().Keyed);
     const std::int64_t near =
         scattered ? std::min(path.Size(), std::max(inOrder, path.Size() / 256)) : path.Size();
     for (std::int64_t i = 0; i < near; ++i) {

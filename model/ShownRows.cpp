@@ -7,22 +7,52 @@
 #include <utility>
 #include <vector>
 
+namespace {
+// The rows an order starts from among the records 1..last: an index's, in its
+// key order (its record numbers past them left out, a record it holds twice
+// kept twice, as the file gives it), or every record in record order; under
+// the filter only those holding its text.
+bool FirstRows(const OpenTable &table, int last, std::vector<std::uint32_t> &rows,
+               JobProgress &progress) {
+    const RowView &view = table.View();
+    std::vector<std::uint32_t> hits;
+    if (view.Filtering() && !CollectRowsWith(table, view.FilterQuery, last, hits, progress))
+        return false;
+    if (!view.Keyed || !view.Keyed->Records) {
+        if (view.Filtering()) {
+            rows = std::move(hits);
+            return true;
+        }
+        rows.reserve(static_cast<std::size_t>(last));
+        for (int r = 1; r <= last; ++r)
+            rows.push_back(static_cast<std::uint32_t>(r));
+        return true;
+    }
+    std::vector<bool> held;
+    if (view.Filtering()) {
+        held.assign(static_cast<std::size_t>(last) + 1, false);
+        for (std::uint32_t r : hits)
+            held[r] = true;
+    }
+    const auto top = static_cast<std::uint32_t>(last);
+    const std::vector<std::uint32_t> &listed = *view.Keyed->Records;
+    rows.reserve(std::min(listed.size(), static_cast<std::size_t>(last)));
+    for (std::uint32_t r : listed)
+        if (r >= 1 && r <= top && (held.empty() || held[r])) rows.push_back(r);
+    return true;
+}
+} // namespace
+
 bool OrderRows(OpenTable &table, JobProgress &progress) {
     const RowView &view = table.View();
-    if (view.SortDirection == 0 && !view.RowsHidden()) {
+    if (!view.Reordered()) {
         if (table.HasRowOrder()) table.ClearRowOrder(table.RecordRows());
         return true;
     }
     // The records read; a header that claims more leaves empty rows past them.
     const int last = std::max(0, std::min(table.RecordRows(), table.RowsRead()));
     std::vector<std::uint32_t> rows;
-    if (view.Filtering()) {
-        if (!CollectRowsWith(table, view.FilterQuery, last, rows, progress)) return false;
-    } else {
-        rows.reserve(static_cast<std::size_t>(last));
-        for (int r = 1; r <= last; ++r)
-            rows.push_back(static_cast<std::uint32_t>(r));
-    }
+    if (!FirstRows(table, last, rows, progress)) return false;
     if (view.HideDeleted)
         std::erase_if(rows,
                       [&](std::uint32_t r) { return table.StoredRowDeleted(static_cast<int>(r)); });
@@ -41,7 +71,8 @@ bool OrderRows(OpenTable &table, JobProgress &progress) {
                 [&](int permille) { return progress.At(count * permille / 1000); }))
             return false;
     }
-    const int tail = view.Filtering() ? 0 : table.RecordRows() - last;
+    // The empty rows past the file's end belong to no index and hold no text.
+    const int tail = view.Filtering() || view.Keyed ? 0 : table.RecordRows() - last;
     // With nothing to show the names stand alone.
     table.SetRowOrder(std::move(rows), tail > 0 ? last + 1 : -1, tail);
     return true;

@@ -31,6 +31,13 @@ bool IsQtOption(std::string_view arg) {
     return std::find(names.begin(), names.end(), arg) != names.end();
 }
 
+// The order of an index tag: the start in it and the key found in it.
+QString OrderLines() {
+    return CommandLine::tr(
+        "Порядок индекса:\n"
+        "  --order ТЕГ ТАБЛИЦА  открыть таблицу со строками в порядке её тега ТЕГ\n"
+        "  Ctrl+K               в порядке тега: найти ключ или его начало\n");
+}
 QString UsageLines() {
     return CommandLine::tr(
                "Использование: dbfview ТАБЛИЦА\n"
@@ -42,8 +49,9 @@ QString UsageLines() {
                "  --help      показать эту справку\n"
                "  --version   показать версию программы\n"
                "  --          дальше только таблица, даже если её имя начинается с «-»\n") +
-           "\n" + ExportUsageLines();
+           "\n" + OrderLines() + "\n" + ExportUsageLines();
 }
+
 } // namespace
 
 StartMode StartModeOf(const std::string &first) {

@@ -4,6 +4,7 @@
 #include "shell/Descriptors.h"
 #include "shell/DesktopWindow.h"
 #include "shell/ExportCommand.h"
+#include "shell/OrderOption.h"
 #include "shell/Params.h"
 #include "shell/TableDialog.h"
 #include "shell/Translations.h"
@@ -80,6 +81,15 @@ std::optional<int> AnswerWithoutWindow(StartMode mode) {
     }
 }
 
+// A --order whose tag the table does not have, or that lacks its tag or
+// table, is a usage error; the status to end with, none when all is well.
+std::optional<int> AnswerOrderOption(const OrderOption &order) {
+    const QString wrong = OrderOptionProblem(order, ParamBytes(1));
+    if (wrong.isEmpty()) return std::nullopt;
+    Print(wrong, stderr);
+    return kWrongArgumentStatus;
+}
+
 // After "--" the next argument is the table and nothing after it is read.
 void TakeTableAfterEndOfOptions() {
     SetParamBytes({ParamBytes(0), ParamBytes(2)});
@@ -129,10 +139,14 @@ int main(int argc, char *argv[]) {
     mallopt(M_ARENA_MAX, 1);
     // Before Qt takes any: too few free and a thread of Qt's dies by a signal.
     const int freeDescriptors = MakeRoomForDescriptors(kDescriptorsWanted);
-    SetParamBytes(std::vector<std::string>(argv, argv + argc));
-    // An export needs no display and opens none.
-    if (ExportAsked(std::vector<std::string>(argv, argv + argc)))
+    std::vector<std::string> args(argv, argv + argc);
+    // An export needs no display and opens none; its own --order is one of its options.
+    if (ExportAsked(args)) {
+        SetParamBytes(args);
         return RunExportCommand(argc, argv);
+    }
+    OrderOption order = TakeOrderOption(args);
+    SetParamBytes(std::move(args));
     const StartMode first = StartModeOf(ParamBytes(1));
     // Qt is shown none of what follows "--".
     int qtArgc = argc;
@@ -156,6 +170,7 @@ int main(int argc, char *argv[]) {
         // a missing display.
         QCoreApplication core(qtArgc, argv); // translations need an application
         InstallTranslations(UserLanguages());
+        if (const auto status = AnswerOrderOption(order)) return *status;
         if (const auto status = AnswerWithoutWindow(first)) return *status;
         NoDisplayLine = NoDisplayText().toLocal8Bit();
         if (freeDescriptors < kDescriptorsWanted) {
@@ -177,7 +192,14 @@ int main(int argc, char *argv[]) {
     if (first != StartMode::EndOptions) {
         // The arguments as bytes, after Qt took its own options out of them;
         // what stands behind them is read as the first argument is.
-        SetParamBytes(std::vector<std::string>(argv, argv + qtArgc));
+        std::vector<std::string> left(argv, argv + qtArgc);
+        // --order after Qt's own options is found only now.
+        const OrderOption late = TakeOrderOption(left);
+        SetParamBytes(std::move(left));
+        if (late.Given && !order.Given) {
+            order = late;
+            if (const auto status = AnswerOrderOption(order)) return *status;
+        }
         mode = StartModeOf(ParamBytes(1));
         if (const auto status = AnswerWithoutWindow(mode)) return *status;
         if (mode == StartMode::EndOptions) TakeTableAfterEndOfOptions();
@@ -195,6 +217,7 @@ int main(int argc, char *argv[]) {
     UseDesktopOpening(Form1);
     DressWindow(Form1);
     Form1.SetStartTable(ParamBytes(1));
+    if (order.Tag) Form1.SetStartOrder(*order.Tag);
     SafeCall(&Form1, [&] { Form1.FormCreate(&Form1); });
     if (Form1.Terminated()) return 0;
     KeepWindowPlace(Form1); // only a window that is shown has a place worth keeping

@@ -100,6 +100,34 @@ field names fits the column. Files dropped on the window open each in a
 window of its own.
 </translation>
     </message>
+    <message>
+        <source>dbfview: после --order нужны имя тега и таблица: dbfview --order ТЕГ ТАБЛИЦА
+</source>
+        <translation>dbfview: --order wants a tag&apos;s name and a table: dbfview --order TAG TABLE
+</translation>
+    </message>
+    <message>
+        <source>dbfview: у таблицы «%1» нет индексных тегов, тега «%2» нет.
+</source>
+        <translation>dbfview: the table “%1” has no index tags, so no tag “%2”.
+</translation>
+    </message>
+    <message>
+        <source>dbfview: у таблицы «%1» нет тега «%2». Её теги: %3.
+</source>
+        <translation>dbfview: the table “%1” has no tag “%2”. Its tags: %3.
+</translation>
+    </message>
+    <message>
+        <source>Порядок индекса:
+  --order ТЕГ ТАБЛИЦА  открыть таблицу со строками в порядке её тега ТЕГ
+  Ctrl+K               в порядке тега: найти ключ или его начало
+</source>
+        <translation>Index order:
+  --order TAG TABLE  open the table with its rows in the order of its tag TAG
+  Ctrl+K             in a tag&apos;s order: find a key or its beginning
+</translation>
+    </message>
 </context>
 <context>
     <name>CsvDialog</name>
@@ -1078,6 +1106,162 @@ Exit status: 0 written, 1 the table could not be read or the file written,
     <message>
         <source>В установленных шрифтах нет знаков этой кодировки: чтобы текст не показывался квадратами, установите пакет %1.</source>
         <translation>No installed font has the characters of this code page: to see the text instead of boxes, install the package %1.</translation>
+    </message>
+    <message>
+        <source>файла нет</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>файл не открыть</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>файл короче своего заголовка</source>
+        <translation>the file is shorter than its header</translation>
+    </message>
+    <message>
+        <source>заголовок не индексного файла</source>
+        <translation>not an index file&apos;s header</translation>
+    </message>
+    <message>
+        <source>страница за концом файла</source>
+        <translation>a page past the file&apos;s end</translation>
+    </message>
+    <message>
+        <source>повреждённая страница</source>
+        <translation>a damaged page</translation>
+    </message>
+    <message>
+        <source>страницы ссылаются по кругу</source>
+        <translation>pages point round in a loop</translation>
+    </message>
+    <message>
+        <source>дерево слишком глубокое</source>
+        <translation>the tree is too deep</translation>
+    </message>
+    <message>
+        <source>страница другого тега</source>
+        <translation>a page of another tag</translation>
+    </message>
+    <message>
+        <source>ключей больше, чем может быть</source>
+        <translation>more keys than there can be</translation>
+    </message>
+    <message>
+        <source>порядок записей</source>
+        <translation>Record order</translation>
+    </message>
+    <message>
+        <source>индексных файлов нет</source>
+        <translation>No index files</translation>
+    </message>
+    <message>
+        <source>тегов нет</source>
+        <translation>no tags</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Индексный файл %1 изменился: прочитайте таблицу заново (F5).</source>
+        <translation>The index file %1 has changed: read the table again (F5).</translation>
+    </message>
+    <message>
+        <source>номеров записей за концом таблицы: %1 (они не показаны)</source>
+        <translation>record numbers past the table&apos;s end: %1 (not shown)</translation>
+    </message>
+    <message>
+        <source>записей, взятых второй раз: %1</source>
+        <translation>records listed a second time: %1</translation>
+    </message>
+    <message>
+        <source>записей, которых в теге нет: %1</source>
+        <translation>records the tag leaves out: %1</translation>
+    </message>
+    <message>
+        <source>ключей не тех, что у записей: %1</source>
+        <translation>keys that differ from their records: %1</translation>
+    </message>
+    <message>
+        <source>тег прочитан не весь: %1</source>
+        <translation>the tag was not read whole: %1</translation>
+    </message>
+    <message>
+        <source>Тег %1 файла %2 не сходится с таблицей: неверных ключей %3.</source>
+        <translation>The tag %1 of %2 does not match the table: %3 keys are wrong.</translation>
+    </message>
+    <message>
+        <source>Тег %1 файла %2 прочитан не весь.</source>
+        <translation>The tag %1 of %2 was not read whole.</translation>
+    </message>
+    <message>
+        <source>Строки показаны в порядке, который даёт файл; индекс, видимо, устарел.</source>
+        <translation>The rows are shown in the order the file gives; the index is likely out of date.</translation>
+    </message>
+    <message>
+        <source>Ключ ищется в порядке тега: сначала выберите тег в меню «порядок по индексу».</source>
+        <translation>A key is found in a tag&apos;s order: first choose a tag in the “Index order” menu.</translation>
+    </message>
+    <message>
+        <source>Ключ тега %1 (%2) или его начало:</source>
+        <translation>A key of the tag %1 (%2), or its beginning:</translation>
+    </message>
+    <message>
+        <source>В кодовой странице %1 таких символов нет: ключ с ними не найти.</source>
+        <translation>The code page %1 has no such characters: no key can hold them.</translation>
+    </message>
+    <message>
+        <source>«%1» — не дата: введите её как ДД.ММ.ГГГГ или ГГГГММДД.</source>
+        <translation>“%1” is not a date: enter it as DD.MM.YYYY or YYYYMMDD.</translation>
+    </message>
+    <message>
+        <source>«%1» — не число, а ключи тега %2 — числа.</source>
+        <translation>“%1” is not a number, and the keys of the tag %2 are numbers.</translation>
+    </message>
+    <message>
+        <source>Ни один ключ тега %1 не начинается с «%2».</source>
+        <translation>No key of the tag %1 starts with “%2”.</translation>
+    </message>
+    <message>
+        <source>Ключ найден у записи %1, но она сейчас не показана: её скрывает отбор строк.</source>
+        <translation>The key was found at record %1, but it is not shown now: the choice of rows hides it.</translation>
+    </message>
+    <message>
+        <source>тег %1</source>
+        <translation>tag %1</translation>
+    </message>
+    <message>
+        <source>тег %1: %2</source>
+        <translation>tag %1: %2</translation>
+    </message>
+    <message>
+        <source>Строки в порядке ключа %1</source>
+        <translation>The rows in the order of the key %1</translation>
+    </message>
+    <message>
+        <source>порядок по индексу</source>
+        <translation>Index order</translation>
+    </message>
+    <message>
+        <source>найти ключ…</source>
+        <translation>Find a key…</translation>
+    </message>
+    <message>
+        <source>Ключи этого тега различают заглавные и строчные буквы.</source>
+        <translation>The keys of this tag tell capitals from small letters.</translation>
+    </message>
+    <message>
+        <source>Ключ найден, но его запись %1 — за концом таблицы: индекс, видимо, устарел.</source>
+        <translation>The key was found, but its record %1 lies past the table&apos;s end: the index is likely out of date.</translation>
     </message>
 </context>
 <context>

@@ -100,6 +100,34 @@
 кожен у своєму вікні.
 </translation>
     </message>
+    <message>
+        <source>dbfview: после --order нужны имя тега и таблица: dbfview --order ТЕГ ТАБЛИЦА
+</source>
+        <translation>dbfview: після --order потрібні ім’я тегу і таблиця: dbfview --order ТЕГ ТАБЛИЦЯ
+</translation>
+    </message>
+    <message>
+        <source>dbfview: у таблицы «%1» нет индексных тегов, тега «%2» нет.
+</source>
+        <translation>dbfview: у таблиці «%1» немає індексних тегів, тегу «%2» немає.
+</translation>
+    </message>
+    <message>
+        <source>dbfview: у таблицы «%1» нет тега «%2». Её теги: %3.
+</source>
+        <translation>dbfview: у таблиці «%1» немає тегу «%2». Її теги: %3.
+</translation>
+    </message>
+    <message>
+        <source>Порядок индекса:
+  --order ТЕГ ТАБЛИЦА  открыть таблицу со строками в порядке её тега ТЕГ
+  Ctrl+K               в порядке тега: найти ключ или его начало
+</source>
+        <translation>Порядок індексу:
+  --order ТЕГ ТАБЛИЦЯ  відкрити таблицю з рядками в порядку її тегу ТЕГ
+  Ctrl+K               у порядку тегу: знайти ключ або його початок
+</translation>
+    </message>
 </context>
 <context>
     <name>CsvDialog</name>
@@ -1078,6 +1106,162 @@
     <message>
         <source>В установленных шрифтах нет знаков этой кодировки: чтобы текст не показывался квадратами, установите пакет %1.</source>
         <translation>У встановлених шрифтах немає знаків цього кодування: щоб текст не показувався квадратами, встановіть пакет %1.</translation>
+    </message>
+    <message>
+        <source>файла нет</source>
+        <translation>файлу немає</translation>
+    </message>
+    <message>
+        <source>файл не открыть</source>
+        <translation>файл не відкрити</translation>
+    </message>
+    <message>
+        <source>файл короче своего заголовка</source>
+        <translation>файл коротший за свій заголовок</translation>
+    </message>
+    <message>
+        <source>заголовок не индексного файла</source>
+        <translation>заголовок не індексного файлу</translation>
+    </message>
+    <message>
+        <source>страница за концом файла</source>
+        <translation>сторінка за кінцем файлу</translation>
+    </message>
+    <message>
+        <source>повреждённая страница</source>
+        <translation>пошкоджена сторінка</translation>
+    </message>
+    <message>
+        <source>страницы ссылаются по кругу</source>
+        <translation>сторінки посилаються по колу</translation>
+    </message>
+    <message>
+        <source>дерево слишком глубокое</source>
+        <translation>дерево надто глибоке</translation>
+    </message>
+    <message>
+        <source>страница другого тега</source>
+        <translation>сторінка іншого тегу</translation>
+    </message>
+    <message>
+        <source>ключей больше, чем может быть</source>
+        <translation>ключів більше, ніж може бути</translation>
+    </message>
+    <message>
+        <source>порядок записей</source>
+        <translation>порядок записів</translation>
+    </message>
+    <message>
+        <source>индексных файлов нет</source>
+        <translation>індексних файлів немає</translation>
+    </message>
+    <message>
+        <source>тегов нет</source>
+        <translation>тегів немає</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Индексный файл %1 изменился: прочитайте таблицу заново (F5).</source>
+        <translation>Індексний файл %1 змінився: прочитайте таблицю знову (F5).</translation>
+    </message>
+    <message>
+        <source>номеров записей за концом таблицы: %1 (они не показаны)</source>
+        <translation>номерів записів за кінцем таблиці: %1 (їх не показано)</translation>
+    </message>
+    <message>
+        <source>записей, взятых второй раз: %1</source>
+        <translation>записів, узятих удруге: %1</translation>
+    </message>
+    <message>
+        <source>записей, которых в теге нет: %1</source>
+        <translation>записів, яких у тегу немає: %1</translation>
+    </message>
+    <message>
+        <source>ключей не тех, что у записей: %1</source>
+        <translation>ключів не тих, що в записів: %1</translation>
+    </message>
+    <message>
+        <source>тег прочитан не весь: %1</source>
+        <translation>тег прочитано не весь: %1</translation>
+    </message>
+    <message>
+        <source>Тег %1 файла %2 не сходится с таблицей: неверных ключей %3.</source>
+        <translation>Тег %1 файлу %2 не збігається з таблицею: хибних ключів %3.</translation>
+    </message>
+    <message>
+        <source>Тег %1 файла %2 прочитан не весь.</source>
+        <translation>Тег %1 файлу %2 прочитано не весь.</translation>
+    </message>
+    <message>
+        <source>Строки показаны в порядке, который даёт файл; индекс, видимо, устарел.</source>
+        <translation>Рядки показано в порядку, який дає файл; індекс, мабуть, застарів.</translation>
+    </message>
+    <message>
+        <source>Ключ ищется в порядке тега: сначала выберите тег в меню «порядок по индексу».</source>
+        <translation>Ключ шукається в порядку тегу: спершу виберіть тег у меню «порядок за індексом».</translation>
+    </message>
+    <message>
+        <source>Ключ тега %1 (%2) или его начало:</source>
+        <translation>Ключ тегу %1 (%2) або його початок:</translation>
+    </message>
+    <message>
+        <source>В кодовой странице %1 таких символов нет: ключ с ними не найти.</source>
+        <translation>У кодовій сторінці %1 таких символів немає: ключ із ними не знайти.</translation>
+    </message>
+    <message>
+        <source>«%1» — не дата: введите её как ДД.ММ.ГГГГ или ГГГГММДД.</source>
+        <translation>«%1» — не дата: введіть її як ДД.ММ.РРРР або РРРРММДД.</translation>
+    </message>
+    <message>
+        <source>«%1» — не число, а ключи тега %2 — числа.</source>
+        <translation>«%1» — не число, а ключі тегу %2 — числа.</translation>
+    </message>
+    <message>
+        <source>Ни один ключ тега %1 не начинается с «%2».</source>
+        <translation>Жоден ключ тегу %1 не починається з «%2».</translation>
+    </message>
+    <message>
+        <source>Ключ найден у записи %1, но она сейчас не показана: её скрывает отбор строк.</source>
+        <translation>Ключ знайдено в записі %1, але її зараз не показано: її приховує добір рядків.</translation>
+    </message>
+    <message>
+        <source>тег %1</source>
+        <translation>тег %1</translation>
+    </message>
+    <message>
+        <source>тег %1: %2</source>
+        <translation>тег %1: %2</translation>
+    </message>
+    <message>
+        <source>Строки в порядке ключа %1</source>
+        <translation>Рядки в порядку ключа %1</translation>
+    </message>
+    <message>
+        <source>порядок по индексу</source>
+        <translation>порядок за індексом</translation>
+    </message>
+    <message>
+        <source>найти ключ…</source>
+        <translation>знайти ключ…</translation>
+    </message>
+    <message>
+        <source>Ключи этого тега различают заглавные и строчные буквы.</source>
+        <translation>Ключі цього тегу розрізняють великі й малі літери.</translation>
+    </message>
+    <message>
+        <source>Ключ найден, но его запись %1 — за концом таблицы: индекс, видимо, устарел.</source>
+        <translation>Ключ знайдено, але його запис %1 — за кінцем таблиці: індекс, мабуть, застарів.</translation>
     </message>
 </context>
 <context>

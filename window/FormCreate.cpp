@@ -26,6 +26,7 @@ void TForm1::FormCreate(QObject *) {
         return;
     }
     LoadTable(path, FirstRecords, false);
+    ChooseStartOrder();
 }
 
 void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) {
@@ -77,7 +78,12 @@ void TForm1::LoadTable(const std::string &path, std::int32_t first, bool again) 
     const QString trouble =
         TableTroubleText(dbf, opened, QString::fromStdString(ReadableFileName(path)));
     if (!trouble.isEmpty()) FMessages << trouble;
-    if (FNoTable) return;
+    if (FNoTable) {
+        FIndexFiles.clear();
+        FOrderTag.reset();
+        return;
+    }
+    FindIndexes(dbf);
     if (CountIsWrong(dbf)) FMessages << CountWrongText(dbf.FHeader.RecordCount, RecordsToShow(dbf));
     // At the first load no memo view yet: the memo file is not opened.
     stream->Start(PassSetup(dbf, stream->Memo));

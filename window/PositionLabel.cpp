@@ -59,6 +59,13 @@ void TForm1::GridClick(QObject *) {
         else
             tip << tr("Бледно-зелёные строки — удалённые записи");
     }
+    // The tag the rows follow: its name, the records it holds, its key.
+    if (const auto &keyed = FTable.View().Keyed) {
+        tip << (keyed->ForExpression.empty()
+                    ? tr("тег %1").arg(IndexText(keyed->Tag))
+                    : tr("тег %1: %2").arg(IndexText(keyed->Tag), IndexText(keyed->ForExpression)));
+        tip << tr("Строки в порядке ключа %1").arg(IndexText(keyed->KeyExpression));
+    }
     Label1->setToolTip(tip.join('\n'));
     if (Label1->width() != PositionLabelWidth()) LayOut();
 }

@@ -18,7 +18,7 @@ void TForm1::ReadAgainClick(QObject *) {
     FMessages.clear();
     // The rows shown are ordered again once every record is read.
     RowView &view = FTable.View();
-    const bool ordered = view.SortDirection != 0 || RowsHidden();
+    const bool ordered = view.Reordered();
     if (FTable.HasRowOrder()) FTable.ClearRowOrder(FTable.ShownRows());
     FTable.ClearCells();
     FTable.ForgetRowsRead();
@@ -37,7 +37,8 @@ void TForm1::ReadAgainClick(QObject *) {
     Grid->SetRow(std::clamp(record, Grid->FixedRows(), std::max(Grid->RowCount() - 1, 1)));
     if (ordered && !FNoTable) {
         FinishLoad();
-        ApplyRowOrder();
+        // A tag's order is read again from its file, which may have changed too.
+        if (!ChooseTagAgain()) ApplyRowOrder();
     }
     CheckRowOrderItems();
     GridClick(Grid);

@@ -52,6 +52,17 @@ template <class Change> bool TForm1::ChangeRowOrder(Change change) {
     return false;
 }
 
+bool TForm1::ShowKeyedRows(std::shared_ptr<const KeyedRows> keyed, bool keepSort) {
+    RowView &view = FTable.View();
+    return ChangeRowOrder([&] {
+        view.Keyed = std::move(keyed);
+        // A tag's order, or the file's: a sort chosen before would hide it.
+        if (keepSort) return;
+        view.SortCol = -1;
+        view.SortDirection = 0;
+    });
+}
+
 void TForm1::SortBy(int col, int direction) {
     RowView &view = FTable.View();
     if (!FTable.Column(col) || !AwaitLoad()) return;

@@ -132,6 +132,9 @@ void TForm1::BuildMenu() {
     NSortAsc = item(tr("по возрастанию"));
     NSortDesc = item(tr("по убыванию"));
     NSortNone = item(tr("в порядке записей"));
+    NOrderMenu = new QMenu(tr("порядок по индексу"), PopupMenu1);
+    PopupMenu1->addMenu(NOrderMenu);
+    NSeekKey = item(tr("найти ключ…"), QKeySequence(Qt::CTRL | Qt::Key_K));
     PopupMenu1->addSeparator();
     NFilter = item(tr("только найденные строки"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     NHideDeleted = item(tr("скрыть удалённые"));
@@ -219,6 +222,13 @@ void TForm1::WireEvents() {
     // Another table can be asked for from anywhere in the window, search box included.
     auto *openOther = new QShortcut(N5->shortcut(), this);
     connect(openOther, &QShortcut::activated, N5, &QAction::trigger);
+    // Ctrl+K says what to do first when no tag's order is on, so it is not
+    // bound to the item's enabled state.
+    auto *seekKey = new QShortcut(NSeekKey->shortcut(), this);
+    connect(seekKey, &QShortcut::activated, this,
+            [this] { RunHandler(&TForm1::SeekKeyClick, this); });
+    connect(NOrderMenu, &QMenu::aboutToShow, this,
+            [this] { SafeCall(this, [&] { FillOrderMenu(); }); });
     for (QAction *item : {NStructure, NSaveCsv, NFilter, NReread}) {
         auto *sc = new QShortcut(item->shortcut(), this);
         connect(sc, &QShortcut::activated, item, &QAction::trigger);
@@ -257,6 +267,7 @@ void TForm1::WireEvents() {
         {NStructure, &TForm1::StructureClick},
         {NSaveCsv, &TForm1::SaveCsvClick},
         {NReread, &TForm1::ReadAgainClick},
+        {NSeekKey, &TForm1::SeekKeyClick},
         {NSortAsc, &TForm1::SortAscClick},
         {NSortDesc, &TForm1::SortDescClick},
         {NSortNone, &TForm1::SortNoneClick},

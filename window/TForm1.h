@@ -6,12 +6,15 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "grid/StringGrid.h"
+#include "index/IndexCheck.h"
+#include "index/IndexFiles.h"
 #include "model/OpenTable.h"
 #include "model/Search.h"
 #include "sort/RowSort.h"
@@ -108,6 +111,27 @@ class TForm1 : public QWidget {
     void SortBy(int col, int direction);
     void FilterClick(QObject *Sender);
     void HideDeletedClick(QObject *Sender);
+    // The rows in an index tag's order: the order submenu lists record order
+    // and every tag of the table's index files (those that cannot be read
+    // with the reason, not to be chosen). A tag chosen is checked against the
+    // table, and what it gets wrong is said; its order is shown as it is.
+    void RecordOrderClick(QObject *Sender);
+    // The tag at place in IndexFiles(); false when it was not shown (the wait
+    // for the rest of the table cancelled, or no such tag).
+    // keepSort: a sort chosen stays (the tag read again after F5).
+    bool ChooseTag(TagPlace place, bool keepSort = false);
+    // Ctrl+K: a key or its beginning asked for, and the first record whose
+    // key starts so made current, found down the tag's tree.
+    void SeekKeyClick(QObject *Sender);
+    // The index files the load found, their tags' facts (orders not walked).
+    const std::vector<IndexFileRead> &IndexFiles() const { return FIndexFiles; }
+    // The tag FormCreate shows the rows in (by name, any letter case), from
+    // the command line; the shell has made sure the table has it.
+    void SetStartOrder(std::string tag) { FStartOrder = std::move(tag); }
+    // The tag seeks go to; for tests.
+    const IndexTag *OrderTag() const { return FOrderTag.get(); }
+    // A chosen tag's keys are still to be compared with the records.
+    bool CheckingKeys() const;
     // The rows shown, in the order shown, to a CSV file (Ctrl+S), or a file
     // of another type chosen in its dialog.
     void SaveCsvClick(QObject *Sender);
@@ -135,6 +159,8 @@ class TForm1 : public QWidget {
     QAction *NMemoText; // the memo text of a memo field, in place of its block number
     QAction *NAsDate;   // a date field's digits as a date
     QAction *NSortAsc, *NSortDesc, *NSortNone;
+    QMenu *NOrderMenu;     // record order and the index tags
+    QAction *NSeekKey;     // a key of the tag shown, found (Ctrl+K)
     QAction *NFilter;      // only the rows holding the search box's text
     QAction *NHideDeleted; // the records marked deleted hidden
     QAction *NSaveCsv;     // the rows shown saved as CSV
@@ -240,6 +266,28 @@ class TForm1 : public QWidget {
     // cancel puts them back as they were. False when cancelled.
     template <class Change> bool ChangeRowOrder(Change change);
     void CheckRowOrderItems();
+    // The rows drawn from an index tag's records (record order without one),
+    // the sort cleared unless kept. False when cancelled.
+    bool ShowKeyedRows(std::shared_ptr<const KeyedRows> keyed, bool keepSort);
+    // The index files beside the table, their tags listed but not walked.
+    void FindIndexes(const Tdbf &dbf);
+    void FillOrderMenu();
+    // The tag shown read again from its file (F5); false, and no tag order,
+    // when the files no longer have it.
+    bool ChooseTagAgain();
+    // The command line's tag, once the load has begun.
+    void ChooseStartOrder();
+    // A tag's name or expression as the window shows it, read in the table's page.
+    QString IndexText(const std::string &bytes) const;
+    // The keys of the tag just chosen compared with its records on a thread
+    // of their own (`numbers`: what its record numbers gave); a check of a
+    // tag chosen before is dropped.
+    void CheckKeysLater(TagPlace place, const TagCheck &numbers);
+    void DropKeyCheck();
+    // The check of the tag chosen last, once its thread has ended: says what
+    // is wrong with the tag, if anything.
+    void TakeKeyCheck();
+    void ShowTagCheck(TagPlace place, const TagCheck &check);
     // The filter renewed with the search box's text (Enter while it is on);
     // an empty box is refused with a word rather than filtering by nothing.
     void RenewFilter();
@@ -282,4 +330,16 @@ class TForm1 : public QWidget {
     QWidget *FStreamBar = nullptr; // a thin bar along the panel's foot: the part read
     qint64 FStreamShownAt = 0;     // when the rows read were last shown, in ms
     bool FAwaiting = false;        // a command waits for the rest of the table
+    TableForIndexes FIndexTable;   // what the index readers know of the table
+    std::vector<IndexFileRead> FIndexFiles;
+    std::shared_ptr<const IndexTag> FOrderTag; // the tag shown, walked, for seeks
+    IndexFormat FOrderFormat = IndexFormat::Ndx;
+    TagPlace FOrderPlace; // where FOrderTag is among FIndexFiles
+    // The key check of the tag chosen last, on a thread of its own, and those
+    // of tags chosen before it, left to end.
+    std::future<TagCheck> FKeyCheck;
+    std::vector<std::future<TagCheck>> FOldKeyChecks;
+    TagPlace FKeyCheckPlace;
+    QTimer *FKeyCheckTimer = nullptr;
+    std::string FStartOrder;
 };

@@ -76,6 +76,7 @@ TEST(Window, ControlsStartAsDesigned) {
         {f.NFilter, "только найденные строки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
          true},
         {f.NHideDeleted, "скрыть удалённые", {}, true},
+        {f.NSeekKey, "найти ключ…", QKeySequence(Qt::CTRL | Qt::Key_K), true},
         {f.NStructure, "структура таблицы…", QKeySequence(Qt::CTRL | Qt::Key_I), true},
         {f.NSaveCsv, "сохранить как CSV…", QKeySequence(Qt::CTRL | Qt::Key_S), true},
         {f.NReread, "прочитать заново", QKeySequence(Qt::Key_F5), true},
@@ -89,7 +90,7 @@ TEST(Window, ControlsStartAsDesigned) {
         EXPECT_FALSE(i.a->isChecked()) << i.caption;
     }
     const QList<QAction *> order = f.PopupMenu1->actions();
-    ASSERT_EQ(order.size(), 22);
+    ASSERT_EQ(order.size(), 24);
     EXPECT_EQ(order[2], f.N3);
     EXPECT_TRUE(f.N3->isSeparator());
     EXPECT_EQ(order[3], f.NMemoText) << "the memo view comes right after the first separator";
@@ -99,15 +100,18 @@ TEST(Window, ControlsStartAsDesigned) {
     // The rows shown, then what else there is to do with the table.
     EXPECT_EQ(order[10], f.NSortAsc);
     EXPECT_EQ(order[12], f.NSortNone);
-    EXPECT_TRUE(order[13]->isSeparator());
-    EXPECT_EQ(order[14], f.NFilter);
-    EXPECT_EQ(order[15], f.NHideDeleted);
-    EXPECT_TRUE(order[16]->isSeparator());
-    EXPECT_EQ(order[17], f.NStructure) << "the structure before another table";
-    EXPECT_EQ(order[18], f.NSaveCsv);
-    EXPECT_EQ(order[19], f.NReread);
-    EXPECT_EQ(order[20], f.N5) << "another table just before the exit item";
-    EXPECT_EQ(order[21], f.N4);
+    EXPECT_EQ(order[13], f.NOrderMenu->menuAction()) << "the index orders after the sort";
+    EXPECT_EQ(f.NOrderMenu->title(), QString::fromUtf8("порядок по индексу"));
+    EXPECT_EQ(order[14], f.NSeekKey);
+    EXPECT_TRUE(order[15]->isSeparator());
+    EXPECT_EQ(order[16], f.NFilter);
+    EXPECT_EQ(order[17], f.NHideDeleted);
+    EXPECT_TRUE(order[18]->isSeparator());
+    EXPECT_EQ(order[19], f.NStructure) << "the structure before another table";
+    EXPECT_EQ(order[20], f.NSaveCsv);
+    EXPECT_EQ(order[21], f.NReread);
+    EXPECT_EQ(order[22], f.N5) << "another table just before the exit item";
+    EXPECT_EQ(order[23], f.N4);
 }
 
 TEST(Window, LayoutScalesWithTheFontButRowsStayTwentyPixels) {
