@@ -34,8 +34,9 @@ start_x() {
     Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$E2E_WORK/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 500); do
-        # read fails until the number is written whole, newline included.
-        read -r d <"$E2E_WORK/display" 2>/dev/null && break
+        # read fails until the number is written whole, newline included; the
+        # file itself may not be there yet, and saying so is no failure.
+        { read -r d <"$E2E_WORK/display"; } 2>/dev/null && break
         d=
         kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.02
