@@ -51,7 +51,7 @@ case "$(xdotool getwindowname "$BOX")" in
 */sample.dbf) ;;
 *) fail "the record number box is titled '$(xdotool getwindowname "$BOX")'" ;;
 esac
-xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
+focus_window "$BOX"
 xdotool type --delay 60 40
 close_box Return
 xdotool key Home ctrl+c

@@ -28,7 +28,7 @@ ends_with_word() {
     BOX=$(app_windows | sed -n 1p)
     if [ -n "$BOX" ]; then
         shown=yes
-        box_text | grep -q "дескрипторов" || fail "ulimit $1: the box says '$(box_text)'"
+        box_text | grep "дескрипторов" >/dev/null || fail "ulimit $1: the box says '$(box_text)'"
         xdotool windowfocus "$BOX" 2>/dev/null || true
         xdotool key Return
     fi

@@ -157,7 +157,7 @@ close_new_viewer() {
 # type_in_dialog WINDOW TEXT: types TEXT into the dialog's file name box and
 # presses Enter once the box holds it; a second Enter when the first only
 # closed the list of name completions.
-shown() { xdotool getwindowname "$1" >/dev/null 2>&1 && xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
+shown() { xdotool getwindowname "$1" >/dev/null 2>&1 && xdotool search --onlyvisible --name . 2>/dev/null | grep -x -- "$1" >/dev/null; }
 type_in_dialog() {
     focus_window "$1"
     type_checked "$2"
@@ -266,12 +266,12 @@ wait_until 50 0.1 clipboard_is_not none || fail "nothing was copied from the cut
 before=$(clipboard)
 xdotool key ctrl+g
 wait_box
-xdotool windowfocus --sync "$BOX" 2>/dev/null || xdotool windowfocus "$BOX"
+focus_window "$BOX"
 xdotool type --delay 60 2000000
 # The dialog gives way to the message box at once.
 asked=$BOX
 xdotool key Return
-other_box() { [ -n "$(app_windows | sed -n 2p)" ] && [ "$(app_windows | sed -n 2p)" != "$asked" ]; }
+other_box() { [ -n "$(app_boxes | sed -n 2p)" ] && [ "$(app_boxes | sed -n 2p)" != "$asked" ]; }
 wait_until 100 0.05 other_box || fail "no message came after Ctrl+G 2000000"
 wait_box
 text=$(box_text)

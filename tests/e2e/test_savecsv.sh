@@ -52,7 +52,9 @@ save_as() {
     xdotool key Return
     wait_until 100 0.05 dialog_gone || fail "the file dialog did not close"
 }
-dialog_gone() { ! app_windows | grep -qx "$BOX"; }
+# grep reads to the end: with -q it would quit at the dialog, the lister die
+# of SIGPIPE on the completions' list after it, and the dialog look gone.
+dialog_gone() { ! app_windows | grep -x -- "$BOX" >/dev/null; }
 
 save_as "$DATA/out.csv"
 # Written under a passing name and renamed once whole: there, it is all there.
@@ -81,10 +83,9 @@ left=$(cd "$DATA" && find . -mindepth 1 | sort | tr '\n' ' ')
 printf 'old' >"$DATA/out.csv"
 save_as "$DATA/out.csv"
 wait_box
-case "$(box_text)" in
-*out.csv*) ;;
-*) fail "no question before replacing out.csv" ;;
-esac
+asked=$(box_text)
+[ "$asked" = "Файл $DATA/out.csv уже есть. Заменить его?" ] ||
+    fail "no question before replacing out.csv, but '$asked'"
 close_box Escape
 [ "$(cat "$DATA/out.csv")" = old ] || fail "the file was replaced though the answer was no"
 

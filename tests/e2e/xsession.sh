@@ -34,8 +34,9 @@ start_x() {
     Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$E2E_WORK/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 500); do
-        # read fails until the number is written whole, newline included.
-        read -r d <"$E2E_WORK/display" 2>/dev/null && break
+        # read fails until the number is written whole, newline included; the
+        # file itself may not be there yet, and saying so is no failure.
+        { read -r d <"$E2E_WORK/display"; } 2>/dev/null && break
         d=
         kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.02
@@ -60,7 +61,9 @@ start_app() {
 # a message box of the program come at once may keep it instead (Qt gives the
 # focus back to a box that blocks the window).
 has_focus() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-program_has_focus() { has_focus "$1" || app_windows | grep -qx -- "$(xdotool getwindowfocus -f 2>/dev/null)"; }
+# No grep -q after a pipe here: quitting at the first match, it kills the
+# writer with SIGPIPE if more lines follow, and pipefail takes that as false.
+program_has_focus() { has_focus "$1" || app_windows | grep -x -- "$(xdotool getwindowfocus -f 2>/dev/null)" >/dev/null; }
 # A dialog mapped a moment ago may refuse the focus (the server says it is not
 # viewable yet): the request is made again every half second until it holds.
 FOCUS_TRIES=0
@@ -123,13 +126,26 @@ start_app_any() {
 windows_are() { [ "$(app_windows | wc -l)" -eq "$1" ]; }
 wait_windows() { wait_until 400 0.05 windows_are "$1" || fail "the program did not come to $1 windows in 20 s"; }
 
-# wait_box: BOX becomes the program's message box; fails when none comes
-# within 20 s.
+# app_boxes: app_windows without the lists, menus and tips popped up. Those
+# are the windows no window manager would frame (override-redirect), and a
+# message box or dialog never is one. The file dialog's list of completions,
+# for one, stays up after the dialog closes until the dialog is destroyed,
+# and the box that follows is not shown before that.
+framed() { [[ "$(xwininfo -id "$1" 2>/dev/null)" == *"Override Redirect State: no"* ]]; }
+app_boxes() {
+    local w
+    for w in $(app_windows); do
+        if framed "$w"; then echo "$w"; fi
+    done
+}
+
+# wait_box: BOX becomes the program's message box (or dialog); fails when
+# none comes within 20 s.
 wait_box() {
     local i
     BOX=
     for i in $(seq 1 400); do
-        BOX=$(app_windows | sed -n 2p)
+        BOX=$(app_boxes | sed -n 2p)
         [ -n "$BOX" ] && return 0
         sleep 0.05
     done
