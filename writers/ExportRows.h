@@ -9,6 +9,7 @@
 #include "text/ValueText.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,6 +66,16 @@ class ExportError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A writer's conversion of batches into the bytes of its output, apart from
+// writing them: each converter keeps its own scratch, so that batches can be
+// converted side by side, one converter a thread.
+class BatchConverter {
+  public:
+    virtual ~BatchConverter() = default;
+    // Appends what the rows become to out.
+    virtual void Convert(const ExportBatch &rows, std::string &out) = 0;
+};
+
 // One output format. Begin, then Write for each batch in order, then Finish,
 // which leaves the output whole in the target's place; a writer destroyed
 // before Finish leaves the target as it was. Each step throws ExportError.
@@ -74,4 +85,11 @@ class RowWriter {
     virtual void Begin(const ExportTable &table) = 0;
     virtual void Write(const ExportBatch &rows) = 0;
     virtual void Finish() = 0;
+
+    // A writer whose batches become bytes apart from the writing gives a
+    // converter of them once begun (none: it converts as it writes), and
+    // then takes in WriteConverted, in the batches' order, what the
+    // converters made of each batch, in place of Write.
+    virtual std::unique_ptr<BatchConverter> NewConverter() const { return nullptr; }
+    virtual void WriteConverted(std::string &bytes) { (void)bytes; }
 };

@@ -32,11 +32,66 @@ void AppendJsonText(std::string_view utf8, std::string &out) {
     }
 }
 
+namespace {
+
+// The rows as objects, each after a comma: the first of all goes without it.
+class JsonObjects : public BatchConverter {
+  public:
+    JsonObjects(const ExportTable &table, const std::vector<std::string> &keys)
+        : FCells(table), FKeys(keys) {}
+    void Convert(const ExportBatch &rows, std::string &out) override;
+
+  private:
+    CellReader FCells;
+    const std::vector<std::string> &FKeys;
+};
+
+void JsonObjects::Convert(const ExportBatch &rows, std::string &out) {
+    for (int r = 0; r < rows.Rows(); ++r) {
+        out.append(",\n{");
+        for (int c = 0; c < rows.Columns(); ++c) {
+            if (c > 0) out.push_back(',');
+            out.append(FKeys[static_cast<std::size_t>(c)]);
+            const TypedCell cell = FCells.Read(rows, r, c);
+            switch (cell.What) {
+            case TypedCell::Kind::Null:
+                out.append("null");
+                break;
+            case TypedCell::Kind::Number:
+                out.append(cell.Text);
+                break;
+            case TypedCell::Kind::Logical:
+                out.append(cell.Truth ? "true" : "false");
+                break;
+            case TypedCell::Kind::Date:
+                out.push_back('"');
+                AppendIso(cell.Time, 'T', out);
+                out.push_back('"');
+                break;
+            case TypedCell::Kind::Text:
+                out.push_back('"');
+                AppendJsonText(cell.Text, out);
+                out.push_back('"');
+                break;
+            case TypedCell::Kind::Bytes:
+                // Bytes as the viewer shows them: hexadecimal digits.
+                out.push_back('"');
+                AppendHex(cell.Text, out);
+                out.push_back('"');
+                break;
+            }
+        }
+        out.push_back('}');
+    }
+}
+
+} // namespace
+
 JsonWriter::JsonWriter(const std::string &target) : FTarget(target) {}
 
 void JsonWriter::Begin(const ExportTable &table) {
     FFile = std::make_unique<SafeOutput>(FTarget);
-    FCells = std::make_unique<CellReader>(table);
+    FTable = table;
     for (const std::string &name : TargetNames(table)) {
         std::string key = "\"";
         AppendJsonText(name, key);
@@ -44,47 +99,24 @@ void JsonWriter::Begin(const ExportTable &table) {
         FKeys.push_back(std::move(key));
     }
     FOut.assign(1, '[');
+    FFile->Write(FOut);
 }
 
 void JsonWriter::Write(const ExportBatch &rows) {
-    for (int r = 0; r < rows.Rows(); ++r) {
-        FOut.append(FFirst ? "\n{" : ",\n{");
-        FFirst = false;
-        for (int c = 0; c < rows.Columns(); ++c) {
-            if (c > 0) FOut.push_back(',');
-            FOut.append(FKeys[static_cast<std::size_t>(c)]);
-            const TypedCell cell = FCells->Read(rows, r, c);
-            switch (cell.What) {
-            case TypedCell::Kind::Null:
-                FOut.append("null");
-                break;
-            case TypedCell::Kind::Number:
-                FOut.append(cell.Text);
-                break;
-            case TypedCell::Kind::Logical:
-                FOut.append(cell.Truth ? "true" : "false");
-                break;
-            case TypedCell::Kind::Date:
-                FOut.push_back('"');
-                AppendIso(cell.Time, 'T', FOut);
-                FOut.push_back('"');
-                break;
-            case TypedCell::Kind::Text:
-                FOut.push_back('"');
-                AppendJsonText(cell.Text, FOut);
-                FOut.push_back('"');
-                break;
-            case TypedCell::Kind::Bytes:
-                // Bytes as the viewer shows them: hexadecimal digits.
-                FOut.push_back('"');
-                AppendHex(cell.Text, FOut);
-                FOut.push_back('"');
-                break;
-            }
-        }
-        FOut.push_back('}');
-    }
-    FFile->Write(FOut);
+    if (!FRows) FRows = NewConverter();
+    FRows->Convert(rows, FOut);
+    WriteConverted(FOut);
+}
+
+std::unique_ptr<BatchConverter> JsonWriter::NewConverter() const {
+    return std::make_unique<JsonObjects>(FTable, FKeys);
+}
+
+void JsonWriter::WriteConverted(std::string &bytes) {
+    if (bytes.empty()) return;
+    if (FFirst) bytes.erase(0, 1);
+    FFirst = false;
+    FFile->Write(bytes);
 }
 
 void JsonWriter::Finish() {

@@ -65,11 +65,57 @@ void AppendCopyText(std::string_view utf8, std::string &out) {
     out.append(utf8.substr(from));
 }
 
+namespace {
+
+// The rows as COPY's lines.
+class CopyLines : public BatchConverter {
+  public:
+    explicit CopyLines(const ExportTable &table) : FCells(table) {}
+    void Convert(const ExportBatch &rows, std::string &out) override;
+
+  private:
+    CellReader FCells;
+};
+
+void CopyLines::Convert(const ExportBatch &rows, std::string &out) {
+    for (int r = 0; r < rows.Rows(); ++r) {
+        for (int c = 0; c < rows.Columns(); ++c) {
+            if (c > 0) out.push_back('\t');
+            const TypedCell cell = FCells.Read(rows, r, c);
+            switch (cell.What) {
+            case TypedCell::Kind::Null:
+                out.append("\\N");
+                break;
+            case TypedCell::Kind::Number:
+                out.append(cell.Text);
+                break;
+            case TypedCell::Kind::Logical:
+                out.push_back(cell.Truth ? 't' : 'f');
+                break;
+            case TypedCell::Kind::Date:
+                AppendIso(cell.Time, ' ', out);
+                break;
+            case TypedCell::Kind::Text:
+                AppendCopyText(cell.Text, out);
+                break;
+            case TypedCell::Kind::Bytes:
+                // bytea's hex form, its backslash escaped for COPY.
+                out.append("\\\\x");
+                AppendHex(cell.Text, out);
+                break;
+            }
+        }
+        out.push_back('\n');
+    }
+}
+
+} // namespace
+
 PgScriptWriter::PgScriptWriter(const std::string &target) : FTarget(target) {}
 
 void PgScriptWriter::Begin(const ExportTable &table) {
     FFile = std::make_unique<SafeOutput>(FTarget);
-    FCells = std::make_unique<CellReader>(table);
+    FTable = table;
     const std::vector<std::string> names = TargetNames(table);
     const std::string name = QuotedName(table.Name.empty() ? "table" : table.Name);
     FOut = "SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\nBEGIN;\n";
@@ -86,40 +132,23 @@ void PgScriptWriter::Begin(const ExportTable &table) {
     FCopying = !names.empty();
     if (FCopying)
         FOut.append("COPY ").append(name).append(" (").append(list).append(") FROM stdin;\n");
+    FFile->Write(FOut);
 }
 
 void PgScriptWriter::Write(const ExportBatch &rows) {
     if (!FCopying) return;
-    for (int r = 0; r < rows.Rows(); ++r) {
-        for (int c = 0; c < rows.Columns(); ++c) {
-            if (c > 0) FOut.push_back('\t');
-            const TypedCell cell = FCells->Read(rows, r, c);
-            switch (cell.What) {
-            case TypedCell::Kind::Null:
-                FOut.append("\\N");
-                break;
-            case TypedCell::Kind::Number:
-                FOut.append(cell.Text);
-                break;
-            case TypedCell::Kind::Logical:
-                FOut.push_back(cell.Truth ? 't' : 'f');
-                break;
-            case TypedCell::Kind::Date:
-                AppendIso(cell.Time, ' ', FOut);
-                break;
-            case TypedCell::Kind::Text:
-                AppendCopyText(cell.Text, FOut);
-                break;
-            case TypedCell::Kind::Bytes:
-                // bytea's hex form, its backslash escaped for COPY.
-                FOut.append("\\\\x");
-                AppendHex(cell.Text, FOut);
-                break;
-            }
-        }
-        FOut.push_back('\n');
-    }
+    if (!FRows) FRows = NewConverter();
+    FRows->Convert(rows, FOut);
     FFile->Write(FOut);
+}
+
+std::unique_ptr<BatchConverter> PgScriptWriter::NewConverter() const {
+    // A table of no columns has no COPY to take rows.
+    return FCopying ? std::make_unique<CopyLines>(FTable) : nullptr;
+}
+
+void PgScriptWriter::WriteConverted(std::string &bytes) {
+    FFile->Write(bytes);
 }
 
 void PgScriptWriter::Finish() {

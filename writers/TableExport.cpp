@@ -9,6 +9,7 @@
 #include "text/MultiByte.h"
 #include "writers/CellUtf8.h"
 #include "writers/ExportValues.h"
+#include "writers/ParallelBatches.h"
 
 #include <filesystem>
 #include <utility>
@@ -47,14 +48,16 @@ std::string TableName(const std::string &path) {
 // skips the object columns, whose bytes are read here from the memo file.
 class BatchSink : public PassSink {
   public:
-    BatchSink(RowWriter &writer, const ExportSettings &settings, const Tdbf &dbf, MemoFile &memo,
-              std::vector<bool> objects)
-        : FWriter(writer), FSettings(settings), FDbf(dbf), FMemo(memo),
+    // The batches go to parallel when there is one, else straight to the writer.
+    BatchSink(RowWriter &writer, ParallelBatches *parallel, const ExportSettings &settings,
+              const Tdbf &dbf, MemoFile &memo, std::vector<bool> objects)
+        : FWriter(writer), FParallel(parallel), FSettings(settings), FDbf(dbf), FMemo(memo),
           FObjects(std::move(objects)), FColumns(static_cast<int>(FObjects.size())),
-          FBatch(FColumns + (settings.Deleted == DeletedRows::Mark ? 1 : 0)) {}
+          FOwnBatch(FColumns + (settings.Deleted == DeletedRows::Mark ? 1 : 0)),
+          FBatch(parallel ? &parallel->Batch() : &FOwnBatch) {}
 
     bool Put(std::int32_t, int firstCol, const RecordRow &row) override {
-        if (FStopped) return false;
+        if (FStopped || (FParallel && FParallel->Failed())) return false;
         ObjectsUpTo(firstCol);
         const std::uint32_t *ends = row.Ends();
         const std::string_view text = row.Text();
@@ -69,26 +72,33 @@ class BatchSink : public PassSink {
     void Step(std::int32_t, const RowMarks &marks) override {
         ObjectsUpTo(FColumns);
         if (!(marks.Deleted && FSettings.Deleted == DeletedRows::Skip)) {
-            if (FSettings.Deleted == DeletedRows::Mark) FBatch.AddCell(marks.Deleted ? "T" : "F");
+            if (FSettings.Deleted == DeletedRows::Mark) FBatch->AddCell(marks.Deleted ? "T" : "F");
             for (int c = 0; c < FColumns && static_cast<std::size_t>(c) < FEnds.size(); ++c) {
                 const auto at = static_cast<std::size_t>(c);
                 const std::size_t from = c > 0 ? FEnds[at - 1] : 0;
                 const bool null = (at / 64 < marks.Nulls.size() &&
                                    (marks.Nulls[at / 64] >> (at % 64) & 1) != 0) ||
                                   (FObjects[at] && FObjectNull[at]);
-                FBatch.AddCell(std::string_view(FText).substr(from, FEnds[at] - from), null);
+                FBatch->AddCell(std::string_view(FText).substr(from, FEnds[at] - from), null);
             }
-            FBatch.EndRow(marks.Deleted);
+            FBatch->EndRow(marks.Deleted);
             ++FRows;
         }
         FText.clear();
         FEnds.clear();
-        if (FBatch.Rows() >= FSettings.BatchRows || FBatch.TextBytes() >= kBatchBytes) Flush();
+        if (FBatch->Rows() >= FSettings.BatchRows || FBatch->TextBytes() >= kBatchBytes) Flush();
     }
 
     void Flush() {
-        if (FBatch.Rows() > 0) FWriter.Write(FBatch);
-        FBatch.Clear();
+        if (FBatch->Rows() > 0) {
+            if (FParallel) {
+                FParallel->Submit();
+                FBatch = &FParallel->Batch();
+            } else {
+                FWriter.Write(*FBatch);
+                FBatch->Clear();
+            }
+        }
         if (FSettings.Progress && !FSettings.Progress(FRows)) FStopped = true;
     }
     std::int64_t Rows() const { return FRows; }
@@ -118,12 +128,14 @@ class BatchSink : public PassSink {
     // Memo text can make a batch of rows long: it goes once it holds this much.
     static constexpr std::size_t kBatchBytes = std::size_t{8} << 20;
     RowWriter &FWriter;
+    ParallelBatches *FParallel;
     const ExportSettings &FSettings;
     const Tdbf &FDbf;
     MemoFile &FMemo;
     std::vector<bool> FObjects, FObjectNull;
     int FColumns;
-    ExportBatch FBatch;
+    ExportBatch FOwnBatch;
+    ExportBatch *FBatch;
     std::string FText;
     std::vector<std::size_t> FEnds;
     std::int64_t FRows = 0;
@@ -196,7 +208,6 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
     if (memos) memo.Open(path, dbf.FHeader.Version);
     options.Memo = &memo;
 
-    BatchSink sink(writer, settings, dbf, memo, std::move(objects));
     if (settings.Deleted == DeletedRows::Mark) {
         ExportColumn mark;
         mark.Name = MarkName(table.Columns);
@@ -205,8 +216,15 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
         table.Columns.insert(table.Columns.begin(), std::move(mark));
     }
     writer.Begin(table);
+    const std::unique_ptr<ParallelBatches> parallel =
+        ParallelBatches::For(writer, static_cast<int>(table.Columns.size()),
+                             settings.Threads < 0 ? ConvertingThreads() : settings.Threads);
+    BatchSink sink(writer, parallel.get(), settings, dbf, memo, std::move(objects));
     RunTablePass(dbf, options, sink);
-    if (!sink.Stopped()) sink.Flush();
+    if (!sink.Stopped()) {
+        sink.Flush();
+        if (parallel) parallel->Drain();
+    }
     dbf.Close();
     if (sink.Stopped()) throw ExportStopped();
     writer.Finish();

@@ -23,6 +23,9 @@ struct ExportSettings {
     DeletedRows Deleted = DeletedRows::Keep;
     NumberFormat Numbers; // how typed values are written before they are read as numbers
     int BatchRows = 4096;
+    // Threads that convert batches beside the pass, for a writer that can
+    // convert apart from writing: -1 as the machine's cores allow, 0 none.
+    int Threads = -1;
     // Told the rows written so far after each batch; false stops the export,
     // which then throws ExportStopped without finishing the writer.
     std::function<bool(std::int64_t rows)> Progress;
