@@ -37,9 +37,17 @@ class ExportBatch {
   public:
     explicit ExportBatch(int columns) : FColumns(columns) {}
     void Clear();
+    // Cells go into the open row, which EndRow closes or DropRow throws away.
     void AddCell(std::string_view bytes, bool null = false);
+    // count cells laid end to end in text, ends[k] one past cell k.
+    void AddCells(std::string_view text, const std::uint32_t *ends, int count);
+    int OpenCells() const { return static_cast<int>(FEnds.size() - ClosedCells()); }
+    void SetNull(int col) { FNull[ClosedCells() + static_cast<std::size_t>(col)] = 1; }
+    // The open row's cell col rewritten with as many bytes as it holds.
+    void Rewrite(int col, std::string_view sameLength);
     // Ends a row once each of its columns has a cell.
     void EndRow(bool deleted);
+    void DropRow();
 
     int Columns() const { return FColumns; }
     int Rows() const { return static_cast<int>(FDeleted.size()); }
@@ -49,6 +57,7 @@ class ExportBatch {
     std::size_t TextBytes() const { return FText.size(); }
 
   private:
+    std::size_t ClosedCells() const { return Index(Rows(), 0); }
     std::size_t Index(int row, int col) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(FColumns) +
                static_cast<std::size_t>(col);
