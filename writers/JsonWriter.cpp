@@ -1,35 +1,34 @@
 #include "writers/JsonWriter.h"
 
+#include <array>
+
 void AppendJsonText(std::string_view utf8, std::string &out) {
+    // The bytes a JSON string may not hold as they are, each by the letter of
+    // its escape; 'u' for the other controls, written as \u00XX.
+    static constexpr auto kEscape = [] {
+        std::array<char, 256> e{};
+        for (int c = 0; c < 0x20; ++c)
+            e[static_cast<std::size_t>(c)] = 'u';
+        e['"'] = '"', e['\\'] = '\\', e['\n'] = 'n', e['\r'] = 'r', e['\t'] = 't';
+        return e;
+    }();
     static constexpr char kHex[] = "0123456789abcdef";
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out.append("\\\"");
-            break;
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        default:
-            if (c < 0x20) {
-                out.append("\\u00");
-                out.push_back(kHex[c >> 4]);
-                out.push_back(kHex[c & 0xF]);
-            } else {
-                out.push_back(ch);
-            }
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const char e = kEscape[c];
+        if (!e) continue;
+        out.append(utf8.substr(from, i - from));
+        from = i + 1;
+        if (e != 'u') {
+            const char pair[2] = {'\\', e};
+            out.append(pair, 2);
+        } else {
+            const char code[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(code, 6);
         }
     }
+    out.append(utf8.substr(from));
 }
 
 namespace {
