@@ -85,7 +85,7 @@ class Wrapped : public RowWriter {
 TEST(ParallelExport, BatchesConvertedOutOfOrderAreWrittenInTheTablesOrder) {
     TempDir dir;
     const std::string table = WriteTable(dir);
-    for (const char *name : {"o.sql", "o.json"}) {
+    for (const char *name : {"o.sql", "o.json", "o.sqlite"}) {
         for (const DeletedRows deleted : {DeletedRows::Keep, DeletedRows::Skip}) {
             ExportSettings one;
             one.Threads = 0;
@@ -111,7 +111,7 @@ TEST(ParallelExport, BatchesConvertedOutOfOrderAreWrittenInTheTablesOrder) {
 TEST(ParallelExport, AFailedWriteOnAConvertingThreadLeavesTheTargetAsItWas) {
     TempDir dir;
     const std::string table = WriteTable(dir);
-    for (const char *name : {"o.sql", "o.json"}) {
+    for (const char *name : {"o.sql", "o.json", "o.sqlite", "o.xlsx"}) {
         const std::string target = (dir / name).string();
         WriteFileBytes(target, "old");
         ExportSettings s;
