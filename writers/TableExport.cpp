@@ -118,8 +118,9 @@ class BatchSink : public PassSink {
         }
     }
 
-    // Memo text can make a batch of rows long: it goes once it holds this much.
-    static constexpr std::size_t kBatchBytes = std::size_t{8} << 20;
+    // Memo text can make a batch of rows long: it goes once it holds this
+    // much, since a few batches and what each becomes are held at once.
+    static constexpr std::size_t kBatchBytes = std::size_t{2} << 20;
     RowWriter &FWriter;
     ParallelBatches *FParallel;
     const ExportSettings &FSettings;
