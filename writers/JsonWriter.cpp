@@ -1,17 +1,24 @@
 #include "writers/JsonWriter.h"
 
+#include <algorithm>
 #include <array>
 
+namespace {
+
+// The bytes a JSON string may not hold as they are, each by the letter of
+// its escape; 'u' for the other controls, written as \u00XX.
+constexpr auto kJsonEscape = [] {
+    std::array<char, 256> e{};
+    for (int c = 0; c < 0x20; ++c)
+        e[static_cast<std::size_t>(c)] = 'u';
+    e['"'] = '"', e['\\'] = '\\', e['\n'] = 'n', e['\r'] = 'r', e['\t'] = 't';
+    return e;
+}();
+
+} // namespace
+
 void AppendJsonText(std::string_view utf8, std::string &out) {
-    // The bytes a JSON string may not hold as they are, each by the letter of
-    // its escape; 'u' for the other controls, written as \u00XX.
-    static constexpr auto kEscape = [] {
-        std::array<char, 256> e{};
-        for (int c = 0; c < 0x20; ++c)
-            e[static_cast<std::size_t>(c)] = 'u';
-        e['"'] = '"', e['\\'] = '\\', e['\n'] = 'n', e['\r'] = 'r', e['\t'] = 't';
-        return e;
-    }();
+    const auto &kEscape = kJsonEscape;
     static constexpr char kHex[] = "0123456789abcdef";
     std::size_t from = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -41,9 +48,33 @@ class JsonObjects : public BatchConverter {
     void Convert(const ExportBatch &rows, std::string &out) override;
 
   private:
+    // A text cell goes into out as it is converted, and is escaped in place
+    // only when it holds a byte to escape.
+    void AppendText(const ExportBatch &rows, int r, int c, std::string &out);
+
     CellReader FCells;
     const std::vector<std::string> &FKeys;
+    std::string FTail;
 };
+
+void JsonObjects::AppendText(const ExportBatch &rows, int r, int c, std::string &out) {
+    out.push_back('"');
+    const std::size_t at = out.size();
+    if (!FCells.AppendText(rows, r, c, out)) {
+        out.back() = 'n';
+        out.append("ull");
+        return;
+    }
+    const auto escaped =
+        std::find_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
+                     [](char ch) { return kJsonEscape[static_cast<unsigned char>(ch)]; });
+    if (escaped != out.end()) {
+        FTail.assign(escaped, out.end());
+        out.erase(escaped, out.end());
+        AppendJsonText(FTail, out);
+    }
+    out.push_back('"');
+}
 
 void JsonObjects::Convert(const ExportBatch &rows, std::string &out) {
     for (int r = 0; r < rows.Rows(); ++r) {
@@ -51,6 +82,10 @@ void JsonObjects::Convert(const ExportBatch &rows, std::string &out) {
         for (int c = 0; c < rows.Columns(); ++c) {
             if (c > 0) out.push_back(',');
             out.append(FKeys[static_cast<std::size_t>(c)]);
+            if (FCells.Class(c) == ValueClass::Text || FCells.Class(c) == ValueClass::Memo) {
+                AppendText(rows, r, c, out);
+                continue;
+            }
             const TypedCell cell = FCells.Read(rows, r, c);
             switch (cell.What) {
             case TypedCell::Kind::Null:

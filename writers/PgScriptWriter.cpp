@@ -1,5 +1,6 @@
 #include "writers/PgScriptWriter.h"
 
+#include <algorithm>
 #include <array>
 
 std::string QuotedName(std::string_view name) {
@@ -45,14 +46,20 @@ std::string PgType(const ExportColumn &column) {
     return "TEXT";
 }
 
+namespace {
+
+// The bytes that COPY reads otherwise, and the letter of each escape.
+constexpr auto kCopyEscape = [] {
+    std::array<char, 256> e{};
+    e['\\'] = '\\', e['\t'] = 't', e['\n'] = 'n', e['\r'] = 'r';
+    e['\b'] = 'b', e['\f'] = 'f', e['\v'] = 'v';
+    return e;
+}();
+
+} // namespace
+
 void AppendCopyText(std::string_view utf8, std::string &out) {
-    // The bytes that COPY reads otherwise, and the letter of each escape.
-    static constexpr auto kEscape = [] {
-        std::array<char, 256> e{};
-        e['\\'] = '\\', e['\t'] = 't', e['\n'] = 'n', e['\r'] = 'r';
-        e['\b'] = 'b', e['\f'] = 'f', e['\v'] = 'v';
-        return e;
-    }();
+    const auto &kEscape = kCopyEscape;
     std::size_t from = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const char e = kEscape[static_cast<unsigned char>(utf8[i])];
@@ -74,13 +81,37 @@ class CopyLines : public BatchConverter {
     void Convert(const ExportBatch &rows, std::string &out) override;
 
   private:
+    // A text cell goes into out as it is converted, and is escaped in place
+    // only when it holds a byte to escape.
+    void AppendText(const ExportBatch &rows, int r, int c, std::string &out);
+
     CellReader FCells;
+    std::string FTail;
 };
+
+void CopyLines::AppendText(const ExportBatch &rows, int r, int c, std::string &out) {
+    const std::size_t at = out.size();
+    if (!FCells.AppendText(rows, r, c, out)) {
+        out.append("\\N");
+        return;
+    }
+    const auto escaped =
+        std::find_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
+                     [](char ch) { return kCopyEscape[static_cast<unsigned char>(ch)]; });
+    if (escaped == out.end()) return;
+    FTail.assign(escaped, out.end());
+    out.erase(escaped, out.end());
+    AppendCopyText(FTail, out);
+}
 
 void CopyLines::Convert(const ExportBatch &rows, std::string &out) {
     for (int r = 0; r < rows.Rows(); ++r) {
         for (int c = 0; c < rows.Columns(); ++c) {
             if (c > 0) out.push_back('\t');
+            if (FCells.Class(c) == ValueClass::Text || FCells.Class(c) == ValueClass::Memo) {
+                AppendText(rows, r, c, out);
+                continue;
+            }
             const TypedCell cell = FCells.Read(rows, r, c);
             switch (cell.What) {
             case TypedCell::Kind::Null:

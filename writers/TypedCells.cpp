@@ -16,6 +16,12 @@ CellReader::CellReader(const ExportTable &table) : FUtf8(table.Page) {
         FColumns.push_back({ClassOf(c), MarksOf(c, user), ShapeOf(c), {}});
 }
 
+bool CellReader::AppendText(const ExportBatch &rows, int row, int col, std::string &out) const {
+    if (rows.Null(row, col)) return false;
+    FUtf8.Append(KeptText(Class(col), rows.Cell(row, col)), out);
+    return true;
+}
+
 TypedCell CellReader::Read(const ExportBatch &rows, int row, int col) {
     TypedCell cell;
     if (rows.Null(row, col)) return cell;

@@ -35,6 +35,9 @@ class CellReader {
     // column, too many digits for the decimals, past a double's range) reads as NULL, as does a
     // cell of no value of the column's class.
     TypedCell Read(const ExportBatch &rows, int row, int col);
+    // A Text or Memo column's cell appended as its UTF-8 text, as Read gives
+    // it, without a copy of its own; false (nothing appended) for a NULL.
+    bool AppendText(const ExportBatch &rows, int row, int col, std::string &out) const;
 
   private:
     struct Column {
