@@ -22,6 +22,7 @@ class CellUtf8 {
 
   private:
     bool FUtf8Page;
+    bool FAsciiAsIs = false; // bytes below 0x80 are their own UTF-8
     // Each byte as UTF-8, its length in the last byte.
     std::array<std::array<char, 4>, 256> FBytes{};
 };

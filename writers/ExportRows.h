@@ -9,6 +9,7 @@
 #include "text/ValueText.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,9 +38,17 @@ class ExportBatch {
   public:
     explicit ExportBatch(int columns) : FColumns(columns) {}
     void Clear();
+    // Cells go into the open row, which EndRow closes or DropRow throws away.
     void AddCell(std::string_view bytes, bool null = false);
+    // count cells laid end to end in text, ends[k] one past cell k.
+    void AddCells(std::string_view text, const std::uint32_t *ends, int count);
+    int OpenCells() const { return static_cast<int>(FEnds.size() - ClosedCells()); }
+    void SetNull(int col) { FNull[ClosedCells() + static_cast<std::size_t>(col)] = 1; }
+    // The open row's cell col rewritten with as many bytes as it holds.
+    void Rewrite(int col, std::string_view sameLength);
     // Ends a row once each of its columns has a cell.
     void EndRow(bool deleted);
+    void DropRow();
 
     int Columns() const { return FColumns; }
     int Rows() const { return static_cast<int>(FDeleted.size()); }
@@ -49,6 +58,7 @@ class ExportBatch {
     std::size_t TextBytes() const { return FText.size(); }
 
   private:
+    std::size_t ClosedCells() const { return Index(Rows(), 0); }
     std::size_t Index(int row, int col) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(FColumns) +
                static_cast<std::size_t>(col);
@@ -66,6 +76,16 @@ class ExportError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A writer's conversion of batches into the bytes of its output, apart from
+// writing them: each converter keeps its own scratch, so that batches can be
+// converted side by side, one converter a thread.
+class BatchConverter {
+  public:
+    virtual ~BatchConverter() = default;
+    // Appends what the rows become to out.
+    virtual void Convert(const ExportBatch &rows, std::string &out) = 0;
+};
+
 // One output format. Begin, then Write for each batch in order, then Finish,
 // which leaves the output whole in the target's place; a writer destroyed
 // before Finish leaves the target as it was. Each step throws ExportError.
@@ -75,4 +95,11 @@ class RowWriter {
     virtual void Begin(const ExportTable &table) = 0;
     virtual void Write(const ExportBatch &rows) = 0;
     virtual void Finish() = 0;
+
+    // A writer whose batches become bytes apart from the writing gives a
+    // converter of them once begun (none: it converts as it writes), and
+    // then takes in WriteConverted, in the batches' order, what the
+    // converters made of each batch, in place of Write.
+    virtual std::unique_ptr<BatchConverter> NewConverter() const { return nullptr; }
+    virtual void WriteConverted(std::string &bytes) { (void)bytes; }
 };

@@ -41,6 +41,24 @@ int Digits(std::string_view s, std::size_t from, std::size_t n) {
     return v;
 }
 
+// Whether a number is in the plain form already: a minus, digits with no
+// leading zero, a point and digits after it; not "-0".
+bool AlreadyPlain(std::string_view s) {
+    std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+    const std::size_t first = i;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i;
+    const std::size_t digits = i - first;
+    if (digits == 0 || (digits > 1 && s[first] == '0')) return false;
+    if (i < s.size() && s[i] == '.') {
+        const std::size_t point = i++;
+        while (i < s.size() && IsDigit(s[i]))
+            ++i;
+        if (i == point + 1) return false;
+    }
+    return i == s.size() && s != "-0";
+}
+
 void AppendTwo(int v, std::string &out) {
     out.push_back(static_cast<char>('0' + v / 10 % 10));
     out.push_back(static_cast<char>('0' + v % 10));
@@ -97,6 +115,8 @@ std::optional<std::string_view> PlainNumber(std::string_view cell, NumberMarks m
                                             std::string &scratch) {
     cell = TrimBlanks(cell);
     const char group = marks.Group == marks.Decimal ? '\0' : marks.Group;
+    // Most cells hold the plain form as it is, unless a point may be a group mark.
+    if (group != '.' && AlreadyPlain(cell)) return cell;
     scratch.clear();
     std::size_t i = 0;
     if (i < cell.size() && (cell[i] == '-' || cell[i] == '+')) {

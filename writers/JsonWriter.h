@@ -17,12 +17,15 @@ class JsonWriter : public RowWriter {
     void Begin(const ExportTable &table) override;
     void Write(const ExportBatch &rows) override;
     void Finish() override;
+    std::unique_ptr<BatchConverter> NewConverter() const override;
+    void WriteConverted(std::string &bytes) override;
 
   private:
     std::string FTarget;
     std::unique_ptr<SafeOutput> FFile;
-    std::unique_ptr<CellReader> FCells;
-    std::vector<std::string> FKeys; // each name as a JSON string and its colon
+    ExportTable FTable;
+    std::vector<std::string> FKeys;        // each name as a JSON string and its colon
+    std::unique_ptr<BatchConverter> FRows; // for the batches handed to Write
     std::string FOut;
     bool FFirst = true;
 };

@@ -1,5 +1,6 @@
 #include "writers/PgScriptWriter.h"
 
+#include <algorithm>
 #include <array>
 
 std::string QuotedName(std::string_view name) {
@@ -45,14 +46,20 @@ std::string PgType(const ExportColumn &column) {
     return "TEXT";
 }
 
+namespace {
+
+// The bytes that COPY reads otherwise, and the letter of each escape.
+constexpr auto kCopyEscape = [] {
+    std::array<char, 256> e{};
+    e['\\'] = '\\', e['\t'] = 't', e['\n'] = 'n', e['\r'] = 'r';
+    e['\b'] = 'b', e['\f'] = 'f', e['\v'] = 'v';
+    return e;
+}();
+
+} // namespace
+
 void AppendCopyText(std::string_view utf8, std::string &out) {
-    // The bytes that COPY reads otherwise, and the letter of each escape.
-    static constexpr auto kEscape = [] {
-        std::array<char, 256> e{};
-        e['\\'] = '\\', e['\t'] = 't', e['\n'] = 'n', e['\r'] = 'r';
-        e['\b'] = 'b', e['\f'] = 'f', e['\v'] = 'v';
-        return e;
-    }();
+    const auto &kEscape = kCopyEscape;
     std::size_t from = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const char e = kEscape[static_cast<unsigned char>(utf8[i])];
@@ -65,11 +72,81 @@ void AppendCopyText(std::string_view utf8, std::string &out) {
     out.append(utf8.substr(from));
 }
 
+namespace {
+
+// The rows as COPY's lines.
+class CopyLines : public BatchConverter {
+  public:
+    explicit CopyLines(const ExportTable &table) : FCells(table) {}
+    void Convert(const ExportBatch &rows, std::string &out) override;
+
+  private:
+    // A text cell goes into out as it is converted, and is escaped in place
+    // only when it holds a byte to escape.
+    void AppendText(const ExportBatch &rows, int r, int c, std::string &out);
+
+    CellReader FCells;
+    std::string FTail;
+};
+
+void CopyLines::AppendText(const ExportBatch &rows, int r, int c, std::string &out) {
+    const std::size_t at = out.size();
+    if (!FCells.AppendText(rows, r, c, out)) {
+        out.append("\\N");
+        return;
+    }
+    const auto escaped =
+        std::find_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
+                     [](char ch) { return kCopyEscape[static_cast<unsigned char>(ch)]; });
+    if (escaped == out.end()) return;
+    FTail.assign(escaped, out.end());
+    out.erase(escaped, out.end());
+    AppendCopyText(FTail, out);
+}
+
+void CopyLines::Convert(const ExportBatch &rows, std::string &out) {
+    for (int r = 0; r < rows.Rows(); ++r) {
+        for (int c = 0; c < rows.Columns(); ++c) {
+            if (c > 0) out.push_back('\t');
+            if (FCells.Class(c) == ValueClass::Text || FCells.Class(c) == ValueClass::Memo) {
+                AppendText(rows, r, c, out);
+                continue;
+            }
+            const TypedCell cell = FCells.Read(rows, r, c);
+            switch (cell.What) {
+            case TypedCell::Kind::Null:
+                out.append("\\N");
+                break;
+            case TypedCell::Kind::Number:
+                out.append(cell.Text);
+                break;
+            case TypedCell::Kind::Logical:
+                out.push_back(cell.Truth ? 't' : 'f');
+                break;
+            case TypedCell::Kind::Date:
+                AppendIso(cell.Time, ' ', out);
+                break;
+            case TypedCell::Kind::Text:
+                AppendCopyText(cell.Text, out);
+                break;
+            case TypedCell::Kind::Bytes:
+                // bytea's hex form, its backslash escaped for COPY.
+                out.append("\\\\x");
+                AppendHex(cell.Text, out);
+                break;
+            }
+        }
+        out.push_back('\n');
+    }
+}
+
+} // namespace
+
 PgScriptWriter::PgScriptWriter(const std::string &target) : FTarget(target) {}
 
 void PgScriptWriter::Begin(const ExportTable &table) {
     FFile = std::make_unique<SafeOutput>(FTarget);
-    FCells = std::make_unique<CellReader>(table);
+    FTable = table;
     const std::vector<std::string> names = TargetNames(table);
     const std::string name = QuotedName(table.Name.empty() ? "table" : table.Name);
     FOut = "SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\nBEGIN;\n";
@@ -86,40 +163,23 @@ void PgScriptWriter::Begin(const ExportTable &table) {
     FCopying = !names.empty();
     if (FCopying)
         FOut.append("COPY ").append(name).append(" (").append(list).append(") FROM stdin;\n");
+    FFile->Write(FOut);
 }
 
 void PgScriptWriter::Write(const ExportBatch &rows) {
     if (!FCopying) return;
-    for (int r = 0; r < rows.Rows(); ++r) {
-        for (int c = 0; c < rows.Columns(); ++c) {
-            if (c > 0) FOut.push_back('\t');
-            const TypedCell cell = FCells->Read(rows, r, c);
-            switch (cell.What) {
-            case TypedCell::Kind::Null:
-                FOut.append("\\N");
-                break;
-            case TypedCell::Kind::Number:
-                FOut.append(cell.Text);
-                break;
-            case TypedCell::Kind::Logical:
-                FOut.push_back(cell.Truth ? 't' : 'f');
-                break;
-            case TypedCell::Kind::Date:
-                AppendIso(cell.Time, ' ', FOut);
-                break;
-            case TypedCell::Kind::Text:
-                AppendCopyText(cell.Text, FOut);
-                break;
-            case TypedCell::Kind::Bytes:
-                // bytea's hex form, its backslash escaped for COPY.
-                FOut.append("\\\\x");
-                AppendHex(cell.Text, FOut);
-                break;
-            }
-        }
-        FOut.push_back('\n');
-    }
+    if (!FRows) FRows = NewConverter();
+    FRows->Convert(rows, FOut);
     FFile->Write(FOut);
+}
+
+std::unique_ptr<BatchConverter> PgScriptWriter::NewConverter() const {
+    // A table of no columns has no COPY to take rows.
+    return FCopying ? std::make_unique<CopyLines>(FTable) : nullptr;
+}
+
+void PgScriptWriter::WriteConverted(std::string &bytes) {
+    FFile->Write(bytes);
 }
 
 void PgScriptWriter::Finish() {

@@ -15,11 +15,14 @@ class PgScriptWriter : public RowWriter {
     void Begin(const ExportTable &table) override;
     void Write(const ExportBatch &rows) override;
     void Finish() override;
+    std::unique_ptr<BatchConverter> NewConverter() const override;
+    void WriteConverted(std::string &bytes) override;
 
   private:
     std::string FTarget;
     std::unique_ptr<SafeOutput> FFile;
-    std::unique_ptr<CellReader> FCells;
+    ExportTable FTable;
+    std::unique_ptr<BatchConverter> FRows; // for the batches handed to Write
     std::string FOut;
     bool FCopying = false; // a COPY is open (a table of no columns has none)
 };

@@ -113,6 +113,15 @@ void SafeFile::WriteOut(const char *data, std::size_t size) {
         if (n <= 0) Fail(n < 0 ? errno : ENOSPC);
         data += n;
         size -= static_cast<std::size_t>(n);
+        FWritten += static_cast<std::size_t>(n);
+    }
+    // The disk is given what is written as the file grows, so that the wait
+    // for it at the commit is for the last part alone. Its failures are
+    // those of the commit's sync, which reports them.
+    if (FWritten - FFlushed >= kFlushBytes) {
+        ::sync_file_range(FHandle, static_cast<off_t>(FFlushed),
+                          static_cast<off_t>(FWritten - FFlushed), SYNC_FILE_RANGE_WRITE);
+        FFlushed = FWritten;
     }
 }
 

@@ -65,6 +65,8 @@ class SafeFile {
     bool FDone = false; // committed or aborted
     std::unique_ptr<char[]> FBuffer;
     std::size_t FBuffered = 0;
+    static constexpr std::size_t kFlushBytes = std::size_t{8} << 20;
+    std::size_t FWritten = 0, FFlushed = 0; // bytes written, and handed to the disk
 };
 
 // Whether two paths name one file, by device and inode (so also through a

@@ -46,11 +46,15 @@ void SqliteWriter::Run(const std::string &sql) {
 
 void SqliteWriter::Begin(const ExportTable &table) {
     FFile = std::make_unique<SafeOutput>(FTarget);
-    FCells = std::make_unique<CellReader>(table);
+    FTable = table;
+    for (const ExportColumn &c : table.Columns)
+        FClasses.push_back(ClassOf(c));
     FDates.assign(table.Columns.size(), {});
-    // The passing file is empty, which SQLite takes for a new database.
-    if (sqlite3_open_v2(FFile->TempPath().c_str(), &FDb, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
+    // The passing file is empty, which SQLite takes for a new database. The
+    // batches' threads use the connection one at a time, in turn, and so
+    // need none of its locks.
+    if (sqlite3_open_v2(FFile->TempPath().c_str(), &FDb,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         Fail();
     // A database that fails on the way is thrown away whole: it needs no
     // journal, and it goes to the disk once, at the commit of the file.
@@ -74,19 +78,31 @@ void SqliteWriter::Begin(const ExportTable &table) {
 
 void SqliteWriter::Write(const ExportBatch &rows) {
     if (!FInsert) return;
-    for (int r = 0; r < rows.Rows(); ++r) {
-        for (int c = 0; c < rows.Columns(); ++c) {
-            const TypedCell cell = FCells->Read(rows, r, c);
-            const int at = c + 1;
+    if (!FRows) FRows = NewConverter();
+    FRows->Convert(rows, FConverted);
+    WriteConverted(FConverted);
+}
+
+std::unique_ptr<BatchConverter> SqliteWriter::NewConverter() const {
+    // A table of no columns is left out, and its rows with it.
+    return FInsert ? std::make_unique<TypedRows>(FTable) : nullptr;
+}
+
+void SqliteWriter::WriteConverted(std::string &bytes) {
+    TypedRowsReader cells(bytes);
+    for (std::uint32_t r = 0; r < cells.Rows(); ++r) {
+        for (std::size_t c = 0; c < FClasses.size(); ++c) {
+            const TypedCell cell = cells.Next();
+            const int at = static_cast<int>(c) + 1;
             int rc = SQLITE_OK;
             switch (cell.What) {
             case TypedCell::Kind::Null:
                 rc = sqlite3_bind_null(FInsert, at);
                 break;
             case TypedCell::Kind::Number:
-                if (FCells->Class(c) == ValueClass::Integer) {
+                if (FClasses[c] == ValueClass::Integer) {
                     rc = sqlite3_bind_int64(FInsert, at, *WholeNumber(cell.Text));
-                } else if (FCells->Class(c) == ValueClass::Float) {
+                } else if (FClasses[c] == ValueClass::Float) {
                     double v = 0;
                     std::from_chars(cell.Text.data(), cell.Text.data() + cell.Text.size(), v);
                     rc = sqlite3_bind_double(FInsert, at, v);
@@ -121,6 +137,7 @@ void SqliteWriter::Write(const ExportBatch &rows) {
         if (sqlite3_step(FInsert) != SQLITE_DONE) Fail();
         sqlite3_reset(FInsert);
     }
+    bytes.clear();
 }
 
 void SqliteWriter::Finish() {

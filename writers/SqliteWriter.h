@@ -21,6 +21,8 @@ class SqliteWriter : public RowWriter {
     void Begin(const ExportTable &table) override;
     void Write(const ExportBatch &rows) override;
     void Finish() override;
+    std::unique_ptr<BatchConverter> NewConverter() const override;
+    void WriteConverted(std::string &bytes) override;
 
   private:
     void Run(const std::string &sql);
@@ -29,7 +31,10 @@ class SqliteWriter : public RowWriter {
 
     std::string FTarget;
     std::unique_ptr<SafeOutput> FFile; // the database is written at its passing name
-    std::unique_ptr<CellReader> FCells;
+    ExportTable FTable;
+    std::vector<ValueClass> FClasses;
+    std::unique_ptr<BatchConverter> FRows; // for the batches handed to Write
+    std::string FConverted;
     sqlite3 *FDb = nullptr;
     sqlite3_stmt *FInsert = nullptr;
     std::vector<std::string> FDates; // each column's ISO text of the row

@@ -10,7 +10,9 @@
 #include "text/MultiByte.h"
 #include "writers/CellUtf8.h"
 #include "writers/ExportValues.h"
+#include "writers/ParallelBatches.h"
 
+#include <bit>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -44,48 +46,48 @@ std::string NameInCells(const Tdbf &dbf, int i, CodePage page) {
 // skips the object columns, whose bytes are read here from the memo file.
 class BatchSink : public PassSink {
   public:
-    BatchSink(RowWriter &writer, const ExportSettings &settings, const Tdbf &dbf, MemoFile &memo,
-              std::vector<bool> objects)
-        : FWriter(writer), FSettings(settings), FDbf(dbf), FMemo(memo),
+    // The batches go to parallel when there is one, else straight to the writer.
+    BatchSink(RowWriter &writer, ParallelBatches *parallel, const ExportSettings &settings,
+              const Tdbf &dbf, MemoFile &memo, std::vector<bool> objects)
+        : FWriter(writer), FParallel(parallel), FSettings(settings), FDbf(dbf), FMemo(memo),
           FObjects(std::move(objects)), FColumns(static_cast<int>(FObjects.size())),
-          FBatch(FColumns + (settings.Deleted == DeletedRows::Mark ? 1 : 0)) {}
+          FMarks(settings.Deleted == DeletedRows::Mark ? 1 : 0), FOwnBatch(FColumns + FMarks),
+          FBatch(parallel ? &parallel->Batch() : &FOwnBatch) {}
 
     bool Put(std::int32_t, int firstCol, const RecordRow &row) override {
-        if (FStopped) return false;
+        if (FStopped || (FParallel && FParallel->Failed())) return false;
         ObjectsUpTo(firstCol);
-        const std::uint32_t *ends = row.Ends();
-        const std::string_view text = row.Text();
-        for (int k = 0; k < row.Count(); ++k) {
-            const std::uint32_t from = k > 0 ? ends[k - 1] : 0;
-            FText.append(text.substr(from, ends[k] - from));
-            FEnds.push_back(FText.size());
-        }
+        FBatch->AddCells(row.Text(), row.Ends(), row.Count());
         return true;
     }
 
     void Step(std::int32_t, const RowMarks &marks) override {
         ObjectsUpTo(FColumns);
-        if (!(marks.Deleted && FSettings.Deleted == DeletedRows::Skip)) {
-            if (FSettings.Deleted == DeletedRows::Mark) FBatch.AddCell(marks.Deleted ? "T" : "F");
-            for (int c = 0; c < FColumns && static_cast<std::size_t>(c) < FEnds.size(); ++c) {
-                const auto at = static_cast<std::size_t>(c);
-                const std::size_t from = c > 0 ? FEnds[at - 1] : 0;
-                const bool null = (at / 64 < marks.Nulls.size() &&
-                                   (marks.Nulls[at / 64] >> (at % 64) & 1) != 0) ||
-                                  (FObjects[at] && FObjectNull[at]);
-                FBatch.AddCell(std::string_view(FText).substr(from, FEnds[at] - from), null);
-            }
-            FBatch.EndRow(marks.Deleted);
-            ++FRows;
+        if (marks.Deleted && FSettings.Deleted == DeletedRows::Skip) {
+            FBatch->DropRow();
+            return;
         }
-        FText.clear();
-        FEnds.clear();
-        if (FBatch.Rows() >= FSettings.BatchRows || FBatch.TextBytes() >= kBatchBytes) Flush();
+        if (FMarks && marks.Deleted) FBatch->Rewrite(0, "T");
+        for (std::size_t w = 0; w < marks.Nulls.size(); ++w)
+            for (std::uint64_t bits = marks.Nulls[w]; bits != 0; bits &= bits - 1) {
+                const int c = static_cast<int>(w * 64) + std::countr_zero(bits);
+                if (c < FColumns) FBatch->SetNull(FMarks + c);
+            }
+        FBatch->EndRow(marks.Deleted);
+        ++FRows;
+        if (FBatch->Rows() >= FSettings.BatchRows || FBatch->TextBytes() >= kBatchBytes) Flush();
     }
 
     void Flush() {
-        if (FBatch.Rows() > 0) FWriter.Write(FBatch);
-        FBatch.Clear();
+        if (FBatch->Rows() > 0) {
+            if (FParallel) {
+                FParallel->Submit();
+                FBatch = &FParallel->Batch();
+            } else {
+                FWriter.Write(*FBatch);
+                FBatch->Clear();
+            }
+        }
         if (FSettings.Progress && !FSettings.Progress(FRows)) FStopped = true;
     }
     std::int64_t Rows() const { return FRows; }
@@ -93,10 +95,11 @@ class BatchSink : public PassSink {
 
   private:
     // The object columns before column `col` that the row has no cell of
-    // yet, as the hexadecimal digits of their bytes; NULL for no object.
+    // yet, as the hexadecimal digits of their bytes; NULL for no object. The
+    // row opens with its mark, false until its marks tell.
     void ObjectsUpTo(int col) {
-        FObjectNull.resize(FObjects.size());
-        for (auto c = static_cast<int>(FEnds.size()); c < col; ++c) {
+        if (FMarks && FBatch->OpenCells() == 0) FBatch->AddCell("F");
+        for (int c = FBatch->OpenCells() - FMarks; c < col; ++c) {
             const auto at = static_cast<std::size_t>(c);
             std::string_view bytes;
             bool null = true;
@@ -106,23 +109,26 @@ class BatchSink : public PassSink {
                 null = FMemo.ReadBytes({reinterpret_cast<const char *>(raw), n}, bytes) !=
                        MemoStatus::Text;
             }
-            FObjectNull[at] = null;
-            AppendHex(bytes, FText);
-            FEnds.push_back(FText.size());
+            FHex.clear();
+            AppendHex(bytes, FHex);
+            FBatch->AddCell(FHex, FObjects[at] && null);
         }
     }
 
-    // Memo text can make a batch of rows long: it goes once it holds this much.
-    static constexpr std::size_t kBatchBytes = std::size_t{8} << 20;
+    // Memo text can make a batch of rows long: it goes once it holds this
+    // much, since a few batches and what each becomes are held at once.
+    static constexpr std::size_t kBatchBytes = std::size_t{2} << 20;
     RowWriter &FWriter;
+    ParallelBatches *FParallel;
     const ExportSettings &FSettings;
     const Tdbf &FDbf;
     MemoFile &FMemo;
-    std::vector<bool> FObjects, FObjectNull;
+    std::vector<bool> FObjects;
     int FColumns;
-    ExportBatch FBatch;
-    std::string FText;
-    std::vector<std::size_t> FEnds;
+    int FMarks; // 1 with the marks' column first, else 0
+    ExportBatch FOwnBatch;
+    ExportBatch *FBatch;
+    std::string FHex;
     std::int64_t FRows = 0;
     bool FStopped = false;
 };
@@ -208,7 +214,6 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
         if (!byOrder->OpenShared()) throw ExportError("the file cannot be read as a table");
     }
     Tdbf &reader = byOrder ? *byOrder : dbf;
-    BatchSink sink(writer, settings, reader, memo, std::move(objects));
     if (settings.Deleted == DeletedRows::Mark) {
         ExportColumn mark;
         mark.Name = MarkName(table.Columns);
@@ -218,8 +223,15 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
         table.Columns.insert(table.Columns.begin(), std::move(mark));
     }
     writer.Begin(table);
+    const std::unique_ptr<ParallelBatches> parallel =
+        ParallelBatches::For(writer, static_cast<int>(table.Columns.size()),
+                             settings.Threads < 0 ? ConvertingThreads() : settings.Threads);
+    BatchSink sink(writer, parallel.get(), settings, reader, memo, std::move(objects));
     RunTablePass(reader, options, sink);
-    if (!sink.Stopped()) sink.Flush();
+    if (!sink.Stopped()) {
+        sink.Flush();
+        if (parallel) parallel->Drain();
+    }
     reader.Close();
     dbf.Close();
     if (sink.Stopped()) throw ExportStopped();

@@ -27,6 +27,9 @@ struct ExportSettings {
     // The records to write by number from 1, in this order (an index's);
     // none: every record in file order. Numbers past the file's records are left out.
     const std::vector<std::uint32_t> *Order = nullptr;
+    // Threads that convert batches beside the pass, for a writer that can
+    // convert apart from writing: -1 as the machine's cores allow, 0 none.
+    int Threads = -1;
     // Told the rows written so far after each batch; false stops the export,
     // which then throws ExportStopped without finishing the writer.
     std::function<bool(std::int64_t rows)> Progress;

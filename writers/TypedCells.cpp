@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 DecimalShape ShapeOf(const ExportColumn &column) {
     if (column.Kind == ValueKind::Currency) return {19, 4};
@@ -13,6 +14,12 @@ CellReader::CellReader(const ExportTable &table) : FUtf8(table.Page) {
     const NumberMarks user = MarksOfFormat(table.Numbers);
     for (const ExportColumn &c : table.Columns)
         FColumns.push_back({ClassOf(c), MarksOf(c, user), ShapeOf(c), {}});
+}
+
+bool CellReader::AppendText(const ExportBatch &rows, int row, int col, std::string &out) const {
+    if (rows.Null(row, col)) return false;
+    FUtf8.Append(KeptText(Class(col), rows.Cell(row, col)), out);
+    return true;
 }
 
 TypedCell CellReader::Read(const ExportBatch &rows, int row, int col) {
@@ -66,6 +73,76 @@ TypedCell CellReader::Read(const ExportBatch &rows, int row, int col) {
         cell.What = TypedCell::Kind::Bytes;
         cell.Text = c.Scratch;
         return cell;
+    }
+    return cell;
+}
+
+namespace {
+
+template <class T> void Put(const T &value, std::string &out) {
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+template <class T> T Take(std::string_view bytes, std::size_t &at) {
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+} // namespace
+
+// Each cell: its kind's byte, then a text's length and bytes, a logical's
+// byte, or a date's fields; the batch's row count first.
+void TypedRows::Convert(const ExportBatch &rows, std::string &out) {
+    Put(static_cast<std::uint32_t>(rows.Rows()), out);
+    for (int r = 0; r < rows.Rows(); ++r)
+        for (int c = 0; c < rows.Columns(); ++c) {
+            const TypedCell cell = FCells.Read(rows, r, c);
+            out.push_back(static_cast<char>(cell.What));
+            switch (cell.What) {
+            case TypedCell::Kind::Null:
+                break;
+            case TypedCell::Kind::Text:
+            case TypedCell::Kind::Number:
+            case TypedCell::Kind::Bytes:
+                Put(static_cast<std::uint32_t>(cell.Text.size()), out);
+                out.append(cell.Text);
+                break;
+            case TypedCell::Kind::Date:
+                Put(cell.Time, out);
+                break;
+            case TypedCell::Kind::Logical:
+                out.push_back(cell.Truth ? 1 : 0);
+                break;
+            }
+        }
+}
+
+TypedRowsReader::TypedRowsReader(std::string_view bytes) : FBytes(bytes) {
+    FRows = Take<std::uint32_t>(FBytes, FAt);
+}
+
+TypedCell TypedRowsReader::Next() {
+    TypedCell cell;
+    cell.What = static_cast<TypedCell::Kind>(FBytes[FAt++]);
+    switch (cell.What) {
+    case TypedCell::Kind::Null:
+        break;
+    case TypedCell::Kind::Text:
+    case TypedCell::Kind::Number:
+    case TypedCell::Kind::Bytes: {
+        const auto n = Take<std::uint32_t>(FBytes, FAt);
+        cell.Text = FBytes.substr(FAt, n);
+        FAt += n;
+        break;
+    }
+    case TypedCell::Kind::Date:
+        cell.Time = Take<CivilTime>(FBytes, FAt);
+        break;
+    case TypedCell::Kind::Logical:
+        cell.Truth = FBytes[FAt++] != 0;
+        break;
     }
     return cell;
 }

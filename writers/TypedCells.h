@@ -6,6 +6,7 @@
 #include "writers/ExportRows.h"
 #include "writers/ExportValues.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ class CellReader {
     // column, too many digits for the decimals, past a double's range) reads as NULL, as does a
     // cell of no value of the column's class.
     TypedCell Read(const ExportBatch &rows, int row, int col);
+    // A Text or Memo column's cell appended as its UTF-8 text, as Read gives
+    // it, without a copy of its own; false (nothing appended) for a NULL.
+    bool AppendText(const ExportBatch &rows, int row, int col, std::string &out) const;
 
   private:
     struct Column {
@@ -44,4 +48,29 @@ class CellReader {
     };
     CellUtf8 FUtf8;
     std::vector<Column> FColumns;
+};
+
+// The typed cells of a batch laid end to end as bytes, read on a thread of
+// their own, for a writer that hands each cell to a library on one thread.
+class TypedRows : public BatchConverter {
+  public:
+    explicit TypedRows(const ExportTable &table) : FCells(table) {}
+    void Convert(const ExportBatch &rows, std::string &out) override;
+
+  private:
+    CellReader FCells;
+};
+
+// The cells of what TypedRows made, row by row, columns cells a row.
+class TypedRowsReader {
+  public:
+    explicit TypedRowsReader(std::string_view bytes);
+    std::uint32_t Rows() const { return FRows; }
+    // The next cell; its text is valid as long as the bytes.
+    TypedCell Next();
+
+  private:
+    std::string_view FBytes;
+    std::size_t FAt = 0;
+    std::uint32_t FRows = 0;
 };

@@ -88,7 +88,9 @@ void XlsxWriter::Check(int error) {
 
 void XlsxWriter::Begin(const ExportTable &table) {
     FFile = std::make_unique<SafeOutput>(FTarget);
-    FCells = std::make_unique<CellReader>(table);
+    FTable = table;
+    for (const ExportColumn &c : table.Columns)
+        FClasses.push_back(ClassOf(c));
     FNames = TargetNames(table);
     for (std::size_t c = 0; c < FNames.size(); ++c)
         FWidths.push_back(ColumnWidth(table.Columns[c], FNames[c]));
@@ -127,15 +129,26 @@ void XlsxWriter::EndSheet() {
 }
 
 void XlsxWriter::Write(const ExportBatch &rows) {
-    for (int r = 0; r < rows.Rows(); ++r) {
+    if (!FRows) FRows = NewConverter();
+    FRows->Convert(rows, FConverted);
+    WriteConverted(FConverted);
+}
+
+std::unique_ptr<BatchConverter> XlsxWriter::NewConverter() const {
+    return std::make_unique<TypedRows>(FTable);
+}
+
+void XlsxWriter::WriteConverted(std::string &bytes) {
+    TypedRowsReader cells(bytes);
+    for (std::uint32_t r = 0; r < cells.Rows(); ++r) {
         if (FRow == SheetRows) {
             EndSheet();
             NewSheet();
         }
         const lxw_row_t row = ++FRow;
-        for (int c = 0; c < rows.Columns(); ++c) {
+        for (std::size_t c = 0; c < FClasses.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(c);
-            const TypedCell cell = FCells->Read(rows, r, c);
+            const TypedCell cell = cells.Next();
             switch (cell.What) {
             case TypedCell::Kind::Null:
                 break;
@@ -165,10 +178,9 @@ void XlsxWriter::Write(const ExportBatch &rows) {
                 if (cell.Text.empty()) break;
                 FText.assign(cell.Text.substr(0, CharsPrefix(cell.Text, kMostChars)));
                 // A spreadsheet breaks lines at LF alone; memos keep DOS's CR LF.
-                if (FCells->Class(c) == ValueClass::Memo) DropCarriageReturns(FText);
-                Check(
-                    worksheet_write_string(FSheet, row, col, FText.c_str(),
-                                           FCells->Class(c) == ValueClass::Memo ? FWrap : nullptr));
+                if (FClasses[c] == ValueClass::Memo) DropCarriageReturns(FText);
+                Check(worksheet_write_string(FSheet, row, col, FText.c_str(),
+                                             FClasses[c] == ValueClass::Memo ? FWrap : nullptr));
                 break;
             case TypedCell::Kind::Bytes:
                 FText.clear();
@@ -179,6 +191,7 @@ void XlsxWriter::Write(const ExportBatch &rows) {
             }
         }
     }
+    bytes.clear();
 }
 
 void XlsxWriter::Finish() {

@@ -24,6 +24,8 @@ class XlsxWriter : public RowWriter {
     void Begin(const ExportTable &table) override;
     void Write(const ExportBatch &rows) override;
     void Finish() override;
+    std::unique_ptr<BatchConverter> NewConverter() const override;
+    void WriteConverted(std::string &bytes) override;
 
     // Records a sheet holds below its row of names; tests make it small.
     std::uint32_t SheetRows = 1'048'575;
@@ -35,7 +37,10 @@ class XlsxWriter : public RowWriter {
 
     std::string FTarget;
     std::unique_ptr<SafeOutput> FFile; // the workbook is written at its passing name
-    std::unique_ptr<CellReader> FCells;
+    ExportTable FTable;
+    std::vector<ValueClass> FClasses;
+    std::unique_ptr<BatchConverter> FRows; // for the batches handed to Write
+    std::string FConverted;
     std::vector<std::string> FNames;
     std::vector<double> FWidths;
     std::string FSheetName;

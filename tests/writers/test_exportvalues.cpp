@@ -56,7 +56,8 @@ TEST(PlainNumber, ReadsTheTextOfNumberFieldsAndTypedValues) {
         {"0,0000", kRussian, "0.0000"},
         {"1,234.5", kEnglish, "1234.5"},
         {"1.234,5", kGerman, "1234.5"},
-        {"1.5", kRussian, "1.5"}, // a full stop still reads as the point
+        {"1.234", kGerman, "1234"}, // a point that is a group mark
+        {"1.5", kRussian, "1.5"},   // a full stop still reads as the point
     };
     std::string scratch;
     for (const Case &c : cases) {
