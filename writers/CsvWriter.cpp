@@ -3,12 +3,7 @@
 #include "model/TableColumn.h"
 #include "writers/CsvRows.h"
 
-#include <algorithm>
-#include <system_error>
-
 namespace {
-// Helpers that turn batches into text, at most.
-constexpr unsigned kHelpers = 3;
 
 bool MemoType(char type) {
     return type == 'M' || type == 'G' || type == 'P' || type == 'W';
@@ -28,9 +23,43 @@ TableColumn ShownColumnOf(const ExportColumn &column) {
 
 CsvWriter::CsvWriter(const std::string &target, bool bom) : FTarget(target), FBom(bom) {}
 
-CsvWriter::~CsvWriter() {
-    Stop();
+namespace {
+
+// The rows as CSV lines; the writer's forms are read, never changed, so that
+// converters on several threads share them.
+class CsvLines : public BatchConverter {
+  public:
+    CsvLines(const CsvFields &fields, const std::vector<CsvForm> &forms,
+             const std::vector<bool> &marks, CsvSeparators separators)
+        : FFields(fields), FForms(forms), FMarks(marks), FSeparators(separators) {}
+    void Convert(const ExportBatch &rows, std::string &out) override;
+
+  private:
+    const CsvFields &FFields;
+    const std::vector<CsvForm> &FForms;
+    const std::vector<bool> &FMarks;
+    CsvSeparators FSeparators;
+    std::string FScratch;
+};
+
+void CsvLines::Convert(const ExportBatch &rows, std::string &out) {
+    const int cols = rows.Columns();
+    for (int r = 0; r < rows.Rows(); ++r) {
+        const std::size_t rowStart = out.size();
+        for (int c = 0; c < cols; ++c) {
+            if (c > 0) out.push_back(',');
+            const auto at = static_cast<std::size_t>(c);
+            if (FMarks[at]) {
+                if (rows.Deleted(r)) out.append(kCsvDeletedMark);
+                continue;
+            }
+            FFields.Append(MachineCell(FForms[at], rows.Cell(r, c), FSeparators, FScratch), out);
+        }
+        CsvFields::EndRow(out, rowStart);
+    }
 }
+
+} // namespace
 
 void CsvWriter::Begin(const ExportTable &table) {
     FFile = std::make_unique<SafeOutput>(FTarget);
@@ -54,100 +83,22 @@ void CsvWriter::Begin(const ExportTable &table) {
     }
     CsvFields::EndRow(FOut, rowStart);
     FFile->Write(FOut);
-    // The pass reads the table meanwhile: a few helpers keep up with it.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned helpers = cores > 1 ? std::min(cores - 1, kHelpers) : 0;
-    try {
-        for (unsigned i = 0; i < helpers; ++i)
-            FThreads.emplace_back([this] { Work(); });
-    } catch (const std::system_error &) {
-        // Those that started do the work; with none, Write does it itself.
-    }
-}
-
-void CsvWriter::Rows(const ExportBatch &rows, std::string &out) const {
-    std::string scratch;
-    const int cols = rows.Columns();
-    for (int r = 0; r < rows.Rows(); ++r) {
-        const std::size_t rowStart = out.size();
-        for (int c = 0; c < cols; ++c) {
-            if (c > 0) out.push_back(',');
-            const auto at = static_cast<std::size_t>(c);
-            if (FMarks[at]) {
-                if (rows.Deleted(r)) out.append(kCsvDeletedMark);
-                continue;
-            }
-            FFields->Append(MachineCell(FForms[at], rows.Cell(r, c), FSeparators, scratch), out);
-        }
-        CsvFields::EndRow(out, rowStart);
-    }
 }
 
 void CsvWriter::Write(const ExportBatch &rows) {
-    if (FThreads.empty()) {
-        Rows(rows, FOut);
-        FFile->Write(FOut);
-        return;
-    }
-    auto job = std::make_unique<Job>(Job{rows, {}});
-    {
-        std::lock_guard<std::mutex> hold(FLock);
-        FJobs.push_back(std::move(job));
-    }
-    FChanged.notify_all();
-    // A batch a helper, and one more, in memory at most.
-    WriteDone(FThreads.size() + 1);
+    if (!FRows) FRows = NewConverter();
+    FRows->Convert(rows, FOut);
+    WriteConverted(FOut);
 }
 
-void CsvWriter::WriteDone(std::size_t keep) {
-    for (;;) {
-        std::unique_lock<std::mutex> hold(FLock);
-        if (FJobs.size() <= keep) return;
-        FChanged.wait(hold, [this] { return FJobs.front()->Done; });
-        const std::unique_ptr<Job> done = std::move(FJobs.front());
-        FJobs.pop_front();
-        hold.unlock();
-        FFile->Write(done->Text);
-    }
+std::unique_ptr<BatchConverter> CsvWriter::NewConverter() const {
+    return std::make_unique<CsvLines>(*FFields, FForms, FMarks, FSeparators);
 }
 
-void CsvWriter::Work() {
-    for (;;) {
-        Job *job = nullptr;
-        {
-            std::unique_lock<std::mutex> hold(FLock);
-            auto waiting = [this] {
-                for (const std::unique_ptr<Job> &j : FJobs)
-                    if (!j->Taken) return j.get();
-                return static_cast<Job *>(nullptr);
-            };
-            FChanged.wait(hold, [&] { return FQuit || waiting(); });
-            if (FQuit) return;
-            job = waiting();
-            job->Taken = true;
-        }
-        Rows(job->Rows, job->Text);
-        {
-            std::lock_guard<std::mutex> hold(FLock);
-            job->Done = true;
-        }
-        FChanged.notify_all();
-    }
-}
-
-void CsvWriter::Stop() {
-    {
-        std::lock_guard<std::mutex> hold(FLock);
-        FQuit = true;
-    }
-    FChanged.notify_all();
-    for (std::thread &t : FThreads)
-        t.join();
-    FThreads.clear();
+void CsvWriter::WriteConverted(std::string &bytes) {
+    FFile->Write(bytes);
 }
 
 void CsvWriter::Finish() {
-    WriteDone(0);
-    Stop();
     FFile->Commit();
 }
