@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
@@ -124,6 +125,12 @@ void XlsxWriter::NewSheet() {
 }
 
 void XlsxWriter::EndSheet() {
+    // The library writes a sheet's rows to a temporary file and never looks
+    // at what those writes return: on a full disk the workbook would come out
+    // whole-looking and short, so the file is asked before it is packed.
+    if (FILE *rows = FSheet->optimize_tmpfile;
+        rows && (std::fflush(rows) != 0 || std::ferror(rows) != 0))
+        FFile->Fail("the sheet's rows could not be written to its temporary file");
     if (FNames.empty()) return;
     Check(worksheet_autofilter(FSheet, 0, 0, FRow, static_cast<lxw_col_t>(FNames.size() - 1)));
 }

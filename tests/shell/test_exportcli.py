@@ -195,6 +195,24 @@ class ExportCli(unittest.TestCase):
             self.assertEqual(os.listdir(tmp), [], ext)
             os.rmdir(tmp)
             os.remove(out)
+        # A workbook whose finished file would fit but whose sheet's rows,
+        # which the library keeps in a temporary file first, do not: a
+        # failure too, never a short workbook said to be written.
+        whole = self.path("whole.xlsx")
+        self.export(whole)
+        room = 128 * 1024
+        self.assertLess(os.path.getsize(whole), room)  # else the case shows nothing
+        os.remove(whole)
+
+        def room_for_the_file_alone():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (room, room))
+
+        out = self.path("short.xlsx")
+        r = run("--export", out, self.table, preexec_fn=room_for_the_file_alone)
+        self.assertEqual(r.returncode, 1, r.stderr.decode())
+        self.assertIn("short.xlsx", r.stderr.decode())
+        self.assertFalse(os.path.exists(out))
         # Standard output on a full device: said, and its passing folder gone.
         tmp = self.path("tmp")
         os.mkdir(tmp)
