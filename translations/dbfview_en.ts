@@ -697,46 +697,6 @@ Exit status: 0 written, 1 the table could not be read or the file written,
 <context>
     <name>StructureIndexes</name>
     <message>
-        <source>файла нет</source>
-        <translation>no such file</translation>
-    </message>
-    <message>
-        <source>не открывается</source>
-        <translation>cannot be opened</translation>
-    </message>
-    <message>
-        <source>файл короче заголовка</source>
-        <translation>shorter than its header</translation>
-    </message>
-    <message>
-        <source>неверный заголовок</source>
-        <translation>bad header</translation>
-    </message>
-    <message>
-        <source>ссылка за конец файла</source>
-        <translation>a reference past the end of the file</translation>
-    </message>
-    <message>
-        <source>испорченная страница</source>
-        <translation>a damaged page</translation>
-    </message>
-    <message>
-        <source>страницы ссылаются по кругу</source>
-        <translation>pages refer in a loop</translation>
-    </message>
-    <message>
-        <source>слишком глубокое дерево</source>
-        <translation>a tree too deep</translation>
-    </message>
-    <message>
-        <source>страницы другого тега</source>
-        <translation>pages of another tag</translation>
-    </message>
-    <message>
-        <source>ключей больше, чем может быть</source>
-        <translation>more keys than there can be</translation>
-    </message>
-    <message>
         <source>да</source>
         <translation>yes</translation>
     </message>

@@ -697,46 +697,6 @@
 <context>
     <name>StructureIndexes</name>
     <message>
-        <source>файла нет</source>
-        <translation>файлу немає</translation>
-    </message>
-    <message>
-        <source>не открывается</source>
-        <translation>не відкривається</translation>
-    </message>
-    <message>
-        <source>файл короче заголовка</source>
-        <translation>файл коротший за заголовок</translation>
-    </message>
-    <message>
-        <source>неверный заголовок</source>
-        <translation>хибний заголовок</translation>
-    </message>
-    <message>
-        <source>ссылка за конец файла</source>
-        <translation>посилання за кінець файлу</translation>
-    </message>
-    <message>
-        <source>испорченная страница</source>
-        <translation>зіпсована сторінка</translation>
-    </message>
-    <message>
-        <source>страницы ссылаются по кругу</source>
-        <translation>сторінки посилаються по колу</translation>
-    </message>
-    <message>
-        <source>слишком глубокое дерево</source>
-        <translation>надто глибоке дерево</translation>
-    </message>
-    <message>
-        <source>страницы другого тега</source>
-        <translation>сторінки іншого тегу</translation>
-    </message>
-    <message>
-        <source>ключей больше, чем может быть</source>
-        <translation>ключів більше, ніж може бути</translation>
-    </message>
-    <message>
         <source>да</source>
         <translation>так</translation>
     </message>

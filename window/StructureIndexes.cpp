@@ -8,6 +8,7 @@
 #include "text/FileNameText.h"
 #include "text/PathParts.h"
 #include "window/StructureNames.h"
+#include "window/TagChoice.h"
 
 #include <QCoreApplication>
 
@@ -16,34 +17,6 @@ namespace {
 struct StructureIndexes {
     Q_DECLARE_TR_FUNCTIONS(StructureIndexes)
 };
-
-QString ProblemText(IndexProblem problem) {
-    switch (problem) {
-    case IndexProblem::None:
-        return {};
-    case IndexProblem::Missing:
-        return StructureIndexes::tr("файла нет");
-    case IndexProblem::CannotOpen:
-        return StructureIndexes::tr("не открывается");
-    case IndexProblem::TooShort:
-        return StructureIndexes::tr("файл короче заголовка");
-    case IndexProblem::BadHeader:
-        return StructureIndexes::tr("неверный заголовок");
-    case IndexProblem::PastFile:
-        return StructureIndexes::tr("ссылка за конец файла");
-    case IndexProblem::BadPage:
-        return StructureIndexes::tr("испорченная страница");
-    case IndexProblem::Loop:
-        return StructureIndexes::tr("страницы ссылаются по кругу");
-    case IndexProblem::TooDeep:
-        return StructureIndexes::tr("слишком глубокое дерево");
-    case IndexProblem::Shared:
-        return StructureIndexes::tr("страницы другого тега");
-    case IndexProblem::TooMany:
-        return StructureIndexes::tr("ключей больше, чем может быть");
-    }
-    return {};
-}
 
 // A cell of what a file says of itself: a damaged one may put a tab, a line
 // break or a NUL in a name, which would break the lines apart.
@@ -74,7 +47,7 @@ QString FileLine(const IndexFileRead &file, bool production) {
                    Cell(QString::fromStdString(ReadableFileName(SplitPath(file.Path).Name))) +
                    " (" + what + ")";
     if (file.Problem != IndexProblem::None)
-        line += ": " + ProblemText(file.Problem);
+        line += ": " + IndexProblemWords(file.Problem);
     else if (file.Tags.empty())
         line += ": " + StructureIndexes::tr("тегов нет");
     return line;
@@ -110,7 +83,8 @@ QStringList IndexStructureLines(const Tdbf &dbf, CodePage page) {
                               Cell(PageText(tag.KeyExpression, page)),
                               Cell(PageText(tag.ForExpression, page))};
             if (tag.Problem != IndexProblem::None)
-                cells << StructureIndexes::tr("прочитан не весь: %1").arg(ProblemText(tag.Problem));
+                cells << StructureIndexes::tr("прочитан не весь: %1")
+                             .arg(IndexProblemWords(tag.Problem));
             lines << cells.join('\t');
         }
     }

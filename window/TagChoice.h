@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+// What keeps an index file or a tag from being read, in words.
 QString IndexProblemWords(IndexProblem problem);
 // The file's name without its folder.
 QString IndexFileName(const std::string &path);

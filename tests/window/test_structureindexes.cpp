@@ -97,7 +97,7 @@ TEST(StructureIndexes, ListsEachFileAndItsTagsAndCopiesThemWithTheRest) {
         kTagHead,
         "T\t4\tN числовое\t8\tнет\tнет\tAMOUNT\t",
         "",
-        "Индексный файл\tt.idx (IDX): файл короче заголовка",
+        "Индексный файл\tt.idx (IDX): файл короче своего заголовка",
     };
     EXPECT_EQ(IndexPart(shown), expected) << shown.toStdString();
     EXPECT_FALSE(Lines(shown).contains("Индексные файлы\tнет"));
