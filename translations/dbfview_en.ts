@@ -976,8 +976,8 @@ Exit status: 0 written, 1 the table could not be read or the file written,
         <translation>Hide deleted</translation>
     </message>
     <message>
-        <source>сохранить как CSV…</source>
-        <translation>Save as CSV…</translation>
+        <source>сохранить как…</source>
+        <translation>Save as…</translation>
     </message>
     <message>
         <source>Рядом с таблицей нет файла мемо %1, поэтому вместо текстов мемо показано «???».</source>

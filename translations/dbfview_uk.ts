@@ -976,8 +976,8 @@
         <translation>приховати вилучені</translation>
     </message>
     <message>
-        <source>сохранить как CSV…</source>
-        <translation>зберегти як CSV…</translation>
+        <source>сохранить как…</source>
+        <translation>зберегти як…</translation>
     </message>
     <message>
         <source>Рядом с таблицей нет файла мемо %1, поэтому вместо текстов мемо показано «???».</source>

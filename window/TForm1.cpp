@@ -140,7 +140,7 @@ void TForm1::BuildMenu() {
     NHideDeleted = item(tr("скрыть удалённые"));
     PopupMenu1->addSeparator();
     NStructure = item(tr("структура таблицы…"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    NSaveCsv = item(tr("сохранить как CSV…"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    NSaveCsv = item(tr("сохранить как…"), QKeySequence(Qt::CTRL | Qt::Key_S));
     NReread = item(tr("прочитать заново"), QKeySequence(Qt::Key_F5));
     N5 = item(tr("открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     N4 = item(tr("выйти"), QKeySequence(Qt::Key_F10));

@@ -78,7 +78,7 @@ TEST(Window, ControlsStartAsDesigned) {
         {f.NHideDeleted, "скрыть удалённые", {}, true},
         {f.NSeekKey, "найти ключ…", QKeySequence(Qt::CTRL | Qt::Key_K), true},
         {f.NStructure, "структура таблицы…", QKeySequence(Qt::CTRL | Qt::Key_I), true},
-        {f.NSaveCsv, "сохранить как CSV…", QKeySequence(Qt::CTRL | Qt::Key_S), true},
+        {f.NSaveCsv, "сохранить как…", QKeySequence(Qt::CTRL | Qt::Key_S), true},
         {f.NReread, "прочитать заново", QKeySequence(Qt::Key_F5), true},
         {f.N5, "открыть…", QKeySequence(Qt::CTRL | Qt::Key_O), true},
         {f.N4, "выйти", QKeySequence(Qt::Key_F10), true},
