@@ -4,8 +4,8 @@
 # warnings as errors, and runs every test through CTest, then the package's
 # test (it installs the package: skipped, saying why, without root or sudo);
 # then the same tests again in an AddressSanitizer + UndefinedBehaviorSanitizer
-# build (build-asan/), and each fuzzer on its corpus (build-fuzz/): every seed replayed, then
-# FUZZ_SECONDS (default 20) of fuzzing. Prints the time of each step.
+# build (build-asan/), and each fuzzer of that build on its corpus: every seed
+# replayed, then FUZZ_SECONDS (default 20) of fuzzing. Prints the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp)
@@ -63,8 +63,11 @@ echo "package: $package"
 step_done "package"
 
 echo "== sanitized build"
-# The benchmarks are not run here, so they are not built either.
-bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON -DDBFVIEW_WERROR=ON -DDBFVIEW_BENCH=OFF
+# The benchmarks are not run here, so they are not built either. One clang
+# build serves the sanitized tests and the fuzzers: the libraries, compiled
+# once with the fuzzers' coverage as well, were two thirds of both builds.
+bash scripts/build.sh build-asan -DCMAKE_CXX_COMPILER=clang++ \
+    -DDBFVIEW_SANITIZE=ON -DDBFVIEW_FUZZ=ON -DDBFVIEW_WERROR=ON -DDBFVIEW_BENCH=OFF
 step_done "sanitized build"
 # Leaks are checked everywhere; only those inside the font and display libraries
 # Qt loads are suppressed (the list is in tests/lsan.supp).
@@ -78,7 +81,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 step_done "sanitized tests"
 
 echo "== fuzzers"
-bash fuzz/run.sh "${FUZZ_SECONDS:-20}" | tee "$log.fuzz"
+DBFVIEW_FUZZ_DIR=build-asan bash fuzz/run.sh "${FUZZ_SECONDS:-20}" | tee "$log.fuzz"
 grep '^time: fuzz build' "$log.fuzz" >>"$times" || true
 rm -f "$log.fuzz"
 step_done "fuzz build and runs"
