@@ -3,7 +3,10 @@
 # (default 60) on a working copy of its corpus (fuzz/corpus-NAME/ for fuzz_NAME
 # where there is one, else fuzz/corpus/), after replaying every input of it.
 # Fails on the first crash, leak, sanitizer report or hang. DBFVIEW_WERROR=ON
-# builds with warnings as errors, as the test command does.
+# builds with warnings as errors, as the test command does. DBFVIEW_FUZZ_DIR
+# names another build directory already configured with -DDBFVIEW_FUZZ=ON
+# (the test command's sanitized build, which compiles the libraries once for
+# its tests and the fuzzers); it is built and used as it is configured.
 # Usage: fuzz/run.sh [SECONDS] [FUZZER...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,9 +17,17 @@ fuzzers=("$@")
                                      fuzz_ndx fuzz_mdx fuzz_cdx fuzz_idx fuzz_ntx)
 
 built=$SECONDS
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DDBFVIEW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDBFVIEW_WERROR="${DBFVIEW_WERROR:-OFF}" >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target "${fuzzers[@]}"
+dir=${DBFVIEW_FUZZ_DIR:-}
+if [ -z "$dir" ]; then
+    dir=build-fuzz
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+        -DDBFVIEW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDBFVIEW_WERROR="${DBFVIEW_WERROR:-OFF}" >/dev/null
+elif ! grep -qx 'DBFVIEW_FUZZ:BOOL=ON' "$dir/CMakeCache.txt" 2>/dev/null; then
+    echo "fuzz/run.sh: $dir is not a build configured with -DDBFVIEW_FUZZ=ON" >&2
+    exit 2
+fi
+cmake --build "$dir" --parallel "$(nproc)" --target "${fuzzers[@]}"
+dir=$(cd "$dir" && pwd)
 echo "time: fuzz build $((SECONDS - built)) s"
 
 export QT_QPA_PLATFORM=offscreen
@@ -28,17 +39,18 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The window's fuzzer may copy a lying header's hundreds of millions of empty
 # rows, a clipboard text of half a gigabyte held twice: above libFuzzer's 2 GB.
 rss=-rss_limit_mb=4096
+root=$PWD
 
 # Replays the fuzzer's corpus (seeds and every input that once failed), then
 # fuzzes a working copy of it; the fuzzers run side by side.
 fuzz_one() {
-    local f=$1 work=build-fuzz/work-$1 seeds=fuzz/corpus
+    local f=$1 work=$dir/work-$1 seeds=fuzz/corpus
     if [ -d "fuzz/corpus-${f#fuzz_}" ]; then seeds=fuzz/corpus-${f#fuzz_}; fi
     mkdir -p "$work/corpus" "$work/artifacts"
     cp -n "$seeds"/* "$work/corpus/" 2>/dev/null || true
-    (cd "$work" && "../fuzz/$f" -runs=0 -timeout=20 "$rss" "../../$seeds"/*) >"$work/replay.log" 2>&1 ||
+    (cd "$work" && "$dir/fuzz/$f" -runs=0 -timeout=20 "$rss" "$root/$seeds"/*) >"$work/replay.log" 2>&1 ||
         { tail -60 "$work/replay.log"; echo "$f: an input of $seeds fails" >&2; return 1; }
-    (cd "$work" && "../fuzz/$f" -max_total_time="$seconds" -timeout=20 "$rss" -max_len=4096 \
+    (cd "$work" && "$dir/fuzz/$f" -max_total_time="$seconds" -timeout=20 "$rss" -max_len=4096 \
         -print_final_stats=1 -artifact_prefix=artifacts/ corpus) >"$work/fuzz.log" 2>&1 ||
         { tail -80 "$work/fuzz.log"; echo "$f: found a failing input, see $work/artifacts" >&2; return 1; }
     echo "== $f: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/fuzz.log" | tail -1)"

@@ -4,8 +4,8 @@
 # warnings as errors, and runs every test through CTest, then the package's
 # test (it installs the package: skipped, saying why, without root or sudo);
 # then the same tests again in an AddressSanitizer + UndefinedBehaviorSanitizer
-# build (build-asan/), and each fuzzer on its corpus (build-fuzz/): every seed replayed, then
-# FUZZ_SECONDS (default 20) of fuzzing. Prints the time of each step.
+# build (build-asan-fuzz/), and each fuzzer of that build on its corpus: every seed
+# replayed, then FUZZ_SECONDS (default 20) of fuzzing. Prints the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp)
@@ -63,8 +63,13 @@ echo "package: $package"
 step_done "package"
 
 echo "== sanitized build"
-# The benchmarks are not run here, so they are not built either.
-bash scripts/build.sh build-asan -DDBFVIEW_SANITIZE=ON -DDBFVIEW_WERROR=ON -DDBFVIEW_BENCH=OFF
+# The benchmarks are not run here, so they are not built either. One clang
+# build serves the sanitized tests and the fuzzers: the libraries, compiled
+# once with the fuzzers' coverage as well, were two thirds of both builds.
+# Its folder is not build-asan/, which a gcc sanitized build made by hand may
+# hold: CMake cannot switch a configured folder to another compiler.
+bash scripts/build.sh build-asan-fuzz -DCMAKE_CXX_COMPILER=clang++ \
+    -DDBFVIEW_SANITIZE=ON -DDBFVIEW_FUZZ=ON -DDBFVIEW_WERROR=ON -DDBFVIEW_BENCH=OFF
 step_done "sanitized build"
 # Leaks are checked everywhere; only those inside the font and display libraries
 # Qt loads are suppressed (the list is in tests/lsan.supp).
@@ -73,12 +78,12 @@ export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Each test runs once here, in its program's shuffled shards: the tests one
 # by one (named Suite.Test) and the programs whole ran above already.
-(cd build-asan && ctest --output-on-failure --timeout 600 -j "$jobs" -E '[.]|_whole$|_shuffled$') |
+(cd build-asan-fuzz && ctest --output-on-failure --timeout 600 -j "$jobs" -E '[.]|_whole$|_shuffled$') |
     tee -a "$log"
 step_done "sanitized tests"
 
 echo "== fuzzers"
-bash fuzz/run.sh "${FUZZ_SECONDS:-20}" | tee "$log.fuzz"
+DBFVIEW_FUZZ_DIR=build-asan-fuzz bash fuzz/run.sh "${FUZZ_SECONDS:-20}" | tee "$log.fuzz"
 grep '^time: fuzz build' "$log.fuzz" >>"$times" || true
 rm -f "$log.fuzz"
 step_done "fuzz build and runs"

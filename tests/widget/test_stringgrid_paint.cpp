@@ -311,8 +311,13 @@ TEST(GridCanvasCut, TheEllipsisStandsWhereTheTextIsCut) {
     // Which candidate the cut drawing is, painted plainly.
     auto match = [&](const QImage &drawn,
                      const std::vector<std::pair<std::string, int>> &candidates) {
-        for (const auto &[shown, x] : candidates)
+        // Named members, not a structured binding: clang 14, which builds the
+        // sanitized tests, cannot capture one in a lambda.
+        for (const auto &candidate : candidates) {
+            const std::string &shown = candidate.first;
+            const int x = candidate.second;
             if (paint([&](GridCanvas &c) { c.TextRect(r, x, 2, shown); }) == drawn) return shown;
+        }
         return std::string("none");
     };
     std::vector<std::pair<std::string, int>> suffixes, prefixes;
