@@ -48,6 +48,12 @@ void OpenTable::SetRowOrder(std::vector<std::uint32_t> rows, int tailFrom, int t
     FShownRows = static_cast<int>(std::min<std::int64_t>(count, INT32_MAX - 1));
 }
 
+void OpenTable::ShareRowOrder(std::shared_ptr<const std::vector<std::uint32_t>> rows) {
+    const auto count = static_cast<std::int64_t>(rows->size());
+    FOrder.Share(std::move(rows), -1);
+    FShownRows = static_cast<int>(std::min<std::int64_t>(count, INT32_MAX - 1));
+}
+
 void OpenTable::ClearRowOrder(int rows) {
     FOrder.Clear();
     FShownRows = rows;

@@ -127,6 +127,12 @@ class OpenTable final : public CellSource {
     int ShownRow(int storedRow) const { return FOrder.Shown(storedRow, FShownRows); }
     // Rows shown through an order: `rows`, then tailCount rows from tailFrom on.
     void SetRowOrder(std::vector<std::uint32_t> rows, int tailFrom, int tailCount);
+    // Rows shown as `rows` lists them and no more, the list kept, not copied.
+    void ShareRowOrder(std::shared_ptr<const std::vector<std::uint32_t>> rows);
+    // Whether shown row 1 + i shows (*rows)[i]: a position in the list is its row.
+    bool RowOrderShares(const std::vector<std::uint32_t> *rows) const {
+        return FOrder.Shares(rows);
+    }
     // Every stored row in its place again, `rows` of them shown.
     void ClearRowOrder(int rows);
 

@@ -4,6 +4,10 @@
 #include <utility>
 
 void RowOrder::Set(std::vector<std::uint32_t> rows, int tailFrom) {
+    Share(std::make_shared<const std::vector<std::uint32_t>>(std::move(rows)), tailFrom);
+}
+
+void RowOrder::Share(std::shared_ptr<const std::vector<std::uint32_t>> rows, int tailFrom) {
     FRows = std::move(rows);
     FTailFrom = tailFrom;
     FOrdered = true;
@@ -11,15 +15,18 @@ void RowOrder::Set(std::vector<std::uint32_t> rows, int tailFrom) {
 
 void RowOrder::Clear() {
     FOrdered = false;
-    std::vector<std::uint32_t>().swap(FRows);
+    FRows.reset();
 }
 
 int RowOrder::Shown(int storedRow, int shownRows) const {
     if (!FOrdered || storedRow < 1)
         return storedRow >= 0 && storedRow <= shownRows ? storedRow : -1;
-    const auto hit = std::find(FRows.begin(), FRows.end(), static_cast<std::uint32_t>(storedRow));
     const std::int64_t listed = Listed();
-    if (hit != FRows.end()) return 1 + static_cast<int>(hit - FRows.begin());
+    if (FRows) {
+        const auto hit =
+            std::find(FRows->begin(), FRows->end(), static_cast<std::uint32_t>(storedRow));
+        if (hit != FRows->end()) return 1 + static_cast<int>(hit - FRows->begin());
+    }
     const std::int64_t tail = std::int64_t{shownRows} - listed;
     if (storedRow >= FTailFrom && storedRow - std::int64_t{FTailFrom} < tail)
         return static_cast<int>(1 + listed + (storedRow - FTailFrom));

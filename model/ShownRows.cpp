@@ -51,6 +51,15 @@ bool OrderRows(OpenTable &table, JobProgress &progress) {
     }
     // The records read; a header that claims more leaves empty rows past them.
     const int last = std::max(0, std::min(table.RecordRows(), table.RowsRead()));
+    // A tag's order shown as it lists it is the tag's own list: its keys are
+    // not held twice.
+    if (view.Keyed && view.Keyed->Records && !view.RowsHidden() && view.SortDirection == 0 &&
+        std::all_of(
+            view.Keyed->Records->begin(), view.Keyed->Records->end(),
+            [last](std::uint32_t r) { return r >= 1 && r <= static_cast<std::uint32_t>(last); })) {
+        table.ShareRowOrder(view.Keyed->Records);
+        return true;
+    }
     std::vector<std::uint32_t> rows;
     if (!FirstRows(table, last, rows, progress)) return false;
     if (view.HideDeleted)

@@ -86,7 +86,10 @@ void TForm1::SeekKeyClick(QObject *) {
                            .arg(record));
         return;
     }
-    const int row = FTable.ShownRow(static_cast<int>(record));
+    // Rows shown as the tag lists them: the key's place is its row, with no
+    // look through ten million rows for the record.
+    const int row = FTable.RowOrderShares(&tag.Order) ? static_cast<int>(*at) + 1
+                                                      : FTable.ShownRow(static_cast<int>(record));
     if (row < Grid->FixedRows()) {
         ShowMessageBox(this, false,
                        tr("Ключ найден у записи %1, но она сейчас не показана: её скрывает "

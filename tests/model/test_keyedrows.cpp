@@ -104,6 +104,32 @@ TEST(ModelKeyedRows, ARecordTheTagHoldsTwiceShowsTwice) {
     EXPECT_EQ(table->ShownRow(4), 1); // the first of its places
 }
 
+TEST(ModelKeyedRows, ATagShownAsItListsItsRecordsKeepsOneListOfThem) {
+    // A million keys held once: the rows shown are the tag's own list when
+    // nothing is left out or moved, and a list of their own otherwise.
+    TempDir dir;
+    const auto table = People(dir);
+    JobProgress progress;
+    const auto check = [&](std::vector<std::uint32_t> records, bool hideDeleted, bool shared,
+                           std::vector<int> rows) {
+        table->View().Keyed = Tag(std::move(records));
+        table->View().HideDeleted = hideDeleted;
+        ASSERT_TRUE(OrderRows(*table, progress));
+        EXPECT_EQ(table->RowOrderShares(table->View().Keyed->Records.get()), shared);
+        EXPECT_EQ(ShownStored(*table), rows);
+        EXPECT_EQ(table->ShownRows(), static_cast<int>(rows.size()));
+    };
+    check(kByName, false, true, {4, 6, 3, 1, 2, 5, 7});
+    check({3, 1, 7}, false, true, {3, 1, 7});
+    check(kByName, true, false, {4, 6, 3, 1, 7});
+    check({4, 99, 6}, false, false, {4, 6});
+    table->ForgetRowsRead();
+    table->RowWritten(4);
+    check(kByName, false, false, {4, 3, 1, 2});
+    table->RowWritten(7);
+    check(kByName, false, true, {4, 6, 3, 1, 2, 5, 7});
+}
+
 TEST(ModelKeyedRows, OnlyTheRecordsReadAreShownWhileTheTableStreamsIn) {
     // A header that claims more than was read: the tag's records past the
     // rows read are left out, and no empty rows follow them.
