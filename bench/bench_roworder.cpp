@@ -9,8 +9,10 @@
 // to sort over and over. --tag times, by turns, the index tag of that name
 // chosen until its first screen is painted against the header click that
 // sorts by the column its key names, painted too, and the check of the tag's
-// keys that follows.
+// keys that follows; then the memory the tag's order keeps a key, and Ctrl+K's
+// seek (the box's text handed over) for the beginnings of records' keys.
 #include "bench/Timing.h"
+#include "window/StructureNames.h"
 #include "window/TForm1.h"
 
 #include <QApplication>
@@ -93,12 +95,35 @@ int TagAgainstSort(TForm1 &form, const char *name, int runs) {
             paint();
         }));
     }
+    // What the order keeps once chosen, beyond the cells: the heap before and after.
+    form.RecordOrderClick(&form);
+    const long long before = HeapBytes();
+    form.ChooseTag(*place);
+    while (form.CheckingKeys())
+        QCoreApplication::processEvents();
+    const long long kept = HeapBytes() - before;
+    // Ctrl+K for the first four letters of records' keys spread over the table.
+    Figures seeks;
+    const int rows = form.Grid->RowCount() - 1;
+    int found = 0;
+    for (int i = 0; i < 201 && rows > 0; ++i) {
+        const int record = 1 + static_cast<int>(static_cast<long long>(i) * 7919 % rows);
+        const QString prefix = PageText(form.Grid->Cell(col, record), form.Table().Page()).left(4);
+        form.Grid->SetRow(1);
+        seeks.v.push_back(Ms([&] { form.SeekKey(prefix); }));
+        found += form.Grid->Row() > 1 || record == 1;
+    }
     form.RecordOrderClick(&form);
     std::printf("tag %s (%s), %zu keys\n", listed.Name.c_str(), listed.KeyExpression.c_str(), keys);
     Print("tag chosen, first screen painted", chosen);
     Print("first sort by its column, painted", sorted);
     std::printf("  tag over sort (medians): %.3f\n", chosen.Median() / sorted.Median());
     Print("then the keys checked", checked);
+    std::printf("the order chosen keeps %.2f bytes a key beyond the cells\n",
+                keys ? static_cast<double>(kept) / static_cast<double>(keys) : 0.0);
+    Print("Ctrl+K, a key's first four letters", seeks);
+    std::printf("  %d of %zu seeks moved to a later row, worst %.3f ms\n", found, seeks.v.size(),
+                seeks.v.empty() ? 0.0 : *std::max_element(seeks.v.begin(), seeks.v.end()));
     return 0;
 }
 

@@ -47,7 +47,13 @@ void TForm1::SeekKeyClick(QObject *) {
     dialog.setOkButtonText(tr("ОК"));
     dialog.setCancelButtonText(tr("Отмена"));
     if (dialog.exec() != QDialog::Accepted) return;
-    QString typed = ValueAsKeyText(dialog.textValue(), tag.KeyType);
+    SeekKey(dialog.textValue());
+}
+
+void TForm1::SeekKey(const QString &asTyped) {
+    if (!FTable.View().Keyed || !FOrderTag) return;
+    const IndexTag &tag = *FOrderTag;
+    QString typed = ValueAsKeyText(asTyped, tag.KeyType);
     if (typed.isEmpty()) return;
     // A key of capitals is found by its letters in any case.
     if (UpperCases(tag.KeyExpression)) typed = typed.toUpper();
@@ -61,18 +67,18 @@ void TForm1::SeekKeyClick(QObject *) {
     }
     const std::optional<std::string> key = KeyForSeek(tag, FOrderFormat, bytes);
     if (!key) {
-        ShowMessageBox(this, false,
-                       tag.KeyType == 'D'
-                           ? tr("«%1» — не дата: введите её как ДД.ММ.ГГГГ или ГГГГММДД.")
-                                 .arg(dialog.textValue())
-                           : tr("«%1» — не число, а ключи тега %2 — числа.")
-                                 .arg(dialog.textValue(), IndexText(tag.Name)));
+        ShowMessageBox(
+            this, false,
+            tag.KeyType == 'D'
+                ? tr("«%1» — не дата: введите её как ДД.ММ.ГГГГ или ГГГГММДД.").arg(asTyped)
+                : tr("«%1» — не число, а ключи тега %2 — числа.")
+                      .arg(asTyped, IndexText(tag.Name)));
         return;
     }
     const std::optional<std::uint32_t> at = tag.Seek(*key);
     if (!at || *at >= tag.Order.size()) {
-        QString text = tr("Ни один ключ тега %1 не начинается с «%2».")
-                           .arg(IndexText(tag.Name), dialog.textValue());
+        QString text =
+            tr("Ни один ключ тега %1 не начинается с «%2».").arg(IndexText(tag.Name), asTyped);
         if (tag.KeyType == 'C' && !UpperCases(tag.KeyExpression))
             text += ' ' + tr("Ключи этого тега различают заглавные и строчные буквы.");
         ShowMessageBox(this, false, text);

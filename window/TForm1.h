@@ -123,6 +123,8 @@ class TForm1 : public QWidget {
     // Ctrl+K: a key or its beginning asked for, and the first record whose
     // key starts so made current, found down the tag's tree.
     void SeekKeyClick(QObject *Sender);
+    // The key typed into Ctrl+K's box found, or said not to be.
+    void SeekKey(const QString &typed);
     // The index files the load found, their tags' facts (orders not walked).
     const std::vector<IndexFileRead> &IndexFiles() const { return FIndexFiles; }
     // The tag FormCreate shows the rows in (by name, any letter case), from
