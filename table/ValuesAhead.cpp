@@ -84,7 +84,8 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
     }
     // One core: a helper would only take turns with the pass.
     const unsigned cores = UsableCores();
-    if (FColumns.empty() || dbf.FHeader.RecordCount < MinRecords || cores == 1) return;
+    if (!o.Helpers || FColumns.empty() || dbf.FHeader.RecordCount < MinRecords || cores == 1)
+        return;
     const std::size_t columns = FColumns.size();
     FRecordSize = dbf.FHeader.RecordSize;
     FPerBatch = static_cast<std::int32_t>(std::clamp<std::size_t>(
