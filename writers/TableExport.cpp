@@ -5,6 +5,7 @@
 #include "table/OrderedReads.h"
 #include "table/TablePage.h"
 #include "table/TablePass.h"
+#include "table/ValuesAhead.h"
 #include "table/dbf1.h"
 #include "text/Lib1.h"
 #include "text/MultiByte.h"
@@ -189,6 +190,12 @@ class ConverterPool {
     std::vector<std::unique_ptr<BatchConverter>> FFree;
 };
 
+// The chunks read at once: each thread reads and converts its own, so all
+// the cores this process may use but the writing one's, up to eight.
+int ChunkThreads() {
+    return static_cast<int>(std::min(UsableCores(), 9u)) - 1;
+}
+
 // The records a chunked export reads: the header's count, when a reader
 // stops right there (the file holds them whole, and nothing after them
 // reads as a record). Else none, and the table goes in one pass, which
@@ -216,7 +223,7 @@ std::optional<std::int64_t> ExportInChunks(const std::string &path, RowWriter &w
                                            const PassOptions &options,
                                            const std::vector<bool> &objects, bool memos) {
     if (settings.Order || settings.Threads == 0) return std::nullopt;
-    const int threads = settings.Threads < 0 ? ConvertingThreads() + 1 : settings.Threads;
+    const int threads = settings.Threads < 0 ? ChunkThreads() : settings.Threads;
     const std::int64_t batch = std::max(settings.BatchRows, 1);
     const std::int64_t wanted = settings.ChunkRecords > 0 ? settings.ChunkRecords : 32768;
     // Whole batches, so that the batches and progress fall as in one pass.
