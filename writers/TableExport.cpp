@@ -200,10 +200,19 @@ int ChunkThreads() {
 // stops right there (the file holds them whole, and nothing after them
 // reads as a record). Else none, and the table goes in one pass, which
 // reads on past the count or stops short as the file has it.
-std::int64_t ChunkableRecords(const std::string &path) {
+// Whether two readers of a table read the same header: a file replaced
+// meanwhile is not read in chunks laid out by the other's.
+bool SameLayout(const Tdbf &a, const Tdbf &b) {
+    return a.FHeader.RecordCount == b.FHeader.RecordCount &&
+           a.FHeader.RecordSize == b.FHeader.RecordSize &&
+           a.FHeader.HeaderSize == b.FHeader.HeaderSize && a.FHeader.Version == b.FHeader.Version &&
+           a.FFieldCount == b.FFieldCount;
+}
+
+std::int64_t ChunkableRecords(const Tdbf &dbf) {
     Tdbf probe;
-    probe.FFileName = path;
-    if (!probe.OpenShared() || !probe.LooksLikeTable()) return 0;
+    probe.FFileName = dbf.FFileName;
+    if (!probe.OpenShared() || !SameLayout(probe, dbf)) return 0;
     const std::int64_t count = probe.FHeader.RecordCount;
     const std::int64_t end =
         probe.FHeader.HeaderSize + count * std::int64_t{probe.FHeader.RecordSize};
@@ -218,7 +227,7 @@ std::int64_t ChunkableRecords(const std::string &path) {
 // The table in file order read in chunks on several threads, when it is
 // long enough, its records end where its header says and the writer
 // converts apart from writing; nullopt: one pass does it.
-std::optional<std::int64_t> ExportInChunks(const std::string &path, RowWriter &writer,
+std::optional<std::int64_t> ExportInChunks(const Tdbf &dbf, RowWriter &writer,
                                            const ExportSettings &settings,
                                            const PassOptions &options,
                                            const std::vector<bool> &objects, bool memos) {
@@ -233,16 +242,17 @@ std::optional<std::int64_t> ExportInChunks(const std::string &path, RowWriter &w
     std::unique_ptr<BatchConverter> first = pool.Take();
     if (!first) return std::nullopt;
     pool.Give(std::move(first));
-    const std::int64_t records = ChunkableRecords(path);
+    const std::int64_t records = ChunkableRecords(dbf);
     if (records < 2 * chunk) return std::nullopt;
 
     const auto chunks = static_cast<std::size_t>((records + chunk - 1) / chunk);
     const ChunkedPasses::Chunk read = [&](std::size_t k, const ChunkedPasses::Emit &emit) {
         Tdbf reader;
-        reader.FFileName = path;
-        if (!reader.OpenShared()) throw ExportError("the file cannot be read as a table");
+        reader.FFileName = dbf.FFileName;
+        if (!reader.OpenShared() || !SameLayout(reader, dbf))
+            throw ExportError("the file cannot be read as a table");
         MemoFile memo;
-        if (memos) memo.Open(path, reader.FHeader.Version);
+        if (memos) memo.Open(dbf.FFileName, reader.FHeader.Version);
         PassOptions own = options;
         own.Memo = &memo;
         own.Helpers = false; // the other chunks' threads are the helpers
@@ -351,7 +361,7 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
     }
     writer.Begin(table);
     if (const std::optional<std::int64_t> rows =
-            ExportInChunks(path, writer, settings, options, objects, memos)) {
+            ExportInChunks(dbf, writer, settings, options, objects, memos)) {
         writer.Finish();
         return *rows;
     }
