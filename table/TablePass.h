@@ -41,6 +41,9 @@ struct PassOptions {
     MemoFile *Memo = nullptr;        // for the memo views; none reads as missing
     bool Nulls = false;              // the table can hold NULLs
     NumberFormat Numbers;            // how the number views and typed values are written
+    // Formatted cells may be read ahead on helper threads; off where several
+    // passes already run side by side.
+    bool Helpers = true;
 };
 
 // A row's marks beside its cells: the deletion mark, and its NULL cells as

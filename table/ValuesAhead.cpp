@@ -61,10 +61,6 @@ char *FormatCell(const Tdbf &dbf, int i, const PassOptions &o, char *out) {
                       out);
 }
 
-namespace {
-
-// The cores this process may run on: those of its affinity mask, which
-// taskset or a container's limit narrows, not all the machine has.
 unsigned UsableCores() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -72,8 +68,6 @@ unsigned UsableCores() {
         return static_cast<unsigned>(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
 }
-
-} // namespace
 
 ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(o) {
     std::vector<int> slots(o.Columns.size(), -1);
@@ -84,7 +78,8 @@ ValuesAhead::ValuesAhead(Tdbf &dbf, const PassOptions &o) : FDbf(dbf), FOptions(
     }
     // One core: a helper would only take turns with the pass.
     const unsigned cores = UsableCores();
-    if (FColumns.empty() || dbf.FHeader.RecordCount < MinRecords || cores == 1) return;
+    if (!o.Helpers || FColumns.empty() || dbf.FHeader.RecordCount < MinRecords || cores == 1)
+        return;
     const std::size_t columns = FColumns.size();
     FRecordSize = dbf.FHeader.RecordSize;
     FPerBatch = static_cast<std::int32_t>(std::clamp<std::size_t>(

@@ -19,6 +19,10 @@
 #include <thread>
 #include <vector>
 
+// The cores this process may run on: those of its affinity mask, which
+// taskset or a container's limit narrows, not all the machine has.
+unsigned UsableCores();
+
 // Whether column i's cells are formatted from their bytes rather than copied
 // (decoded text among them).
 bool FormattedCell(const PassOptions &o, int i);

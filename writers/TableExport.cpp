@@ -5,15 +5,18 @@
 #include "table/OrderedReads.h"
 #include "table/TablePage.h"
 #include "table/TablePass.h"
+#include "table/ValuesAhead.h"
 #include "table/dbf1.h"
 #include "text/Lib1.h"
 #include "text/MultiByte.h"
 #include "writers/CellUtf8.h"
+#include "writers/ChunkedPasses.h"
 #include "writers/ExportValues.h"
 #include "writers/ParallelBatches.h"
 
 #include <bit>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -53,6 +56,15 @@ class BatchSink : public PassSink {
           FObjects(std::move(objects)), FColumns(static_cast<int>(FObjects.size())),
           FMarks(settings.Deleted == DeletedRows::Mark ? 1 : 0), FOwnBatch(FColumns + FMarks),
           FBatch(parallel ? &parallel->Batch() : &FOwnBatch) {}
+    // A chunk's batches: converted here and handed to emit, whose caller
+    // tells the progress.
+    BatchSink(RowWriter &writer, BatchConverter &converter, const ChunkedPasses::Emit &emit,
+              const ExportSettings &settings, const Tdbf &dbf, MemoFile &memo,
+              std::vector<bool> objects)
+        : BatchSink(writer, nullptr, settings, dbf, memo, std::move(objects)) {
+        FConverter = &converter;
+        FEmit = &emit;
+    }
 
     bool Put(std::int32_t, int firstCol, const RecordRow &row) override {
         if (FStopped || (FParallel && FParallel->Failed())) return false;
@@ -79,6 +91,15 @@ class BatchSink : public PassSink {
     }
 
     void Flush() {
+        if (FEmit) {
+            if (FBatch->Rows() > 0) {
+                FBytes.clear();
+                FConverter->Convert(*FBatch, FBytes);
+                if (!(*FEmit)(FBytes, FBatch->Rows())) FStopped = true;
+                FBatch->Clear();
+            }
+            return;
+        }
         if (FBatch->Rows() > 0) {
             if (FParallel) {
                 FParallel->Submit();
@@ -129,6 +150,9 @@ class BatchSink : public PassSink {
     ExportBatch FOwnBatch;
     ExportBatch *FBatch;
     std::string FHex;
+    BatchConverter *FConverter = nullptr;
+    const ChunkedPasses::Emit *FEmit = nullptr;
+    std::string FBytes;
     std::int64_t FRows = 0;
     bool FStopped = false;
 };
@@ -138,6 +162,119 @@ std::string MarkName(const std::vector<ExportColumn> &columns) {
     for (const ExportColumn &c : columns)
         if (c.Name == "DELETED") return "_DELETED";
     return "DELETED";
+}
+
+// Converters lent to the chunks, one a chunk while it runs.
+class ConverterPool {
+  public:
+    explicit ConverterPool(const RowWriter &writer) : FWriter(writer) {}
+    std::unique_ptr<BatchConverter> Take() {
+        {
+            const std::lock_guard lock(FLock);
+            if (!FFree.empty()) {
+                std::unique_ptr<BatchConverter> c = std::move(FFree.back());
+                FFree.pop_back();
+                return c;
+            }
+        }
+        return FWriter.NewConverter();
+    }
+    void Give(std::unique_ptr<BatchConverter> c) {
+        const std::lock_guard lock(FLock);
+        FFree.push_back(std::move(c));
+    }
+
+  private:
+    const RowWriter &FWriter;
+    std::mutex FLock;
+    std::vector<std::unique_ptr<BatchConverter>> FFree;
+};
+
+// The chunks read at once: each thread reads and converts its own, so all
+// the cores this process may use but the writing one's, up to eight.
+int ChunkThreads() {
+    return static_cast<int>(std::min(UsableCores(), 9u)) - 1;
+}
+
+// The records a chunked export reads: the header's count, when a reader
+// stops right there (the file holds them whole, and nothing after them
+// reads as a record). Else none, and the table goes in one pass, which
+// reads on past the count or stops short as the file has it.
+// Whether two readers of a table read the same header: a file replaced
+// meanwhile is not read in chunks laid out by the other's.
+bool SameLayout(const Tdbf &a, const Tdbf &b) {
+    return a.FHeader.RecordCount == b.FHeader.RecordCount &&
+           a.FHeader.RecordSize == b.FHeader.RecordSize &&
+           a.FHeader.HeaderSize == b.FHeader.HeaderSize && a.FHeader.Version == b.FHeader.Version &&
+           a.FFieldCount == b.FFieldCount;
+}
+
+std::int64_t ChunkableRecords(const Tdbf &dbf) {
+    Tdbf probe;
+    probe.FFileName = dbf.FFileName;
+    if (!probe.OpenShared() || !SameLayout(probe, dbf)) return 0;
+    const std::int64_t count = probe.FHeader.RecordCount;
+    const std::int64_t end =
+        probe.FHeader.HeaderSize + count * std::int64_t{probe.FHeader.RecordSize};
+    if (count <= 0 || probe.FHeader.RecordSize == 0 ||
+        probe.Position() != probe.FHeader.HeaderSize || probe.FFileSize < end)
+        return 0;
+    probe.Seek(static_cast<std::int32_t>(count) + 1);
+    if (probe.Position() != end || probe.Next()) return 0;
+    return count;
+}
+
+// The table in file order read in chunks on several threads, when it is
+// long enough, its records end where its header says and the writer
+// converts apart from writing; nullopt: one pass does it.
+std::optional<std::int64_t> ExportInChunks(const Tdbf &dbf, RowWriter &writer,
+                                           const ExportSettings &settings,
+                                           const PassOptions &options,
+                                           const std::vector<bool> &objects, bool memos) {
+    if (settings.Order || settings.Threads == 0) return std::nullopt;
+    const int threads = settings.Threads < 0 ? ChunkThreads() : settings.Threads;
+    const std::int64_t batch = std::max(settings.BatchRows, 1);
+    const std::int64_t wanted = settings.ChunkRecords > 0 ? settings.ChunkRecords : 32768;
+    // Whole batches, so that the batches and progress fall as in one pass.
+    const std::int64_t chunk = (wanted + batch - 1) / batch * batch;
+    if (threads < 2) return std::nullopt;
+    ConverterPool pool(writer);
+    std::unique_ptr<BatchConverter> first = pool.Take();
+    if (!first) return std::nullopt;
+    pool.Give(std::move(first));
+    const std::int64_t records = ChunkableRecords(dbf);
+    if (records < 2 * chunk) return std::nullopt;
+
+    const auto chunks = static_cast<std::size_t>((records + chunk - 1) / chunk);
+    const ChunkedPasses::Chunk read = [&](std::size_t k, const ChunkedPasses::Emit &emit) {
+        Tdbf reader;
+        reader.FFileName = dbf.FFileName;
+        if (!reader.OpenShared() || !SameLayout(reader, dbf))
+            throw ExportError("the file cannot be read as a table");
+        MemoFile memo;
+        if (memos) memo.Open(dbf.FFileName, reader.FHeader.Version);
+        PassOptions own = options;
+        own.Memo = &memo;
+        own.Helpers = false; // the other chunks' threads are the helpers
+        const std::int64_t from = static_cast<std::int64_t>(k) * chunk;
+        const auto length = static_cast<std::int32_t>(std::min(chunk, records - from));
+        reader.Seek(static_cast<std::int32_t>(from) + 1);
+        std::unique_ptr<BatchConverter> converter = pool.Take();
+        BatchSink sink(writer, *converter, emit, settings, reader, memo, objects);
+        bool whole = false;
+        {
+            TablePass pass(reader, std::move(own), sink);
+            pass.Run(length);
+            if (!sink.Stopped()) sink.Flush();
+            whole = !sink.Stopped() && !pass.Result().Stopped && pass.Result().Rows == length;
+        }
+        pool.Give(std::move(converter));
+        return whole;
+    };
+    const ChunkedPasses::Result done =
+        ChunkedPasses::Run(chunks, threads, read, writer, settings.Progress);
+    if (done.Stopped) throw ExportStopped();
+    return done.Rows;
 }
 
 } // namespace
@@ -223,6 +360,11 @@ std::int64_t ExportTableFile(const std::string &path, RowWriter &writer,
         table.Columns.insert(table.Columns.begin(), std::move(mark));
     }
     writer.Begin(table);
+    if (const std::optional<std::int64_t> rows =
+            ExportInChunks(dbf, writer, settings, options, objects, memos)) {
+        writer.Finish();
+        return *rows;
+    }
     const std::unique_ptr<ParallelBatches> parallel =
         ParallelBatches::For(writer, static_cast<int>(table.Columns.size()),
                              settings.Threads < 0 ? ConvertingThreads() : settings.Threads);

@@ -30,6 +30,9 @@ struct ExportSettings {
     // Threads that convert batches beside the pass, for a writer that can
     // convert apart from writing: -1 as the machine's cores allow, 0 none.
     int Threads = -1;
+    // A long table in file order is read in chunks of this many records (at
+    // least, whole batches), a few side by side; 0: as suits the machine.
+    int ChunkRecords = 0;
     // Told the rows written so far after each batch; false stops the export,
     // which then throws ExportStopped without finishing the writer.
     std::function<bool(std::int64_t rows)> Progress;

@@ -1,6 +1,7 @@
 // Batches converted on several threads: written in the table's order however
 // the conversions finish, and a failure on a converting thread ends the
 // export with the target as it was and no passing file.
+#include "DistinctRows.h"
 #include "support/DbfBuilder.h"
 #include "writers/ExportFormats.h"
 #include "writers/TableExport.h"
@@ -15,16 +16,9 @@ namespace {
 
 constexpr int kRecords = 500;
 
-// Rows that differ in each column, so that a batch out of its place shows.
 std::string WriteTable(const TempDir &dir) {
-    DbfBuilder b;
-    b.Add("ID", 5, 'N').Add("NAME", 12).Add("BORN", 8, 'D').Add("OK", 1, 'L');
-    for (int i = 0; i < kRecords; ++i)
-        b.Record({std::to_string(i), "row\t" + std::to_string(i * 7), i % 3 ? "20240131" : "",
-                  i % 2 ? "T" : "F"},
-                 i % 5 ? ' ' : '*');
     const std::string path = (dir / "t.dbf").string();
-    b.WriteTo(path);
+    DistinctRows(kRecords).WriteTo(path);
     return path;
 }
 
