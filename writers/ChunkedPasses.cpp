@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -151,8 +152,14 @@ ChunkedPasses::Result ChunkedPasses::Run(std::size_t chunks, int threads, const 
                     t.join();
             }
         } joined{run, workers};
-        for (int i = 0; i < threads; ++i)
-            workers.emplace_back([&run] { run.Work(); });
+        try {
+            for (int i = 0; i < threads; ++i)
+                workers.emplace_back([&run] { run.Work(); });
+        } catch (const std::system_error &) {
+            // Those that started read the chunks.
+        }
+        // With none, the writing would wait for ever.
+        if (workers.empty()) throw ExportError("no thread could be started to read the table");
         result = run.Write(writer, progress);
     }
     if (run.Error()) std::rethrow_exception(run.Error());

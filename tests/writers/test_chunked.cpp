@@ -5,6 +5,7 @@
 #include "DistinctRows.h"
 #include "EveryType.h"
 #include "support/DbfBuilder.h"
+#include "writers/ChunkedPasses.h"
 #include "writers/ExportFormats.h"
 #include "writers/TableExport.h"
 
@@ -183,3 +184,18 @@ TEST(ChunkedExport, ProgressGoesInOrderAndAStopLeavesTheTargetAsItWas) {
 }
 
 } // namespace
+
+TEST(ChunkedExport, NoThreadToReadOnFailsInsteadOfWaitingForEver) {
+    struct Nowhere : RowWriter {
+        void Begin(const ExportTable &) override {}
+        void Write(const ExportBatch &) override {}
+        void Finish() override {}
+    } writer;
+    int read = 0;
+    const ChunkedPasses::Chunk chunk = [&](std::size_t, const ChunkedPasses::Emit &) {
+        ++read;
+        return true;
+    };
+    EXPECT_THROW(ChunkedPasses::Run(3, 0, chunk, writer, {}), ExportError);
+    EXPECT_EQ(read, 0);
+}
