@@ -34,16 +34,8 @@ focus_window "$WID" any
 xdotool key ctrl+f Tab Tab # to the grid
 table_copied_is "in the index's order" "$E2E_WORK/by_name.txt"
 
-# A click on the name of N, right of the 10-character NAME column and below
-# the panel (23 design pixels, scaled with the font as in test_roworder.sh).
-click_n() {
-    local dpi panel
-    dpi=$(xdpyinfo | sed -n 's/.*resolution: *\([0-9]*\)x.*/\1/p' | head -1)
-    panel=$(python3 -c "print(round(23 * max(1, round(13 * $dpi / 120)) / 13))")
-    xdotool mousemove --window "$WID" $((1 + 10 * 8 + 4 + 1 + 15)) $((panel + 1 + 10)) click 1
-    sleep 0.5 # not a wait for the program: two quick clicks would be one double click
-    xdotool key ctrl+f Tab Tab
-}
+# A click on the name of N, right of the 10-character NAME column.
+click_n() { header_click $((1 + 10 * 8 + 4 + 1 + 15)); }
 # It sorts the index's rows, equal ones in the index's order; a third click
 # is the index's order again.
 click_n

@@ -247,6 +247,22 @@ table_copied_is() {
     fi
 }
 
+# header_click X: a click on the grid's header row of window $WID at X pixels
+# from its left, below the panel (23 design pixels for a 13-pixel font at
+# 120 dpi, scaled with the font; the grid's 20-pixel rows do not scale), then
+# the focus taken through the search box to the grid. The clicks alternate
+# between two heights 10 pixels apart in the row, so that two in a row are
+# never one double click, with no pause between them.
+HEADER_CLICKS=0
+header_click() {
+    local dpi panel
+    dpi=$(xdpyinfo | sed -n 's/.*resolution: *\([0-9]*\)x.*/\1/p' | head -1)
+    panel=$(python3 -c "print(round(23 * max(1, round(13 * $dpi / 120)) / 13))")
+    xdotool mousemove --window "$WID" "$1" $((panel + 1 + (HEADER_CLICKS % 2 ? 15 : 5))) click 1
+    HEADER_CLICKS=$((HEADER_CLICKS + 1))
+    xdotool key ctrl+f Tab Tab
+}
+
 screenshot() { import -window root "$1"; }
 
 # pixel_count IMAGE R G B: how many pixels have exactly that colour.
