@@ -9,29 +9,12 @@ import os
 import struct
 import sys
 
+from roworder_table import dbf_bytes
+
 FIELDS = [("NAME", "C", 10), ("N", "N", 5)]
 RECORDS = [("Petrenko", "   12", " "), ("Adamenko", "    3", "*"), ("Sydorenko", "   40", " "),
            ("Bondar", "    3", " "), ("Ivanenko", "   25", " ")]
 KEY = 10
-
-
-def table():
-    size = 1 + sum(f[2] for f in FIELDS)
-    header = bytearray(32)
-    header[0] = 0x03
-    header[1:4] = bytes([126, 12, 15])
-    struct.pack_into("<IHH", header, 4, len(RECORDS), 32 * (len(FIELDS) + 1) + 1, size)
-    out = bytes(header)
-    for name, kind, width in FIELDS:
-        d = bytearray(32)
-        d[0:len(name)] = name.encode()
-        d[11] = ord(kind)
-        d[16] = width
-        out += bytes(d)
-    out += b"\r"
-    for name, n, flag in RECORDS:
-        out += flag.encode() + name.encode().ljust(10, b" ") + n.encode()
-    return out + b"\x1a"
 
 
 def ndx(order):
@@ -53,7 +36,7 @@ def ndx(order):
 
 def make(folder):
     by_name = sorted(range(len(RECORDS)), key=lambda i: RECORDS[i][0])
-    files = {"t.dbf": table(), "t.ndx": ndx(by_name)}
+    files = {"t.dbf": dbf_bytes(FIELDS, RECORDS, "ascii"), "t.ndx": ndx(by_name)}
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)

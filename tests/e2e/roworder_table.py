@@ -15,24 +15,31 @@ RECORDS = [("Шевченко", "    12.5", " "), ("Іваненко", "       3
            ("Ґудзь", "        ", " "), ("Коваль", "     100", "*"), ("Ірина", "       3", " ")]
 
 
-def make(folder):
-    size = 1 + sum(f[2] for f in FIELDS)
+def dbf_bytes(fields, records, codec, language=0):
+    """A dBase III table of fields (name, type, width) whose records are
+    (each field's text, the deletion flag), the texts in codec."""
+    size = 1 + sum(f[2] for f in fields)
     header = bytearray(32)
     header[0] = 0x03
     header[1:4] = bytes([126, 12, 15])
-    struct.pack_into("<IHH", header, 4, len(RECORDS), 32 * (len(FIELDS) + 1) + 1, size)
-    header[29] = 0x26
+    struct.pack_into("<IHH", header, 4, len(records), 32 * (len(fields) + 1) + 1, size)
+    header[29] = language
     out = bytes(header)
-    for name, kind, width in FIELDS:
+    for name, kind, width in fields:
         d = bytearray(32)
         d[0:len(name)] = name.encode()
         d[11] = ord(kind)
         d[16] = width
         out += bytes(d)
     out += b"\r"
-    for name, amount, flag in RECORDS:
-        out += flag.encode() + name.encode("cp1125").ljust(12, b" ") + amount.encode()
-    out += b"\x1a"
+    for *texts, flag in records:
+        out += flag.encode()
+        out += b"".join(t.encode(codec).ljust(f[2], b" ") for t, f in zip(texts, fields))
+    return out + b"\x1a"
+
+
+def make(folder):
+    out = dbf_bytes(FIELDS, RECORDS, "cp1125", language=0x26)
     with open(os.path.join(folder, "t.dbf"), "wb") as f:
         f.write(out)
 
