@@ -5,6 +5,7 @@
 
 #include "model/JobProgress.h"
 #include "model/OpenTable.h"
+#include "model/ShownRows.h"
 #include "model/TableSink.h"
 #include "table/TableFacts.h"
 #include "table/dbf1.h"
@@ -88,6 +89,23 @@ inline std::vector<int> ShownStored(const OpenTable &table) {
     for (int r = 1; r <= table.ShownRows(); ++r)
         rows.push_back(table.StoredRow(r));
     return rows;
+}
+
+// Orders the rows by the view as set: they show the stored rows given, each
+// shown row is found again from its stored row, and with the view cleared
+// every row of the seven-record table is back in its place.
+inline void ExpectOrderedThenBack(OpenTable &table, const std::vector<int> &rows) {
+    JobProgress progress;
+    ASSERT_TRUE(OrderRows(table, progress));
+    EXPECT_TRUE(table.HasRowOrder());
+    EXPECT_EQ(ShownStored(table), rows);
+    EXPECT_EQ(table.ShownRecordRows(), static_cast<int>(rows.size()));
+    for (int r = 1; r <= table.ShownRows(); ++r)
+        EXPECT_EQ(table.ShownRow(table.StoredRow(r)), r);
+    table.View() = RowView{};
+    ASSERT_TRUE(OrderRows(table, progress));
+    EXPECT_FALSE(table.HasRowOrder());
+    EXPECT_EQ(ShownStored(table), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 // A job that stops at its first look, and counts what it was told.

@@ -80,17 +80,7 @@ TEST(ModelKeyedRows, TheTagsOrderUnderTheOtherViews) {
         const auto table = People(dir);
         table->View().Keyed = Tag(c.tag);
         c.set(table->View());
-        JobProgress progress;
-        ASSERT_TRUE(OrderRows(*table, progress));
-        EXPECT_EQ(ShownStored(*table), c.rows);
-        EXPECT_EQ(table->ShownRecordRows(), static_cast<int>(c.rows.size()));
-        for (int r = 1; r <= table->ShownRows(); ++r)
-            EXPECT_EQ(table->ShownRow(table->StoredRow(r)), r);
-        // Record order again: the tag gone, every row in its place.
-        table->View() = RowView{};
-        ASSERT_TRUE(OrderRows(*table, progress));
-        EXPECT_FALSE(table->HasRowOrder());
-        EXPECT_EQ(ShownStored(*table), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+        ExpectOrderedThenBack(*table, c.rows);
     }
 }
 

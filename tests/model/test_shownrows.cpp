@@ -63,19 +63,7 @@ TEST(ModelShownRows, TheViewGivesTheRowsInTheirOrder) {
         TempDir dir;
         const auto table = People(dir);
         c.set(table->View());
-        JobProgress progress;
-        ASSERT_TRUE(OrderRows(*table, progress));
-        EXPECT_TRUE(table->HasRowOrder());
-        EXPECT_EQ(ShownStored(*table), c.rows);
-        EXPECT_EQ(table->ShownRecordRows(), static_cast<int>(c.rows.size()));
-        // Every shown row finds its way back from its stored row.
-        for (int r = 1; r <= table->ShownRows(); ++r)
-            EXPECT_EQ(table->ShownRow(table->StoredRow(r)), r);
-        // Record order again, every row shown.
-        table->View() = RowView{};
-        ASSERT_TRUE(OrderRows(*table, progress));
-        EXPECT_FALSE(table->HasRowOrder());
-        EXPECT_EQ(ShownStored(*table), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+        ExpectOrderedThenBack(*table, c.rows);
     }
 }
 
